@@ -7,7 +7,7 @@ ENGINE_PACKAGES=(
   build-essential cmake pkg-config git
   clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtbb-dev libhwy-dev libeigen3-dev libbrotli-dev
+  libtbb-dev libhwy-dev libeigen3-dev libbrotli-dev nlohmann-json3-dev
 )
 
 missing=()
