@@ -13,4 +13,7 @@ for flavour in release sanitize; do
   "$root/scripts/build.sh" "$flavour"
   echo "== $flavour tests"
   ctest --test-dir "$root/build/$flavour" --output-on-failure --parallel "$jobs"
+  if [ "$flavour" = release ]; then
+    "$root/scripts/tidy.sh"
+  fi
 done

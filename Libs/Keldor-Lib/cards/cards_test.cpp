@@ -104,6 +104,7 @@ TEST(Cards, BoardDuplicates) {
 
 TEST(Cards, RangeToStringTexts) {
   std::vector<IsoHand> all;
+  all.reserve(_NUM_OF_HANDS);
   for (int isoHand = 0; isoHand < _NUM_OF_HANDS; ++isoHand) {
     all.push_back(static_cast<IsoHand>(isoHand));
   }

@@ -9,8 +9,9 @@
 namespace Keldor {
 namespace {
 
-PostFlopStartingGameState makeState(std::vector<CardValue> board, std::vector<RangeEntry> range,
-                                    std::vector<double> sizes) {
+PostFlopStartingGameState makeState(std::vector<CardValue> board,
+                                    const std::vector<RangeEntry>& range,
+                                    const std::vector<double>& sizes) {
   return {std::move(board),
           60,
           170,

@@ -15,6 +15,8 @@ struct RangeEntry {
   CardValue card1;
   CardValue card2;
   float weight;
+
+  bool operator==(const RangeEntry&) const = default;
 };
 
 // Sizes (fractions of the pot) and the all-in option of one player on one street.
@@ -22,6 +24,8 @@ struct StreetSizes {
   std::vector<double> bets;
   std::vector<double> raises;
   bool allIn = false;
+
+  bool operator==(const StreetSizes&) const = default;
 };
 
 class PostFlopStartingGameState {
@@ -93,13 +97,6 @@ class PostFlopStartingGameState {
   StreetSizes ipTurn_;
   StreetSizes ipRiver_;
 };
-
-inline bool operator==(const RangeEntry& a, const RangeEntry& b) {
-  return a.card1 == b.card1 && a.card2 == b.card2 && a.weight == b.weight;
-}
-inline bool operator==(const StreetSizes& a, const StreetSizes& b) {
-  return a.bets == b.bets && a.raises == b.raises && a.allIn == b.allIn;
-}
 
 // The entries of the 1326 combination weights that are at least 0.01, in
 // combination order; NaN and smaller weights are left out, larger ones kept as given.
