@@ -1,0 +1,102 @@
+#pragma once
+// Terminal payoffs and display expected values, over whole ranges at once.
+//
+// A terminal node turns into one value per traverser hand: the counterfactual
+// payoff against the opponent's reach (weighted by the opponent's reach only,
+// never by the traverser's own). Card conflicts between a traverser hand and
+// opponent hands are removed with per-card reach sums rather than by visiting
+// hand pairs: against a set of opponent hands, the blocker-free reach of
+// combination {c1, c2} is total - sum[c1] - sum[c2], plus the reach of the
+// identical opponent combination when the set holds it (it was taken off
+// twice). With the strength lists sorted once per tree, a showdown is a
+// linear sweep over both lists.
+//
+// Payoffs are counted as if each player owned half the starting pot: a won
+// fold pays half the starting pot plus the opponent's chips in, a won showdown
+// half the pot net of rake. Folds are never raked; a raked tie costs each
+// player half the rake.
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+#include "keldor/cards/cards.h"
+#include "keldor/memory/aligned_dynamic_fixed_array.h"
+#include "keldor/training/hand_strength_tables.h"
+#include "keldor/tree/post_flop_player_action_node.h"
+
+namespace Keldor {
+
+// The betting that leads to a node: what the trainer and the best response
+// carry down their recursions and hand to the terminal evaluation.
+struct TerminalContext {
+  float rake = 0.0F;      // fraction of the pot
+  float rakeCap = 0.0F;   // most chips the rake takes from a pot; 0 = no cap
+  std::uint64_t pot = 0;  // chips in the pot at the start of the current street
+  std::uint64_t oopStreetBet = 0;
+  std::uint64_t oopEarlierBets = 0;  // chips put in on earlier streets of the spot
+  std::uint64_t ipStreetBet = 0;
+  std::uint64_t ipEarlierBets = 0;
+  bool traverserFolded = false;
+  bool opponentFolded = false;
+};
+
+// What one traverser hand gets per unit of opponent reach at a showdown.
+struct ShowdownPayoffs {
+  float win;
+  float lose;
+  float tie;
+};
+
+// Payoffs of a showdown for a pot of `potTotal` chips (this street's bets
+// included). The rake is `rake` x `potTotal`, at most `rakeCap` chips when
+// `rakeCap` is above 0; winner and loser share it equally.
+ShowdownPayoffs showdownPayoffs(std::uint64_t potTotal, float rake, float rakeCap);
+
+// Writes the traverser's (0 out of position, 1 in position) payoff into
+// `values` (zero on entry, indexed by range index) for every hand of its
+// strength list for the turn and river of `board`; hands that hold a board
+// card keep their value. A fold pays out directly (when both flags are set the
+// traverser won); otherwise a showdown is evaluated, raked unless `rake` is
+// exactly 0. A failure sets `errorFlag` and leaves `values` as they stand.
+void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<float>& values,
+                      std::uint64_t traverser, const Board& board,
+                      const HandIndexMap& opponentIndexMap,
+                      const AlignedDynamicFixedArray<float>& opponentReach,
+                      const HandStrengthTables& strengthTables, const TerminalContext& context);
+
+// Raked showdown: values[e] = tying reach x tie + weaker reach x win +
+// stronger reach x lose for every traverser entry e. When the opponent's
+// total reach is 0 the values keep what they hold.
+void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
+                      HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
+                      const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
+                      float tie);
+
+// Unraked showdown: ties pay nothing, so only the strictly weaker and strictly
+// stronger opponent reach count.
+void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
+                            HandStrengthList opponentList,
+                            const AlignedDynamicFixedArray<float>& opponentReach, float win,
+                            float lose);
+
+// The display expected values of the traverser's decision `node`: per hand,
+// the strategy-weighted child value per unit of blocker-free opponent reach,
+// plus half the street's starting pot and the hand's own bet on the street,
+// so a hand shows what it expects to collect at the end less the chips it
+// still puts in. Opponent hands that hold a dealt turn or river card of
+// `board` are not part of the reach, as they are not part of the child values.
+// A hand whose node value is exactly 0 gets no offset; a hand without
+// blocker-free opponent reach gets 0. `evs` arrives zero-filled with
+// `handCount` entries; `strategy` holds A x `handCount` floats (index
+// a x `handCount` + h) and a position outside it is an out-of-range error
+// ("Index is out of range.").
+void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerActionNode& node,
+                    std::uint64_t handCount, const AlignedDynamicFixedArray<float>& strategy,
+                    std::span<const AlignedDynamicFixedArray<float>> childValues,
+                    const AlignedDynamicFixedArray<float>& values, const Board& board,
+                    const HandIndexMap& traverserIndexMap, const HandIndexMap& opponentIndexMap,
+                    const AlignedDynamicFixedArray<float>& opponentReach,
+                    const TerminalContext& context);
+
+}  // namespace Keldor

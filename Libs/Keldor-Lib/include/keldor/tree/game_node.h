@@ -1,0 +1,18 @@
+#pragma once
+// The common base of the three node kinds of a betting tree: a decision of the
+// player to act (PostFlopPlayerActionNode), a dealt turn or river card
+// (ChanceNode) and the end of a hand (TerminalNode). Traversals tell the kinds
+// apart by run-time type. Every node owns its children, so destroying a node
+// destroys its whole subtree.
+
+namespace Keldor {
+
+class GameNode {
+ public:
+  GameNode() = default;
+  GameNode(const GameNode&) = delete;
+  GameNode& operator=(const GameNode&) = delete;
+  virtual ~GameNode() = default;
+};
+
+}  // namespace Keldor

@@ -1,0 +1,316 @@
+// The vector routines. Highway compiles this file once per target (AVX2, SSE4
+// and the scalar fallback) and picks the best target the processor supports
+// on the first call; every routine processes whole vectors from the start of
+// its arrays and finishes the rest with the scalar formula.
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "kernels/vector_kernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "keldor/kernels/vector_kernels.h"
+#include "kernel_formulas.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Keldor::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using FloatTag = hn::ScalableTag<float>;
+using FloatVector = hn::Vec<FloatTag>;
+
+// product * factor + addend. AVX2 fuses the two into one rounding; the other
+// targets narrow the product first, like the scalar loops.
+HWY_INLINE FloatVector multiplyAdd(FloatVector product, FloatVector factor, FloatVector addend) {
+#if HWY_TARGET == HWY_AVX2
+  return hn::MulAdd(product, factor, addend);
+#else
+  return hn::Add(hn::Mul(product, factor), addend);
+#endif
+}
+
+// Number of leading elements of `count` that fill whole vectors.
+HWY_INLINE std::uint64_t wholeVectorCount(std::uint64_t count) {
+  const std::uint64_t lanes = hn::Lanes(FloatTag());
+  return count - count % lanes;
+}
+
+void regretUpdate(float* regrets, const float* instant, std::uint64_t count, float alpha,
+                  float beta) {
+  const FloatTag d;
+  const auto zero = hn::Zero(d);
+  const auto alphas = hn::Set(d, alpha);
+  const auto betas = hn::Set(d, beta);
+  const std::uint64_t whole = wholeVectorCount(count);
+  for (std::uint64_t i = 0; i < whole; i += hn::Lanes(d)) {
+    const auto regret = hn::LoadU(d, regrets + i);
+    const auto factor = hn::IfThenElse(hn::Gt(regret, zero), alphas, betas);
+    hn::StoreU(multiplyAdd(regret, factor, hn::LoadU(d, instant + i)), d, regrets + i);
+  }
+  for (std::uint64_t i = whole; i < count; ++i) {
+    regrets[i] = KernelFormulas::updatedRegret(regrets[i], instant[i], alpha, beta);
+  }
+}
+
+void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, float gamma) {
+  const FloatTag d;
+  const auto gammas = hn::Set(d, gamma);
+  const std::uint64_t whole = wholeVectorCount(count);
+  for (std::uint64_t i = 0; i < whole; i += hn::Lanes(d)) {
+    const auto sum = multiplyAdd(hn::LoadU(d, sums + i), gammas, hn::LoadU(d, strategy + i));
+    hn::StoreU(sum, d, sums + i);
+  }
+  for (std::uint64_t i = whole; i < count; ++i) {
+    sums[i] = KernelFormulas::updatedStrategySum(sums[i], strategy[i], gamma);
+  }
+}
+
+// Writes each action's positive regrets to its strategy row while summing them
+// per hand.
+HWY_INLINE void writePositiveRegrets(float* strategy, const float* regrets, float* sums,
+                                     std::uint64_t handCount, std::uint64_t actionCount) {
+  const FloatTag d;
+  const auto zero = hn::Zero(d);
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t a = 0; a < actionCount; ++a) {
+    const float* regretRow = regrets + a * handCount;
+    float* strategyRow = strategy + a * handCount;
+    for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+      const auto regret = hn::LoadU(d, regretRow + h);
+      const auto positive = hn::IfThenElseZero(hn::Gt(regret, zero), regret);
+      hn::StoreU(positive, d, strategyRow + h);
+      hn::StoreU(hn::Add(hn::LoadU(d, sums + h), positive), d, sums + h);
+    }
+    for (std::uint64_t h = whole; h < handCount; ++h) {
+      const float positive = KernelFormulas::positivePart(regretRow[h]);
+      strategyRow[h] = positive;
+      sums[h] += positive;
+    }
+  }
+}
+
+// Divides every strategy entry by its hand's sum, or plays uniformly where the
+// sum is not positive.
+HWY_INLINE void normalise(float* strategy, const float* sums, std::uint64_t handCount,
+                          std::uint64_t actionCount, float uniform) {
+  const FloatTag d;
+  const auto zero = hn::Zero(d);
+  const auto uniforms = hn::Set(d, uniform);
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t a = 0; a < actionCount; ++a) {
+    float* row = strategy + a * handCount;
+    for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+      const auto sum = hn::LoadU(d, sums + h);
+      const auto share = hn::Div(hn::LoadU(d, row + h), sum);
+      hn::StoreU(hn::IfThenElse(hn::Gt(sum, zero), share, uniforms), d, row + h);
+    }
+    for (std::uint64_t h = whole; h < handCount; ++h) {
+      row[h] = sums[h] > 0.0f ? row[h] / sums[h] : uniform;
+    }
+  }
+}
+
+void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
+                    std::uint64_t actionCount) {
+  assert(handCount <= MAX_KERNEL_HANDS);
+  HWY_ALIGN float sums[MAX_KERNEL_HANDS];
+  std::fill_n(sums, handCount, 0.0f);
+  writePositiveRegrets(strategy, regrets, sums, handCount, actionCount);
+  normalise(strategy, sums, handCount, actionCount, 1.0f / static_cast<float>(actionCount));
+}
+
+void reachTimesActionProbability(float* out, const float* reach, const float* strategy,
+                                 std::uint64_t count, std::uint64_t action) {
+  const FloatTag d;
+  const float* row = strategy + action * count;
+  const std::uint64_t whole = wholeVectorCount(count);
+  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+    hn::StoreU(hn::Mul(hn::LoadU(d, row + h), hn::LoadU(d, reach + h)), d, out + h);
+  }
+  for (std::uint64_t h = whole; h < count; ++h) {
+    out[h] = row[h] * reach[h];
+  }
+}
+
+void weightedChildValueSum(float* values, const float* strategy,
+                           const AlignedDynamicFixedArray<float>* childValues,
+                           std::uint64_t actionCount, std::uint64_t handCount) {
+  const FloatTag d;
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t a = 0; a < actionCount; ++a) {
+    const float* row = strategy + a * handCount;
+    const float* child = childValues[a].data();
+    for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+      const auto sum =
+          multiplyAdd(hn::LoadU(d, row + h), hn::LoadU(d, child + h), hn::LoadU(d, values + h));
+      hn::StoreU(sum, d, values + h);
+    }
+    for (std::uint64_t h = whole; h < handCount; ++h) {
+      values[h] = KernelFormulas::weightedSum(values[h], row[h], child[h]);
+    }
+  }
+}
+
+// values[h] += row[h] for h < handCount.
+HWY_INLINE void addRow(float* values, const float* row, std::uint64_t handCount) {
+  const FloatTag d;
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+    hn::StoreU(hn::Add(hn::LoadU(d, values + h), hn::LoadU(d, row + h)), d, values + h);
+  }
+  for (std::uint64_t h = whole; h < handCount; ++h) {
+    values[h] += row[h];
+  }
+}
+
+void childValueSum(float* values, const AlignedDynamicFixedArray<float>* childValues,
+                   std::uint64_t actionCount, std::uint64_t handCount) {
+  for (std::uint64_t a = 0; a < actionCount; ++a) {
+    addRow(values, childValues[a].data(), handCount);
+  }
+}
+
+void instantRegrets(float* out, const AlignedDynamicFixedArray<float>* childValues,
+                    const float* values, std::uint64_t actionCount, std::uint64_t handCount) {
+  const FloatTag d;
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t a = 0; a < actionCount; ++a) {
+    const float* child = childValues[a].data();
+    float* row = out + a * handCount;
+    for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+      hn::StoreU(hn::Sub(hn::LoadU(d, child + h), hn::LoadU(d, values + h)), d, row + h);
+    }
+    for (std::uint64_t h = whole; h < handCount; ++h) {
+      row[h] = child[h] - values[h];
+    }
+  }
+}
+
+void reachTimesChanceWeight(float* out, const float* reach, float weight, std::uint64_t count) {
+  const FloatTag d;
+  const auto weights = hn::Set(d, weight);
+  const std::uint64_t whole = wholeVectorCount(count);
+  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+    hn::StoreU(hn::Mul(hn::LoadU(d, reach + h), weights), d, out + h);
+  }
+  for (std::uint64_t h = whole; h < count; ++h) {
+    out[h] = reach[h] * weight;
+  }
+}
+
+void chanceValueSum(float* values, const VectorPool& pool, std::uint64_t handCount) {
+  for (std::size_t slot = 0; slot < VectorPool::SLOT_COUNT; ++slot) {
+    assert(handCount == 0 || pool[slot].count() >= handCount);
+    addRow(values, pool[slot].data(), handCount);
+  }
+}
+
+}  // namespace Keldor::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Keldor {
+
+HWY_EXPORT(regretUpdate);
+HWY_EXPORT(strategySumUpdate);
+HWY_EXPORT(regretMatching);
+HWY_EXPORT(reachTimesActionProbability);
+HWY_EXPORT(weightedChildValueSum);
+HWY_EXPORT(childValueSum);
+HWY_EXPORT(instantRegrets);
+HWY_EXPORT(reachTimesChanceWeight);
+HWY_EXPORT(chanceValueSum);
+
+namespace VectorKernels {
+
+void regretUpdate(float* regrets, const float* instant, std::uint64_t count, float alpha,
+                  float beta) {
+  HWY_DYNAMIC_DISPATCH(regretUpdate)(regrets, instant, count, alpha, beta);
+}
+
+void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, float gamma) {
+  HWY_DYNAMIC_DISPATCH(strategySumUpdate)(sums, strategy, count, gamma);
+}
+
+void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
+                    std::uint64_t actionCount) {
+  HWY_DYNAMIC_DISPATCH(regretMatching)(strategy, regrets, handCount, actionCount);
+}
+
+void reachTimesActionProbability(float* out, const float* reach, const float* strategy,
+                                 std::uint64_t count, std::uint64_t action) {
+  HWY_DYNAMIC_DISPATCH(reachTimesActionProbability)(out, reach, strategy, count, action);
+}
+
+void weightedChildValueSum(float* values, const float* strategy,
+                           const AlignedDynamicFixedArray<float>* childValues,
+                           std::uint64_t actionCount, std::uint64_t handCount) {
+  HWY_DYNAMIC_DISPATCH(weightedChildValueSum)
+  (values, strategy, childValues, actionCount, handCount);
+}
+
+void childValueSum(float* values, const AlignedDynamicFixedArray<float>* childValues,
+                   std::uint64_t actionCount, std::uint64_t handCount) {
+  HWY_DYNAMIC_DISPATCH(childValueSum)(values, childValues, actionCount, handCount);
+}
+
+void instantRegrets(float* out, const AlignedDynamicFixedArray<float>* childValues,
+                    const float* values, std::uint64_t actionCount, std::uint64_t handCount) {
+  HWY_DYNAMIC_DISPATCH(instantRegrets)(out, childValues, values, actionCount, handCount);
+}
+
+void reachTimesChanceWeight(float* out, const float* reach, float weight, std::uint64_t count) {
+  HWY_DYNAMIC_DISPATCH(reachTimesChanceWeight)(out, reach, weight, count);
+}
+
+void chanceValueSum(float* values, const VectorPool& pool, std::uint64_t handCount) {
+  HWY_DYNAMIC_DISPATCH(chanceValueSum)(values, pool, handCount);
+}
+
+}  // namespace VectorKernels
+
+namespace {
+
+// Both array-level forms refuse lengths that would read or write past an
+// array, which the raw kernels cannot see.
+void requireIndex(bool inRange) {
+  if (!inRange) {
+    throw std::out_of_range("Index is out of range.");
+  }
+}
+
+}  // namespace
+
+void chanceValueSum(AlignedDynamicFixedArray<float>& destination, const VectorPool& pool,
+                    std::uint64_t handCount, bool useSimd) {
+  if (handCount == 0) {
+    return;
+  }
+  requireIndex(handCount <= destination.count());
+  for (std::size_t slot = 0; slot < VectorPool::SLOT_COUNT; ++slot) {
+    requireIndex(handCount <= pool[slot].count());
+  }
+  if (useSimd) {
+    VectorKernels::chanceValueSum(destination.data(), pool, handCount);
+  } else {
+    ScalarKernels::chanceValueSum(destination.data(), pool, handCount);
+  }
+}
+
+void reachTimesChanceWeight(AlignedDynamicFixedArray<float>& destination,
+                            const AlignedDynamicFixedArray<float>& reach, float weight,
+                            bool useSimd) {
+  requireIndex(destination.count() == reach.count());
+  if (useSimd) {
+    VectorKernels::reachTimesChanceWeight(destination.data(), reach.data(), weight, reach.count());
+  } else {
+    ScalarKernels::reachTimesChanceWeight(destination.data(), reach.data(), weight,
+                                          destination.count());
+  }
+}
+
+}  // namespace Keldor
+#endif  // HWY_ONCE

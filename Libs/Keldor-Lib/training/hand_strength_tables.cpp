@@ -1,0 +1,200 @@
+#include "keldor/training/hand_strength_tables.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <tbb/parallel_for.h>
+
+namespace Keldor {
+namespace {
+
+constexpr std::uint64_t NUM_OF_PLAYERS = 2;
+constexpr std::uint64_t NUM_OF_CARD_VALUES = 52;
+constexpr std::uint64_t NUM_OF_LISTS = NUM_OF_PLAYERS * NUM_OF_CARD_VALUES * NUM_OF_CARD_VALUES;
+
+// The rank table stores category x 4096 + index; strengths drop the 4096 so
+// that the weakest real hand is 1.
+constexpr std::int32_t STRENGTH_OFFSET = 4096;
+// Every walk of the rank table starts at the state of the empty card set.
+constexpr std::int32_t EMPTY_SET_STATE = 53;
+
+bool isValidCard(CardValue card) {
+  return card >= 1 && card <= NUM_OF_CARD_VALUES;
+}
+
+bool holds(const HoleCards& cards, CardValue card) {
+  return cards[0] == card || cards[1] == card;
+}
+
+void checkCardsValid(CardValue card1, CardValue card2) {
+  if (!isValidCard(card1) || !isValidCard(card2)) {
+    throw std::invalid_argument("Input cards are not valid.");
+  }
+}
+
+// Five slots of NUM_OF_CARDS, the state's board copied to the front.
+Board boardOf(const PostFlopStartingGameState& state) {
+  Board board;
+  board.fill(NUM_OF_CARDS);
+  const auto& cards = state.board();
+  for (std::size_t slot = 0; slot < cards.size(); ++slot) {
+    board.at(slot) = cards[slot];
+  }
+  return board;
+}
+
+bool blockedBy(const Board& board, const RangeEntry& entry) {
+  return std::ranges::any_of(
+      board, [&](CardValue card) { return card == entry.card1 || card == entry.card2; });
+}
+
+HandIndexMap buildHandIndexMap(const std::vector<RangeEntry>& range, const Board& board) {
+  HandIndexMap map = filledHandIndexMap(NOT_IN_RANGE);
+  std::int16_t position = 0;
+  for (const RangeEntry& entry : range) {
+    checkCardsValid(entry.card1, entry.card2);
+    if (!blockedBy(board, entry)) {
+      map[combinationIndex(entry.card1, entry.card2)] = position++;
+    }
+  }
+  return map;
+}
+
+// Sort keys of the combinations that survive one (turn, river) pair: the
+// strength as an unsigned 32-bit value above the combination index, so that
+// equal strengths keep ascending combination order. Returns the key count.
+std::uint64_t sortedKeys(std::span<std::uint64_t, NUM_OF_COMBINATIONS> keys,
+                         std::span<const std::uint16_t> candidates,
+                         std::span<const std::int32_t, NUM_OF_COMBINATIONS> turnStates,
+                         std::span<const std::int32_t> handRanks, CardValue turn, CardValue river) {
+  std::uint64_t count = 0;
+  for (const std::uint16_t handIndex : candidates) {
+    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+    if (holds(cards, turn) || holds(cards, river)) {
+      continue;
+    }
+    const std::int32_t strength = handRanks[turnStates[handIndex] + river] - STRENGTH_OFFSET;
+    keys[count++] = (std::uint64_t{static_cast<std::uint32_t>(strength)} << 16) | handIndex;
+  }
+  std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count));
+  return count;
+}
+
+// Writes the keyed combinations that `map` holds, in key order; returns their count.
+std::uint64_t writeList(HandStrengthStruct* list, std::span<const std::uint64_t> keys,
+                        const HandIndexMap& map) {
+  std::uint64_t count = 0;
+  for (const std::uint64_t key : keys) {
+    const auto handIndex = static_cast<std::uint16_t>(key & 0xFFFF);
+    if (map[handIndex] != NOT_IN_RANGE) {
+      const auto strength = static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 16));
+      list[count++] = {strength, handIndex, map[handIndex]};
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+HandStrengthTables::HandStrengthTables()
+    : entries_(
+          detail::allocateAlignedStorage<HandStrengthStruct>(NUM_OF_LISTS * NUM_OF_COMBINATIONS)),
+      counts_(NUM_OF_LISTS) {}
+
+std::uint64_t HandStrengthTables::listIndex(std::uint64_t player, CardValue turn, CardValue river) {
+  if (player >= NUM_OF_PLAYERS || !isValidCard(turn) || !isValidCard(river)) {
+    throw std::out_of_range("Index is out of range.");
+  }
+  return (player * NUM_OF_CARD_VALUES + (turn - 1)) * NUM_OF_CARD_VALUES + (river - 1);
+}
+
+HandStrengthList HandStrengthTables::list(std::uint64_t player, CardValue turn,
+                                          CardValue river) const {
+  const std::uint64_t index = listIndex(player, turn, river);
+  return {entries_.get() + index * NUM_OF_COMBINATIONS, counts_[index]};
+}
+
+std::uint64_t handCount(const HandIndexMap& map) {
+  return static_cast<std::uint64_t>(std::ranges::count_if(
+      map, [](std::int16_t rangeIndex) { return rangeIndex != NOT_IN_RANGE; }));
+}
+
+HandIndexMaps buildHandIndexMaps(const PostFlopStartingGameState& state) {
+  const Board board = boardOf(state);
+  HandIndexMaps maps;
+  maps.oop = buildHandIndexMap(state.oopRange(), board);
+  maps.ip = buildHandIndexMap(state.ipRange(), board);
+  return maps;
+}
+
+void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
+                             const HandIndexMaps& maps, std::span<const std::int32_t> handRanks) {
+  const std::array<CardValue, 3> flop{board[0], board[1], board[2]};
+  if (!std::ranges::all_of(flop, isValidCard)) {
+    throw std::invalid_argument("Input cards are not valid.");
+  }
+  const auto onFlop = [&](CardValue card) { return std::ranges::find(flop, card) != flop.end(); };
+
+  // The walk over hole cards and flop is the same for every turn and river,
+  // and the walk up to the turn the same for every river, so each prefix is
+  // walked once. Only combinations that a range holds get a list entry.
+  std::array<std::uint16_t, NUM_OF_COMBINATIONS> candidates{};
+  std::array<std::int32_t, NUM_OF_COMBINATIONS> flopStates{};
+  std::uint64_t candidateCount = 0;
+  for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
+    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+    const bool inRange = maps.oop[handIndex] != NOT_IN_RANGE || maps.ip[handIndex] != NOT_IN_RANGE;
+    if (!inRange || onFlop(cards[0]) || onFlop(cards[1])) {
+      continue;
+    }
+    std::int32_t state = handRanks[EMPTY_SET_STATE + cards[0]];
+    for (const CardValue card : {cards[1], flop[0], flop[1], flop[2]}) {
+      state = handRanks[state + card];
+    }
+    flopStates[handIndex] = state;
+    candidates[candidateCount++] = handIndex;
+  }
+
+  // Turns are independent and write lists of their own; spreading them over
+  // the cores also spreads the first touch of the block's pages.
+  const std::span<const std::uint16_t> live(candidates.data(), candidateCount);
+  tbb::parallel_for(CardValue{1}, CardValue{NUM_OF_CARD_VALUES + 1}, [&](CardValue turn) {
+    if (onFlop(turn)) {
+      return;
+    }
+    std::array<std::int32_t, NUM_OF_COMBINATIONS> turnStates{};
+    for (const std::uint16_t handIndex : live) {
+      turnStates[handIndex] = handRanks[flopStates[handIndex] + turn];
+    }
+    std::array<std::uint64_t, NUM_OF_COMBINATIONS> keys{};
+    for (CardValue river = 1; river <= NUM_OF_CARD_VALUES; ++river) {
+      if (river == turn || onFlop(river)) {
+        continue;
+      }
+      const std::uint64_t keyCount = sortedKeys(keys, live, turnStates, handRanks, turn, river);
+      const std::span<const std::uint64_t> sorted(keys.data(), keyCount);
+      for (const std::uint64_t player : {0, 1}) {
+        const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
+        tables.counts_[index] = writeList(tables.entries_.get() + index * NUM_OF_COMBINATIONS,
+                                          sorted, player == 0 ? maps.oop : maps.ip);
+      }
+    }
+  });
+}
+
+double computeReachNormaliser(const PostFlopStartingGameState& state) {
+  static_cast<void>(boardOf(state));  // a board of more than five cards is out of range
+  double sum = 0.0;
+  for (const RangeEntry& oop : state.oopRange()) {
+    for (const RangeEntry& ip : state.ipRange()) {
+      const bool conflict = oop.card1 == ip.card1 || oop.card1 == ip.card2 ||
+                            oop.card2 == ip.card1 || oop.card2 == ip.card2;
+      if (!conflict) {
+        sum += static_cast<double>(oop.weight * ip.weight);
+      }
+    }
+  }
+  return sum;
+}
+
+}  // namespace Keldor

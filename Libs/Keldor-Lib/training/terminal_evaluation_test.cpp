@@ -1,0 +1,284 @@
+#include "keldor/training/terminal_evaluation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "hand_tables_test_support.h"
+#include "keldor/tree/action_type.h"
+
+namespace Keldor {
+namespace {
+
+using test::card;
+using test::cards;
+
+struct PayoffCase {
+  std::uint64_t potTotal;
+  float rake;
+  float rakeCap;
+  ShowdownPayoffs expected;
+};
+
+TEST(ShowdownPayoffs, RakeIsAShareOfThePotCappedInChips) {
+  const std::vector<PayoffCase> cases{
+      {100, 0.05F, 3.0F, {48.5F, -48.5F, -1.5F}},    // the cap bounds the rake
+      {100, 0.05F, 0.0F, {47.5F, -47.5F, -2.5F}},    // a cap of 0 is no cap
+      {100, 0.05F, 300.0F, {47.5F, -47.5F, -2.5F}},  // a cap above the rake changes nothing
+      {40, 0.05F, 3.0F, {19.0F, -19.0F, -1.0F}},    {100, 0.0F, 3.0F, {50.0F, -50.0F, 0.0F}},
+  };
+  for (const PayoffCase& c : cases) {
+    const ShowdownPayoffs payoffs = showdownPayoffs(c.potTotal, c.rake, c.rakeCap);
+    EXPECT_FLOAT_EQ(payoffs.win, c.expected.win) << c.potTotal << " " << c.rakeCap;
+    EXPECT_FLOAT_EQ(payoffs.lose, c.expected.lose) << c.potTotal << " " << c.rakeCap;
+    EXPECT_FLOAT_EQ(payoffs.tie, c.expected.tie) << c.potTotal << " " << c.rakeCap;
+  }
+}
+
+// A river spot with random ranges and random opponent reach (some of it
+// exactly 0), and the strength lists of its turn and river.
+class TerminalTest : public testing::Test {
+ protected:
+  void prepare(std::span<const std::int32_t> handRanks, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const auto flop = std::vector<CardValue>(board_.begin(), board_.begin() + 3);
+    maps_ = buildHandIndexMaps(
+        test::spot(flop, test::randomRange(random, 0.3), test::randomRange(random, 0.3)));
+    buildHandStrengthTables(tables_, test::boardOf(flop), maps_, handRanks);
+    for (const std::uint64_t player : {0, 1}) {
+      reach_[player] = randomReach(random, handCount(player == 0 ? maps_.oop : maps_.ip));
+      for (const HandStrengthStruct& e : tables_.list(player, board_[3], board_[4])) {
+        strength_[e.handIndex] = e.strength;
+      }
+    }
+  }
+
+  static AlignedDynamicFixedArray<float> randomReach(std::mt19937& random, std::uint64_t count) {
+    std::uniform_real_distribution<float> share(0.0F, 1.0F);
+    AlignedDynamicFixedArray<float> reach(count);
+    for (float& r : reach) {
+      const float draw = share(random);
+      r = draw < 0.2F ? 0.0F : draw;
+    }
+    return reach;
+  }
+
+  AlignedDynamicFixedArray<float> evaluate(std::uint64_t traverser,
+                                           const TerminalContext& context) {
+    AlignedDynamicFixedArray<float> values(handCount(map(traverser)));
+    std::atomic<bool> errorFlag{false};
+    evaluateTerminal(errorFlag, values, traverser, board_, map(1 - traverser),
+                     reach_[1 - traverser], tables_, context);
+    EXPECT_FALSE(errorFlag);
+    return values;
+  }
+
+  // Every traverser hand against every opponent hand, one pair at a time.
+  void expectPairwise(std::uint64_t traverser, const AlignedDynamicFixedArray<float>& values,
+                      const std::function<float(std::uint16_t, std::uint16_t)>& payoff) {
+    const HandIndexMap& own = map(traverser);
+    const HandIndexMap& opponent = map(1 - traverser);
+    for (std::uint16_t j = 0; j < NUM_OF_COMBINATIONS; ++j) {
+      if (own[j] == NOT_IN_RANGE) {
+        continue;
+      }
+      double expected = 0.0;
+      double magnitude = 0.0;
+      if (!test::holdsAny(j, board_)) {
+        const HoleCards& hole = HOLE_CARD_COMBINATIONS[j];
+        for (std::uint16_t k = 0; k < NUM_OF_COMBINATIONS; ++k) {
+          if (opponent[k] == NOT_IN_RANGE || test::holdsAny(k, board_) || test::holdsAny(k, hole)) {
+            continue;
+          }
+          const double term = reach_[1 - traverser][opponent[k]] * payoff(j, k);
+          expected += term;
+          magnitude += std::abs(term);
+        }
+      }
+      EXPECT_NEAR(values[own[j]], expected, 1e-3 + 1e-5 * magnitude) << "combination " << j;
+    }
+  }
+
+  const HandIndexMap& map(std::uint64_t player) const { return player == 0 ? maps_.oop : maps_.ip; }
+
+  Board board_ = test::boardOf(cards({"Kd", "Kh", "7c", "7s", "2d"}));
+  HandIndexMaps maps_;
+  HandStrengthTables tables_;
+  std::array<AlignedDynamicFixedArray<float>, 2> reach_;
+  std::array<std::int32_t, NUM_OF_COMBINATIONS> strength_{};
+};
+
+TEST_F(TerminalTest, ShowdownMatchesPairwiseComputation) {
+  // The never-generated table makes every hand tie.
+  struct RakeCase {
+    float rake;
+    float rakeCap;
+  };
+  const std::vector<RakeCase> rakes{{0.0F, 0.0F}, {0.05F, 3.0F}, {0.05F, 0.0F}};
+  for (const auto handRanks : {test::generatedHandRanks(), test::zeroHandRanks()}) {
+    prepare(handRanks, 3);
+    for (const RakeCase& rake : rakes) {
+      const TerminalContext context{.rake = rake.rake,
+                                    .rakeCap = rake.rakeCap,
+                                    .pot = 60,
+                                    .oopStreetBet = 20,
+                                    .oopEarlierBets = 10,
+                                    .ipStreetBet = 20,
+                                    .ipEarlierBets = 10};
+      const ShowdownPayoffs payoffs = showdownPayoffs(100, rake.rake, rake.rakeCap);
+      const float tie = rake.rake == 0.0F ? 0.0F : payoffs.tie;
+      for (const std::uint64_t traverser : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "rake " << rake.rake << " cap " << rake.rakeCap
+                                        << " traverser " << traverser);
+        expectPairwise(traverser, evaluate(traverser, context),
+                       [&](std::uint16_t own, std::uint16_t opponent) {
+                         if (strength_[own] > strength_[opponent]) {
+                           return payoffs.win;
+                         }
+                         return strength_[own] < strength_[opponent] ? payoffs.lose : tie;
+                       });
+      }
+    }
+  }
+}
+
+TEST_F(TerminalTest, FoldPaysHalfTheStartingPotPlusChipsInWithoutRake) {
+  prepare(test::generatedHandRanks(), 5);
+  // Starting pot 40; OOP has put in 10 + 30, IP 10 + 5.
+  struct FoldCase {
+    bool traverserFolded;
+    bool opponentFolded;
+    std::uint64_t traverser;
+    float payoff;
+  };
+  const std::vector<FoldCase> cases{
+      {true, false, 0, -(20.0F + 40.0F)}, {false, true, 0, 20.0F + 15.0F},
+      {true, true, 0, 20.0F + 15.0F},     {true, false, 1, -(20.0F + 15.0F)},
+      {false, true, 1, 20.0F + 40.0F},
+  };
+  for (const FoldCase& c : cases) {
+    const TerminalContext context{.rake = 0.05F,
+                                  .rakeCap = 3.0F,
+                                  .pot = 60,
+                                  .oopStreetBet = 30,
+                                  .oopEarlierBets = 10,
+                                  .ipStreetBet = 5,
+                                  .ipEarlierBets = 10,
+                                  .traverserFolded = c.traverserFolded,
+                                  .opponentFolded = c.opponentFolded};
+    SCOPED_TRACE(testing::Message() << c.traverserFolded << c.opponentFolded << c.traverser);
+    expectPairwise(c.traverser, evaluate(c.traverser, context),
+                   [&](std::uint16_t, std::uint16_t) { return c.payoff; });
+  }
+}
+
+TEST_F(TerminalTest, NoOpponentReachLeavesValuesExceptTheUnrakedShowdown) {
+  prepare(test::generatedHandRanks(), 9);
+  reach_[1] = AlignedDynamicFixedArray<float>(reach_[1].count());
+  struct ZeroReachCase {
+    TerminalContext context;
+    float expected;
+  };
+  const std::vector<ZeroReachCase> cases{
+      {{.rake = 0.05F, .pot = 100, .opponentFolded = true}, 7.0F},
+      {{.rake = 0.05F, .pot = 100}, 7.0F},
+      {{.rake = 0.0F, .pot = 100}, 0.0F},
+  };
+  for (const ZeroReachCase& c : cases) {
+    AlignedDynamicFixedArray<float> values(handCount(maps_.oop));
+    std::ranges::fill(values, 7.0F);
+    std::atomic<bool> errorFlag{false};
+    evaluateTerminal(errorFlag, values, 0, board_, maps_.ip, reach_[1], tables_, c.context);
+    for (const HandStrengthStruct& e : tables_.list(0, board_[3], board_[4])) {
+      EXPECT_EQ(values[e.rangeIndex], c.expected);
+    }
+  }
+}
+
+TEST_F(TerminalTest, BoardWithoutRiverSetsTheErrorFlag) {
+  prepare(test::zeroHandRanks(), 1);
+  board_[4] = NUM_OF_CARDS;
+  AlignedDynamicFixedArray<float> values(handCount(maps_.oop));
+  std::atomic<bool> errorFlag{false};
+  evaluateTerminal(errorFlag, values, 0, board_, maps_.ip, reach_[1], tables_, {.pot = 100});
+  EXPECT_TRUE(errorFlag);
+  EXPECT_TRUE(std::ranges::all_of(values, [](float v) { return v == 0.0F; }));
+}
+
+// A river decision of OOP after both players put 20 into a pot of 60: calling
+// goes to showdown, folding loses the pot share. On the board Ah Kh Qh 8c 3d,
+// JhTh is the nuts, 5s4c loses to every opponent hand, and AsKs blocks every
+// opponent hand that has reach. IP also holds hands with the turn and river
+// cards (reach as the trainer passes it), which never reach a showdown.
+class NodeEvsTest : public testing::Test {
+ protected:
+  NodeEvsTest() {
+    node_.addTerminalChild(CALL, 20);
+    node_.addTerminalChild(FOLD, 0);
+    const auto flop = cards({"Ah", "Kh", "Qh"});
+    const auto hand = [](std::string_view a, std::string_view b) {
+      return RangeEntry{card(a), card(b), 1.0F};
+    };
+    maps_ =
+        buildHandIndexMaps(test::spot(flop, {hand("Jh", "Th"), hand("5s", "4c"), hand("As", "Ks")},
+                                      {hand("As", "Ad"), hand("Ks", "Kd"), hand("Qs", "Qd"),
+                                       hand("8c", "8d"), hand("3d", "3c")}));
+    buildHandStrengthTables(tables_, test::boardOf(flop), maps_, test::generatedHandRanks());
+    ipReach_ = AlignedDynamicFixedArray<float>(5);
+    std::ranges::copy(std::array{1.0F, 1.0F, 0.0F, 1.0F, 1.0F}, ipReach_.begin());
+    for (const bool folded : {false, true}) {
+      childValues_.emplace_back(3);
+      std::atomic<bool> errorFlag{false};
+      evaluateTerminal(
+          errorFlag, childValues_.back(), 0, board_, maps_.ip, ipReach_, tables_,
+          {.pot = 60, .oopStreetBet = 20, .ipStreetBet = 20, .traverserFolded = folded});
+    }
+    // JhTh calls, 5s4c mixes, AsKs folds.
+    std::ranges::copy(std::array{1.0F, 0.5F, 0.0F, 0.0F, 0.5F, 1.0F}, strategy_.begin());
+    for (std::uint64_t h = 0; h < 3; ++h) {
+      values_[h] = strategy_[h] * childValues_[0][h] + strategy_[3 + h] * childValues_[1][h];
+    }
+  }
+
+  AlignedDynamicFixedArray<float> evs() {
+    AlignedDynamicFixedArray<float> result(3);
+    computeNodeEvs(result, node_, 3, strategy_, childValues_, values_, board_, maps_.oop, maps_.ip,
+                   ipReach_, {.pot = 60, .oopStreetBet = 20, .ipStreetBet = 20});
+    return result;
+  }
+
+  PostFlopPlayerActionNode node_{0};
+  Board board_ = test::boardOf(cards({"Ah", "Kh", "Qh", "8c", "3d"}));
+  HandIndexMaps maps_;
+  HandStrengthTables tables_;
+  AlignedDynamicFixedArray<float> ipReach_;
+  std::vector<AlignedDynamicFixedArray<float>> childValues_;
+  AlignedDynamicFixedArray<float> strategy_{6};
+  AlignedDynamicFixedArray<float> values_{3};
+};
+
+TEST_F(NodeEvsTest, SureWinnerShowsThePotSureLoserNothingAndNoReachZero) {
+  const AlignedDynamicFixedArray<float> result = evs();
+  EXPECT_FLOAT_EQ(result[0], 100.0F);
+  EXPECT_FLOAT_EQ(result[1], 0.0F);
+  EXPECT_EQ(result[2], 0.0F);
+}
+
+TEST_F(NodeEvsTest, HandWithNodeValueZeroGetsNoOffset) {
+  values_[1] = 0.0F;
+  EXPECT_FLOAT_EQ(evs()[1], -50.0F);
+}
+
+TEST_F(NodeEvsTest, StrategyShorterThanTheActionsIsOutOfRange) {
+  strategy_ = AlignedDynamicFixedArray<float>(5);
+  EXPECT_THAT([&] { evs(); },
+              testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Index is out of range.")));
+}
+
+}  // namespace
+}  // namespace Keldor
