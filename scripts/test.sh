@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test suite: the format
-# check, the release build's tests and the sanitizer build's tests.
+# check, the release build's tests with clang-tidy, the address and undefined
+# behaviour sanitizer build's tests, and the host-style interface tests under
+# the thread sanitizer (queries racing a running solve).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -17,3 +19,8 @@ for flavour in release sanitize; do
     "$root/scripts/tidy.sh"
   fi
 done
+
+echo "== tsan build"
+"$root/scripts/build.sh" tsan interface_test
+echo "== tsan tests"
+ctest --test-dir "$root/build/tsan" --output-on-failure -R '^interface_test$'

@@ -112,6 +112,15 @@ bool boardHasDuplicates(const Board& board) {
   return false;
 }
 
+Board paddedBoard(const std::vector<CardValue>& cards) {
+  Board board;
+  board.fill(NUM_OF_CARDS);
+  for (std::size_t slot = 0; slot < cards.size(); ++slot) {
+    board.at(slot) = cards[slot];
+  }
+  return board;
+}
+
 std::string rangeToString(const std::vector<IsoHand>& isoHands) {
   RangeFlags flags;
   for (const IsoHand isoHand : isoHands) {

@@ -32,15 +32,8 @@ void checkCardsValid(CardValue card1, CardValue card2) {
   }
 }
 
-// Five slots of NUM_OF_CARDS, the state's board copied to the front.
 Board boardOf(const PostFlopStartingGameState& state) {
-  Board board;
-  board.fill(NUM_OF_CARDS);
-  const auto& cards = state.board();
-  for (std::size_t slot = 0; slot < cards.size(); ++slot) {
-    board.at(slot) = cards[slot];
-  }
-  return board;
+  return paddedBoard(state.board());
 }
 
 bool blockedBy(const Board& board, const RangeEntry& entry) {
@@ -183,13 +176,19 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
 }
 
 double computeReachNormaliser(const PostFlopStartingGameState& state) {
-  static_cast<void>(boardOf(state));  // a board of more than five cards is out of range
+  // Only hands the board leaves alive ever meet at a terminal, so only their
+  // pairs weigh in; counting blocked hands would understate every
+  // exploitability measured against this sum.
+  const Board board = boardOf(state);
   double sum = 0.0;
   for (const RangeEntry& oop : state.oopRange()) {
+    if (blockedBy(board, oop)) {
+      continue;
+    }
     for (const RangeEntry& ip : state.ipRange()) {
       const bool conflict = oop.card1 == ip.card1 || oop.card1 == ip.card2 ||
                             oop.card2 == ip.card1 || oop.card2 == ip.card2;
-      if (!conflict) {
+      if (!conflict && !blockedBy(board, ip)) {
         sum += static_cast<double>(oop.weight * ip.weight);
       }
     }

@@ -70,13 +70,15 @@ TEST(HandIndexMaps, BoardOfMoreThanFiveCardsIsOutOfRange) {
   EXPECT_THROW(computeReachNormaliser(state), std::out_of_range);
 }
 
-TEST(ReachNormaliser, SumsTheWeightProductsOfPairsThatShareNoCard) {
+TEST(ReachNormaliser, SumsTheWeightProductsOfLivePairsThatShareNoCard) {
   const std::vector<RangeEntry> oop{entry("Ah", "Ac", 0.5F), entry("Kd", "Kc")};
   const std::vector<RangeEntry> ip{entry("Ah", "Kd", 0.25F), entry("Qs", "Qh", 0.5F),
                                    entry("As", "Ad")};
-  // AhAc meets QsQh (0.25) and AsAd (0.5); KdKc meets QsQh (0.5) and AsAd (1).
-  // The board takes no part, even where it blocks a hand.
-  EXPECT_DOUBLE_EQ(computeReachNormaliser(spot(cards({"Ah", "Qs", "2c"}), oop, ip)), 2.25);
+  // Off the board, AhAc meets QsQh (0.25) and AsAd (0.5); KdKc meets QsQh
+  // (0.5) and AsAd (1).
+  EXPECT_DOUBLE_EQ(computeReachNormaliser(spot(cards({"2s", "3s", "2c"}), oop, ip)), 2.25);
+  // A board holding Ah and Qs kills AhAc and QsQh: only KdKc against AsAd is left.
+  EXPECT_DOUBLE_EQ(computeReachNormaliser(spot(cards({"Ah", "Qs", "2c"}), oop, ip)), 1.0);
   EXPECT_DOUBLE_EQ(computeReachNormaliser(spot(cards({"Ah", "Qs", "2c"}), oop, {})), 0.0);
 }
 

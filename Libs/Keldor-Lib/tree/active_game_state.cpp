@@ -48,14 +48,9 @@ int streetOf(const Board& board) {
 
 ActiveGameState::ActiveGameState(const PostFlopStartingGameState& startingState)
     : startingState_(&startingState),
+      board_(paddedBoard(startingState.board())),
       stack_{startingState.effectiveStack(), startingState.effectiveStack()},
-      pot_(startingState.startingPot()) {
-  board_.fill(NUM_OF_CARDS);
-  const std::vector<CardValue>& board = startingState.board();
-  for (std::size_t i = 0; i < board.size(); ++i) {
-    board_.at(i) = board[i];
-  }
-}
+      pot_(startingState.startingPot()) {}
 
 std::uint64_t ActiveGameState::getStack(int player) const {
   requirePlayer(player, READ_PLAYER_MESSAGE);

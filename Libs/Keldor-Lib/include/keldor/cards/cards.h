@@ -108,6 +108,10 @@ std::uint16_t isoHandStart(IsoHand isoHand);
 bool isSuitedIsoHand(IsoHand isoHand);
 bool boardHasDuplicates(const Board& board);
 
+// Five slots holding the dealt cards at the front and NUM_OF_CARDS after
+// them; more than five cards is std::out_of_range.
+Board paddedBoard(const std::vector<CardValue>& cards);
+
 // Compact text of a set of hand classes ("22-55, A2o-A5o, AKs"); order and
 // repetition of the input do not matter.
 std::string rangeToString(const std::vector<IsoHand>& isoHands);

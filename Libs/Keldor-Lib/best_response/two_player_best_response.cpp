@@ -1,0 +1,151 @@
+#include "keldor/best_response/two_player_best_response.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "keldor/training/scratch_stack.h"
+#include "keldor/training/terminal_evaluation.h"
+#include "keldor/tree/terminal_node.h"
+
+namespace Keldor {
+namespace {
+
+// Sum of reach x value over a player's hands (float products accumulated in
+// double), per unit of total reach.
+float reachWeightedValue(const AlignedDynamicFixedArray<float>& reach,
+                         const AlignedDynamicFixedArray<float>& values, double reachNormaliser) {
+  double sum = 0.0;
+  for (std::uint64_t h = 0; h < reach.count(); ++h) {
+    sum += static_cast<double>(reach[h] * values.at(h));
+  }
+  return static_cast<float>(sum / reachNormaliser);
+}
+
+}  // namespace
+
+ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(
+    tbb::task_group& subflow, std::atomic<bool>& errorFlag, const BestResponseSpot& spot,
+    const AlignedDynamicFixedArray<float>& oopValues,
+    const AlignedDynamicFixedArray<float>& ipValues) {
+  ExploitabilityResult result{0.0, 0.0, 0.0};
+  guardedStep(errorFlag, [&] {
+    const TraversalPath rootPath = TraversalPath::atRoot(spot.state);
+    AlignedDynamicFixedArray<float> oopResponse(handCount(spot.oopIndexMap));
+    AlignedDynamicFixedArray<float> ipResponse(handCount(spot.ipIndexMap));
+    const auto respond = [&](std::uint64_t responder, AlignedDynamicFixedArray<float>& values) {
+      const bool oop = responder == 0;
+      subflow.run([&, responder, oop] {
+        guardedStep(errorFlag, [&] {
+          const TraversalContext context{errorFlag,
+                                         responder,
+                                         values.count(),
+                                         oop ? spot.oopIndexMap : spot.ipIndexMap,
+                                         oop ? spot.ipIndexMap : spot.oopIndexMap,
+                                         spot.strengthTables,
+                                         spot.isomorphism,
+                                         spot.useSimd};
+          tbb::task_group responseSubflow;
+          findBestResponse(responseSubflow, context, values, spot.root, rootPath,
+                           oop ? spot.ipReach : spot.oopReach);
+        });
+      });
+    };
+    respond(0, oopResponse);
+    respond(1, ipResponse);
+    subflow.wait();
+    if (errorFlag.load()) {
+      return;
+    }
+
+    const float oopBest = reachWeightedValue(spot.oopReach, oopResponse, spot.reachNormaliser);
+    const float ipBest = reachWeightedValue(spot.ipReach, ipResponse, spot.reachNormaliser);
+    double exploitability = 0.0;
+    if (spot.state.rake() == 0.0) {
+      exploitability = std::abs(static_cast<double>(ipBest + oopBest) * 0.5);
+    } else {
+      const float oopCurrent = reachWeightedValue(spot.oopReach, oopValues, spot.reachNormaliser);
+      const float ipCurrent = reachWeightedValue(spot.ipReach, ipValues, spot.reachNormaliser);
+      exploitability =
+          std::abs(static_cast<double>((oopBest - oopCurrent) + (ipBest - ipCurrent)) * 0.5);
+    }
+    result = {exploitability, oopBest, ipBest};
+  });
+  return errorFlag.load() ? ExploitabilityResult{0.0, 0.0, 0.0} : result;
+}
+
+void TwoPlayerBestResponse::findBestResponse(tbb::task_group& subflow,
+                                             const TraversalContext& context,
+                                             AlignedDynamicFixedArray<float>& values,
+                                             GameNode& node, const TraversalPath& path,
+                                             const AlignedDynamicFixedArray<float>& opponentReach) {
+  guardedStep(context.errorFlag, [&] {
+    if (dynamic_cast<TerminalNode*>(&node) != nullptr) {
+      evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
+                       context.opponentIndexMap, opponentReach, context.strengthTables,
+                       path.betting);
+    } else if (auto* chance = dynamic_cast<ChanceNode*>(&node)) {
+      calculateChanceNode(subflow, context, values, *chance, path, opponentReach);
+    } else {
+      decisionStep(subflow, context, values, dynamic_cast<PostFlopPlayerActionNode&>(node), path,
+                   opponentReach);
+    }
+  });
+}
+
+void TwoPlayerBestResponse::calculateChanceNode(
+    tbb::task_group& subflow, const TraversalContext& context,
+    AlignedDynamicFixedArray<float>& values, const ChanceNode& node, const TraversalPath& path,
+    const AlignedDynamicFixedArray<float>& opponentReach) {
+  guardedStep(context.errorFlag, [&] {
+    walkChanceNode(
+        subflow, context, values, node, path, opponentReach,
+        [&context](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValues,
+                   GameNode& child, const TraversalPath& childPath,
+                   const AlignedDynamicFixedArray<float>& childReach) {
+          findBestResponse(childSubflow, context, childValues, child, childPath, childReach);
+        });
+  });
+}
+
+void TwoPlayerBestResponse::decisionStep(tbb::task_group& subflow, const TraversalContext& context,
+                                         AlignedDynamicFixedArray<float>& values,
+                                         PostFlopPlayerActionNode& node, const TraversalPath& path,
+                                         const AlignedDynamicFixedArray<float>& opponentReach) {
+  const std::uint64_t actionCount = node.getActionCount();
+  const std::uint64_t handCount = context.handCount;
+  ScratchFrame frame;
+  AlignedDynamicFixedArray<float> strategy = frame.floats(node.getStrategySize());
+  node.averageStrategy(strategy);
+  const std::span<AlignedDynamicFixedArray<float>> childValues =
+      frame.floatArrays(actionCount, handCount);
+
+  walkActions(subflow, context, node, path, opponentReach, strategy, childValues,
+              [&context](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValue,
+                         GameNode& child, const TraversalPath& childPath,
+                         const AlignedDynamicFixedArray<float>& childReach) {
+                findBestResponse(childSubflow, context, childValue, child, childPath, childReach);
+              });
+
+  if (node.getPlayer() != context.traverser) {
+    // The opponent's strategy is already in the reach below each action.
+    if (context.useSimd) {
+      VectorKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+    } else {
+      ScalarKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+    }
+    return;
+  }
+  // Each hand takes its best action. A child value replaces the best so far
+  // only when strictly greater, so a not-a-number value never wins.
+  std::fill_n(values.data(), handCount, std::numeric_limits<float>::lowest());
+  for (const AlignedDynamicFixedArray<float>& child : childValues) {
+    for (std::uint64_t h = 0; h < handCount; ++h) {
+      if (child[h] > values[h]) {
+        values[h] = child[h];
+      }
+    }
+  }
+}
+
+}  // namespace Keldor

@@ -1,0 +1,124 @@
+#pragma once
+// The one object that holds a spot between calls of the engine interface: the
+// starting state of the last build, its game tree, the per-hand tables every
+// later step indexes by, the suit isomorphism, the build statistics, the
+// flags other threads read and set, the last measured exploitability and the
+// task arena training runs on.
+//
+// A build replaces everything of the previous spot and counts the bytes its
+// regrets and strategy sums will need; the first solve on the tree reserves
+// the locked arena for them in one piece, so training never pages or calls
+// the general allocator per node. Later solves on the same tree continue from
+// the stored regrets, strategy sums and iteration count. A size estimate runs
+// the same builder without creating nodes and leaves the stored spot alone,
+// so a later solve or node query always works on the last successful build.
+//
+// Nothing locks the solver as a whole: the host never builds while training
+// runs, and the flags are atomics that the stop, cancel and reader functions
+// may touch from any thread at any time.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include <tbb/task_arena.h>
+
+#include "keldor/isomorphism/isomorphism.h"
+#include "keldor/training/hand_strength_tables.h"
+#include "keldor/training/two_player_cfr.h"
+#include "keldor/tree/built_tree_stats.h"
+#include "keldor/tree/post_flop_player_action_node.h"
+#include "keldor/tree/post_flop_starting_game_state.h"
+
+namespace Keldor {
+
+class HandEvaluatorAbstractAdapter;
+class PRNGAbstractAdapter;
+class TwoPlusTwoAdapter;
+
+class PostFlopGTOSolver {
+ public:
+  // Neither pointer is owned; both must outlive the solver. The evaluator must
+  // be the TwoPlusTwoAdapter, whose rank table the strength tables read; the
+  // random source is only kept.
+  PostFlopGTOSolver(HandEvaluatorAbstractAdapter* evaluator, PRNGAbstractAdapter* prng);
+  PostFlopGTOSolver(const PostFlopGTOSolver&) = delete;
+  PostFlopGTOSolver& operator=(const PostFlopGTOSolver&) = delete;
+
+  // Resets the solver, then builds the tree and tables of `state`; returns the
+  // tree's size in bytes. The arena is left released for the first solve.
+  // Throws std::runtime_error when the builder failed, std::invalid_argument
+  // for a range card outside 1..52 ("Input cards are not valid."),
+  // std::out_of_range for a board of more than five cards.
+  std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
+
+  // The size in bytes a build of `state` would return, or 0 when cancelled;
+  // changes nothing the solver holds. Throws as buildTree.
+  std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
+
+  // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
+  // or `targetExploitability` (percent of the pot, 0 = none) ends it,
+  // reporting through `progress`. `forwardedFlag` has no effect on training.
+  // Throws std::runtime_error "Root node is nullptr" when there is no tree,
+  // std::bad_alloc when the arena cannot be reserved or memory runs out
+  // while training, std::runtime_error when training fails; after a failure
+  // `exited` is true.
+  void solve(std::uint64_t maxIterations, float targetExploitability, bool forwardedFlag,
+             bool useSimd, const TrainingProgressCallback& progress);
+
+  // Makes a running size estimate stop and answer 0.
+  void cancelTreeSizeEstimation();
+
+  // Asks training to end before its next iteration; answers whether it had
+  // already exited.
+  bool stop();
+
+  double getExploitability() const { return exploitability_.load(); }
+  bool getStopRequested() const { return stopRequested_.load(); }
+  bool getExited() const { return exited_.load(); }
+
+  // The root of the current tree; std::runtime_error "Root node is nullptr"
+  // when there is none.
+  PostFlopPlayerActionNode* getRoot() const;
+  // The same, or null when there is no tree.
+  PostFlopPlayerActionNode* getRootIfBuilt() const { return root_.get(); }
+
+  const PostFlopStartingGameState& getState() const { return state_; }
+  const HandIndexMaps& getHandIndexMaps() const { return *handIndexMaps_; }
+  const HandStrengthTables& getHandStrengthTables() const { return handStrengthTables_; }
+  const Isomorphism& getIsomorphism() const { return isomorphism_; }
+  const BuiltTreeStats& getBuiltTreeStats() const { return builtTreeStats_; }
+  // The evaluator as the TwoPlusTwoAdapter it must be (std::bad_cast otherwise).
+  const TwoPlusTwoAdapter& getTwoPlusTwoAdapter() const;
+
+ private:
+  // Back to an empty solver before a build: no spot, no tree, cleared tables
+  // and statistics, the arena released.
+  void reset();
+
+  // Tables of the stored spot, on `board` (the stored board, padded).
+  void buildHandStrengthTables(const Board& board);
+  double computeReachNormaliser() const;
+
+  // Commits and locks the arena for the regrets and strategy sums of the
+  // built tree, with 1 % to spare.
+  void reserveArena() const;
+
+  PostFlopStartingGameState state_;
+  std::unique_ptr<PostFlopPlayerActionNode> root_;
+  std::atomic<std::uint64_t> iterations_ = 0;
+  std::atomic<double> exploitability_;
+  std::atomic<bool> cancelEstimate_{false};
+  std::atomic<bool> stopRequested_{true};
+  std::atomic<bool> exited_{true};
+  HandStrengthTables handStrengthTables_;
+  AlignedUniquePtr<HandIndexMaps> handIndexMaps_;
+  Isomorphism isomorphism_;
+  BuiltTreeStats builtTreeStats_;
+  bool buffersPending_ = false;
+  PRNGAbstractAdapter* prng_;
+  HandEvaluatorAbstractAdapter* evaluator_;
+  tbb::task_arena executor_;
+};
+
+}  // namespace Keldor

@@ -1,0 +1,189 @@
+#pragma once
+// The steps that every whole-range walk of the tree takes above its leaves,
+// shared by the trainer and the best response.
+//
+// Both walks compute one value per hand of one player (the traverser, or the
+// responder of a best response) and carry the other player's reach down the
+// path. At a decision node each action becomes a task; the opponent's actions
+// scale its reach by their probabilities. At a chance node each dealt card
+// becomes a task with the reach scaled by the chance of that card; cards that
+// the suit isomorphism maps onto a representative are not walked but copied
+// from it with the hands renamed, and the values of all cards are summed. The
+// walks differ only in which strategy they read and how a decision combines
+// its children, which each supplies.
+//
+// A failure inside a task never leaves it: it sets the walk's shared error
+// flag and the task returns; the caller tests the flag once the walk is over.
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <tbb/task_group.h>
+
+#include "keldor/cards/cards.h"
+#include "keldor/isomorphism/isomorphism.h"
+#include "keldor/kernels/vector_kernels.h"
+#include "keldor/memory/aligned_dynamic_fixed_array.h"
+#include "keldor/memory/vector_pool.h"
+#include "keldor/training/hand_strength_tables.h"
+#include "keldor/training/scratch_stack.h"
+#include "keldor/training/terminal_evaluation.h"
+#include "keldor/tree/action_type.h"
+#include "keldor/tree/chance_node.h"
+#include "keldor/tree/game_node.h"
+#include "keldor/tree/post_flop_player_action_node.h"
+#include "keldor/tree/post_flop_starting_game_state.h"
+
+namespace Keldor {
+
+// What stays fixed during one walk.
+struct TraversalContext {
+  std::atomic<bool>& errorFlag;
+  std::uint64_t traverser;  // 0 out of position, 1 in position
+  std::uint64_t handCount;  // the traverser's
+  const HandIndexMap& traverserIndexMap;
+  const HandIndexMap& opponentIndexMap;
+  const HandStrengthTables& strengthTables;
+  const Isomorphism& isomorphism;
+  bool useSimd;
+};
+
+// The board and the betting of the path from the root to a node.
+struct TraversalPath {
+  Board board;  // undealt cards are NUM_OF_CARDS
+  TerminalContext betting;
+
+  // The root: the spot's board, its starting pot and rake, no bets, no fold.
+  static TraversalPath atRoot(const PostFlopStartingGameState& state);
+
+  // Below action `action` of `node`: a fold marks its player as folded, a
+  // non-zero amount becomes the acting player's bet on the street.
+  TraversalPath afterAction(const PostFlopPlayerActionNode& node, std::uint64_t action,
+                            std::uint64_t foldIndex, std::uint64_t traverser) const;
+
+  // Below the deal of `card`: the street's bets move into the pot.
+  TraversalPath afterDeal(CardValue card, bool dealsRiver) const;
+};
+
+// The index of the node's first fold action, or the action count when it has
+// none.
+std::uint64_t foldIndexOf(const PostFlopPlayerActionNode& node);
+
+// For every card that is not its own representative and not on the board:
+// its pool array becomes its representative's with the traverser's swap pairs
+// exchanged. A swap position beyond the hand count is out of range.
+void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool dealsRiver,
+                         const Board& board);
+
+// Runs `body`, turning any exception into the shared error flag.
+template <typename Body>
+void guardedStep(std::atomic<bool>& errorFlag, Body&& body) noexcept {
+  try {
+    std::forward<Body>(body)();
+  } catch (...) {
+    errorFlag.exchange(true);
+  }
+}
+
+// Runs task(0) .. task(count - 1) as tasks of `subflow` and joins them. The
+// last runs on the calling thread, which would otherwise only wait.
+template <typename Task>
+void runAndJoin(tbb::task_group& subflow, std::uint64_t count, const Task& task) {
+  for (std::uint64_t i = 0; i + 1 < count; ++i) {
+    subflow.run([&task, i] { task(i); });
+  }
+  if (count > 0) {
+    task(count - 1);
+  }
+  subflow.wait();
+}
+
+// Walks every action of decision `node` as a task and joins them: action a
+// writes its values into childValues[a], through the walk's own recursion
+// recurse(subflow, values, child, path, opponentReach). When the opponent acts, its reach
+// below action a is scaled by strategy[a * count + h] (count = the opponent's
+// hand count); when the traverser acts the reach passes unchanged.
+template <typename Recurse>
+void walkActions(tbb::task_group& subflow, const TraversalContext& context,
+                 const PostFlopPlayerActionNode& node, const TraversalPath& path,
+                 const AlignedDynamicFixedArray<float>& opponentReach,
+                 const AlignedDynamicFixedArray<float>& strategy,
+                 std::span<AlignedDynamicFixedArray<float>> childValues, Recurse recurse) {
+  const std::uint64_t foldIndex = foldIndexOf(node);
+  const bool opponentActs = node.getPlayer() != context.traverser;
+  // The strategy rows must be as long as the acting player's vectors.
+  if (node.getHandCount() != (opponentActs ? opponentReach.count() : context.handCount)) {
+    throw std::out_of_range("Index is out of range.");
+  }
+  runAndJoin(subflow, node.getActionCount(), [&](std::uint64_t action) {
+    guardedStep(context.errorFlag, [&] {
+      GameNode& child = *node.getChildren()[action];
+      const TraversalPath childPath = path.afterAction(node, action, foldIndex, context.traverser);
+      tbb::task_group childSubflow;
+      if (!opponentActs) {
+        recurse(childSubflow, childValues[action], child, childPath, opponentReach);
+        return;
+      }
+      ScratchFrame frame;
+      AlignedDynamicFixedArray<float> reach = frame.floats(opponentReach.count());
+      if (context.useSimd) {
+        VectorKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
+                                                   strategy.data(), reach.count(), action);
+      } else {
+        ScalarKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
+                                                   strategy.data(), reach.count(), action);
+      }
+      recurse(childSubflow, childValues[action], child, childPath, reach);
+    });
+  });
+}
+
+// The chance of each card a node deals: the cards not on the board and not
+// held by either player (1/45 on the turn, 1/44 on the river).
+inline float dealWeight(bool dealsRiver) {
+  return dealsRiver ? 1.0F / 44.0F : 1.0F / 45.0F;
+}
+
+// Values of chance `node`: walks each card it deals as a task, copies every
+// isomorphic card's values from its representative with the traverser's hands
+// renamed, and sums the 52 per-card arrays into `values` in card order.
+template <typename Recurse>
+void walkChanceNode(tbb::task_group& subflow, const TraversalContext& context,
+                    AlignedDynamicFixedArray<float>& values, const ChanceNode& node,
+                    const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach,
+                    Recurse recurse) {
+  const bool dealsRiver = node.getDealsRiver();
+  const CardValue turn = path.board[3];
+  ScratchFrame frame;
+  VectorPool pool;
+  for (std::size_t slot = 0; slot < VectorPool::SLOT_COUNT; ++slot) {
+    pool[slot] = frame.floats(context.handCount);
+  }
+
+  const std::vector<CardValue>& cards = context.isomorphism.getDealCards(dealsRiver, turn);
+  runAndJoin(subflow, cards.size(), [&](std::uint64_t index) {
+    const CardValue card = cards[index];
+    guardedStep(context.errorFlag, [&] {
+      GameNode* child = node.getChildren().at(card - 1).get();
+      if (child == nullptr) {
+        throw std::runtime_error("A dealt card has no subtree.");
+      }
+      ScratchFrame childFrame;
+      AlignedDynamicFixedArray<float> reach = childFrame.floats(opponentReach.count());
+      reachTimesChanceWeight(reach, opponentReach, dealWeight(dealsRiver), context.useSimd);
+      tbb::task_group childSubflow;
+      recurse(childSubflow, pool[card - 1], *child, path.afterDeal(card, dealsRiver), reach);
+    });
+  });
+
+  if (context.isomorphism.isActive()) {
+    copyIsomorphicCards(pool, context, dealsRiver, path.board);
+  }
+  chanceValueSum(values, pool, context.handCount, context.useSimd);
+}
+
+}  // namespace Keldor

@@ -1,0 +1,208 @@
+#ifndef KELDOR_ENGINE_H
+#define KELDOR_ENGINE_H
+/*
+ * The flat interface of the Keldor solver engine: plain functions with C
+ * linkage, plain records and plain function pointers, so that a host written
+ * in any language can drive the engine.
+ *
+ * The host creates a random source, a hand evaluator and a solver once and
+ * keeps them for the life of the process (the solver keeps pointers to the
+ * other two). Table generation and training run on detached threads that the
+ * engine starts and owns; builds, size estimates and node queries run on the
+ * caller's thread. Functions that run engine work never let a failure out:
+ * they write one fixed line to standard error, call the caller's error
+ * callback where there is one and answer a neutral value. Records returned by
+ * the engine are given back to the engine's own release functions.
+ *
+ * Handles are opaque. The evaluator and random-source handles are handed to
+ * engine_solver_new as pointers to their abstract interfaces (same address).
+ */
+
+/* Plain C for every host: the C++ modernisations do not apply here. */
+/* NOLINTBEGIN(modernize-*) */
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+namespace Keldor {
+class PostFlopGTOSolver;
+class TwoPlusTwoAdapter;
+class HandEvaluatorAbstractAdapter;
+class Xoroshiro128Plus;
+class PRNGAbstractAdapter;
+}  // namespace Keldor
+typedef Keldor::PostFlopGTOSolver PostFlopGTOSolver;
+typedef Keldor::TwoPlusTwoAdapter TwoPlusTwoAdapter;
+typedef Keldor::HandEvaluatorAbstractAdapter HandEvaluatorAbstractAdapter;
+typedef Keldor::Xoroshiro128Plus Xoroshiro128Plus;
+typedef Keldor::PRNGAbstractAdapter PRNGAbstractAdapter;
+#define KELDOR_NOEXCEPT noexcept
+extern "C" {
+#else
+typedef struct PostFlopGTOSolver PostFlopGTOSolver;
+typedef struct TwoPlusTwoAdapter TwoPlusTwoAdapter;
+typedef struct HandEvaluatorAbstractAdapter HandEvaluatorAbstractAdapter;
+typedef struct Xoroshiro128Plus Xoroshiro128Plus;
+typedef struct PRNGAbstractAdapter PRNGAbstractAdapter;
+#define KELDOR_NOEXCEPT
+#endif
+
+#define KELDOR_API __attribute__((visibility("default")))
+
+/* A spot for a build or a size estimate. The caller owns the record and every
+ * buffer it points to for the duration of the call; the engine copies what it
+ * keeps. Sizes are pot fractions, all-in flags 1 (true) or 0 (false). */
+typedef struct EngineStartingParameters {
+  const double* oopRange; /* 1326 weights in combination order */
+  const double* ipRange;  /* 1326 weights in combination order */
+  const uint8_t* board;   /* card values in dealing order */
+  uint64_t boardLength;
+  uint64_t startingPot;
+  uint64_t effectiveStack;
+  double rake;
+  uint64_t rakeCap;
+  double allInThreshold;
+  double mergingThreshold;
+  uint64_t maxNumberOfActions;
+  double targetExploitability; /* carried for the host; the solve takes its own target */
+  const double* oopFlopBets;
+  uint64_t oopFlopBetsLength;
+  const double* oopFlopRaises;
+  uint64_t oopFlopRaisesLength;
+  uint8_t oopFlopAllIn;
+  const double* oopTurnBets;
+  uint64_t oopTurnBetsLength;
+  const double* oopTurnRaises;
+  uint64_t oopTurnRaisesLength;
+  uint8_t oopTurnAllIn;
+  const double* oopRiverBets;
+  uint64_t oopRiverBetsLength;
+  const double* oopRiverRaises;
+  uint64_t oopRiverRaisesLength;
+  uint8_t oopRiverAllIn;
+  const double* ipFlopBets;
+  uint64_t ipFlopBetsLength;
+  const double* ipFlopRaises;
+  uint64_t ipFlopRaisesLength;
+  uint8_t ipFlopAllIn;
+  const double* ipTurnBets;
+  uint64_t ipTurnBetsLength;
+  const double* ipTurnRaises;
+  uint64_t ipTurnRaisesLength;
+  uint8_t ipTurnAllIn;
+  const double* ipRiverBets;
+  uint64_t ipRiverBetsLength;
+  const double* ipRiverRaises;
+  uint64_t ipRiverRaisesLength;
+  uint8_t ipRiverAllIn;
+} EngineStartingParameters;
+
+/* The actions of one node, in child order. Codes: fold 0, check 1, call 2,
+ * bet 3, short all-in 4, raise 5, all-in 6; amounts are the acting player's
+ * total bet on the street after the action (0 for check and fold). */
+typedef struct NodeActions {
+  uint64_t* actionCodes;
+  uint64_t* amounts;
+  uint64_t actionCount;
+} NodeActions;
+
+/* One hole-card combination at a node. All pointers are null, lengths 0 and
+ * weight 0 for a combination outside the acting player's range or blocked by
+ * the board. */
+typedef struct NodeHand {
+  double* strategy; /* average-strategy frequency per action */
+  uint64_t strategyLength;
+  double* values; /* expected value in chips, equity, equity realisation */
+  uint64_t valuesLength;
+  uint8_t* categories; /* 34 made-hand and draw flags */
+  uint64_t categoriesLength;
+  double weight; /* range weight times the acting player's path probability */
+} NodeHand;
+
+/* The answer of a node query. All zero when there is no solver, when another
+ * query is running, and after a failure. */
+typedef struct NodeHands {
+  NodeHand* hands; /* 1326 records in combination order, or null */
+  uint64_t handCount;
+  NodeActions actions;
+  int32_t kind;    /* 0 player action, 1 chance, 2 terminal */
+  uint64_t player; /* 0 out of position, 1 in position; all bits set for kinds 1 and 2 */
+  uint64_t* path;  /* the engine's copy of the queried path */
+  uint64_t pathLength;
+} NodeHands;
+
+typedef void (*ProgressCallback)(double exploitability, double remainingTime, bool finished);
+typedef void (*SolveErrorCallback)(bool isBadAlloc);
+typedef void (*TreeBuildErrorCallback)(bool isBadAlloc);
+typedef void (*TreeSizeEstimationErrorCallback)(void);
+typedef void (*NodeQueryErrorCallback)(void);
+typedef void (*TableDoneCallback)(int32_t failed);
+
+/* Objects the host keeps for the life of the process. A failure while
+ * creating one ends the process. */
+KELDOR_API Xoroshiro128Plus* engine_xoroshiro128_plus_new(void) KELDOR_NOEXCEPT;
+KELDOR_API void engine_xoroshiro128_plus_delete(Xoroshiro128Plus* prng) KELDOR_NOEXCEPT;
+KELDOR_API TwoPlusTwoAdapter* engine_two_plus_two_adapter_new(void) KELDOR_NOEXCEPT;
+KELDOR_API void engine_two_plus_two_adapter_delete(TwoPlusTwoAdapter* evaluator) KELDOR_NOEXCEPT;
+/* Null when either argument is null. */
+KELDOR_API PostFlopGTOSolver* engine_solver_new(HandEvaluatorAbstractAdapter* evaluator,
+                                                PRNGAbstractAdapter* prng) KELDOR_NOEXCEPT;
+
+/* Generates the hand-rank tables on a new detached thread, then calls
+ * done(0), or done(1) when generation failed. */
+KELDOR_API void engine_generate_hand_look_up_table(TwoPlusTwoAdapter* evaluator,
+                                                   TableDoneCallback done) KELDOR_NOEXCEPT;
+
+/* Tree size in bytes; 0 on failure. */
+KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
+                                                const EngineStartingParameters* params,
+                                                bool computeIsomorphism,
+                                                TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
+/* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
+ * solver's spot untouched. */
+KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
+    PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
+    TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;
+KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
+
+/* Starts training on a new detached thread and returns at once. Progress
+ * reports (the last one with finished true) and failures arrive on that
+ * thread. A target of 0 trains until stopped. */
+KELDOR_API void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitability,
+                                       ProgressCallback progress,
+                                       SolveErrorCallback error) KELDOR_NOEXCEPT;
+/* Requests a stop; answers whether training had already exited. */
+KELDOR_API bool engine_stop_post_flop(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
+KELDOR_API bool engine_get_solver_exit_flag(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
+KELDOR_API bool engine_get_solver_exited(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
+/* Percent of the starting pot. */
+KELDOR_API double engine_get_exploitability(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
+
+/* The node reached by a path from the root: per node passed, the action index
+ * at a player node and the dealt card value at a chance node. One query runs
+ * at a time in the process; a query that finds another running answers the
+ * all-zero record at once. Release the answer with engine_delete_node_hands. */
+KELDOR_API NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
+                                                uint64_t pathLength,
+                                                NodeQueryErrorCallback error) KELDOR_NOEXCEPT;
+KELDOR_API void engine_delete_node_hands(NodeHands hands) KELDOR_NOEXCEPT;
+KELDOR_API NodeActions engine_get_node_actions(PostFlopGTOSolver* solver, const uint64_t* path,
+                                               uint64_t pathLength,
+                                               NodeQueryErrorCallback error) KELDOR_NOEXCEPT;
+KELDOR_API void engine_delete_node_actions(NodeActions actions) KELDOR_NOEXCEPT;
+
+/* Compact text of a set of hand classes (0..168), e.g. "22-55, AKs". Release
+ * it with engine_free_string. */
+KELDOR_API char* engine_range_to_string(const uint8_t* bytes, uint64_t count) KELDOR_NOEXCEPT;
+KELDOR_API void engine_free_string(char* text) KELDOR_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#undef KELDOR_NOEXCEPT
+#undef KELDOR_API
+
+/* NOLINTEND(modernize-*) */
+
+#endif /* KELDOR_ENGINE_H */

@@ -1,0 +1,911 @@
+// The flat interface as a host drives it: this file includes only the public
+// header and links only the shared library. Everything a host needs to know
+// about combinations (the canonical order, card values) is written out here
+// the way a host would.
+
+#include "keldor_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <initializer_list>
+#include <iostream>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Path = std::vector<std::uint64_t>;
+
+constexpr std::uint64_t COMBINATIONS = 1326;
+constexpr std::uint64_t CATEGORIES = 34;
+constexpr std::uint64_t NO_PLAYER = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t FOLD = 0, CHECK = 1, CALL = 2, BET = 3, ALL_IN = 6;
+constexpr int FIRST_DRAW_CATEGORY = 22, SET_CATEGORY = 11, THREE_OF_A_KIND_CATEGORY = 10;
+
+// ---------------------------------------------------------------------------
+// Cards and the canonical combination order, as the host knows them.
+
+constexpr std::uint8_t card(int rank, int suit) {  // rank 1 deuce .. 13 ace; suit c d s h
+  return static_cast<std::uint8_t>((rank - 1) * 4 + suit);
+}
+int rankOf(std::uint8_t c) {
+  return (c - 1) / 4 + 1;
+}
+int suitOf(std::uint8_t c) {
+  return (c - 1) % 4 + 1;
+}
+int rankOfChar(char c) {
+  return static_cast<int>(std::string("23456789TJQKA").find(c)) + 1;
+}
+
+using Combination = std::array<std::uint8_t, 2>;
+
+std::vector<Combination> makeCombinations() {
+  const int pairSuits[6][2] = {{1, 4}, {1, 3}, {1, 2}, {4, 3}, {4, 2}, {3, 2}};
+  const int offsuitSuits[12][2] = {{1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 3}, {2, 4},
+                                   {3, 4}, {3, 2}, {3, 1}, {4, 2}, {4, 1}, {4, 3}};
+  std::vector<Combination> table;
+  for (int rank = 13; rank >= 1; --rank) {
+    for (const auto& s : pairSuits) {
+      table.push_back({card(rank, s[0]), card(rank, s[1])});
+    }
+  }
+  for (int high = 13; high >= 2; --high) {
+    for (int low = high - 1; low >= 1; --low) {
+      for (int suit = 1; suit <= 4; ++suit) {
+        table.push_back({card(high, suit), card(low, suit)});
+      }
+    }
+  }
+  for (int high = 13; high >= 2; --high) {
+    for (int low = high - 1; low >= 1; --low) {
+      for (const auto& s : offsuitSuits) {
+        table.push_back({card(high, s[0]), card(low, s[1])});
+      }
+    }
+  }
+  return table;
+}
+
+const std::vector<Combination>& combinations() {
+  static const std::vector<Combination> table = makeCombinations();
+  return table;
+}
+
+std::uint64_t combinationIndex(std::uint8_t a, std::uint8_t b) {
+  const auto& table = combinations();
+  for (std::uint64_t i = 0; i < table.size(); ++i) {
+    if ((table[i][0] == a && table[i][1] == b) || (table[i][0] == b && table[i][1] == a)) {
+      return i;
+    }
+  }
+  throw std::logic_error("not a combination");
+}
+
+bool holds(std::uint64_t combination, std::uint8_t c) {
+  return combinations()[combination][0] == c || combinations()[combination][1] == c;
+}
+
+// Exchanges clubs and spades, the two suits the turn test board leaves out.
+std::uint8_t swapClubsAndSpades(std::uint8_t c) {
+  const int suit = suitOf(c);
+  return suit == 1 ? card(rankOf(c), 3) : suit == 3 ? card(rankOf(c), 1) : c;
+}
+
+// 1326 weights: every combination of the named classes ("AA", "AKs", "AQo").
+std::vector<double> rangeOf(const std::vector<std::string>& classes, double weight = 1.0) {
+  std::vector<double> weights(COMBINATIONS, 0.0);
+  for (const std::string& name : classes) {
+    const int high = rankOfChar(name[0]);
+    const int low = rankOfChar(name[1]);
+    const bool suited = name.size() == 3 && name[2] == 's';
+    for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+      const auto [a, b] = combinations()[i];
+      const bool sameSuit = suitOf(a) == suitOf(b);
+      if (rankOf(a) == high && rankOf(b) == low && (high == low || sameSuit == suited)) {
+        weights[i] = weight;
+      }
+    }
+  }
+  return weights;
+}
+
+// ---------------------------------------------------------------------------
+// Spots: every player uses the same sizes on every street.
+
+struct Spot {
+  std::vector<std::uint8_t> board;
+  std::vector<double> oopRange;
+  std::vector<double> ipRange;
+  std::vector<double> bets{0.5};
+  std::vector<double> raises;
+  bool allIn = false;
+
+  EngineStartingParameters params() const {
+    EngineStartingParameters p{};
+    p.oopRange = oopRange.data();
+    p.ipRange = ipRange.data();
+    p.board = board.data();
+    p.boardLength = board.size();
+    p.startingPot = 100;
+    p.effectiveStack = 200;
+    p.targetExploitability = 1.0;
+    const std::uint8_t flag = allIn ? 1 : 0;
+    for (auto* group : {&p.oopFlopBets, &p.oopTurnBets, &p.oopRiverBets, &p.ipFlopBets,
+                        &p.ipTurnBets, &p.ipRiverBets}) {
+      *group = bets.data();
+    }
+    for (auto* group : {&p.oopFlopRaises, &p.oopTurnRaises, &p.oopRiverRaises, &p.ipFlopRaises,
+                        &p.ipTurnRaises, &p.ipRiverRaises}) {
+      *group = raises.data();
+    }
+    for (auto* length : {&p.oopFlopBetsLength, &p.oopTurnBetsLength, &p.oopRiverBetsLength,
+                         &p.ipFlopBetsLength, &p.ipTurnBetsLength, &p.ipRiverBetsLength}) {
+      *length = bets.size();
+    }
+    for (auto* length : {&p.oopFlopRaisesLength, &p.oopTurnRaisesLength, &p.oopRiverRaisesLength,
+                         &p.ipFlopRaisesLength, &p.ipTurnRaisesLength, &p.ipRiverRaisesLength}) {
+      *length = raises.size();
+    }
+    for (auto* allInFlag : {&p.oopFlopAllIn, &p.oopTurnAllIn, &p.oopRiverAllIn, &p.ipFlopAllIn,
+                            &p.ipTurnAllIn, &p.ipRiverAllIn}) {
+      *allInFlag = flag;
+    }
+    return p;
+  }
+};
+
+// Ks 7d 2c 9h 4s: no straight or flush is possible, so KK is the nuts for an
+// in-position range without KK.
+Spot riverSpot() {
+  Spot spot;
+  spot.board = {card(12, 3), card(6, 2), card(1, 1), card(8, 4), card(3, 3)};
+  spot.oopRange = rangeOf({"KK", "77", "AK", "QJs", "65s", "A5o"});
+  spot.ipRange = rangeOf({"QQ", "99", "AK", "KQ", "T8s", "33"});
+  spot.allIn = true;
+  return spot;
+}
+
+// Kh 8d 4h 2d: clubs and spades play the same role and the ranges are whole
+// hand classes, so every spade river is dealt as the club of its rank.
+Spot turnSpot() {
+  Spot spot;
+  spot.board = {card(12, 4), card(7, 2), card(3, 4), card(1, 2)};
+  spot.oopRange = rangeOf({"AA", "KK", "88", "44", "AKs", "A5s", "65s", "QJo", "T9s"});
+  spot.ipRange = rangeOf({"QQ", "99", "KQs", "76s", "53s", "AQo", "JTs", "A3s"}, 0.5);
+  return spot;
+}
+
+// A wide flop spot whose size estimate takes long enough to be cancelled.
+Spot flopSpot() {
+  Spot spot;
+  spot.board = {card(12, 4), card(7, 2), card(3, 1)};
+  spot.oopRange = std::vector<double>(COMBINATIONS, 1.0);
+  spot.ipRange = std::vector<double>(COMBINATIONS, 1.0);
+  spot.bets = {0.33, 0.75, 1.25};
+  spot.raises = {0.6, 1.0};
+  spot.allIn = true;
+  return spot;
+}
+
+// ---------------------------------------------------------------------------
+// Callbacks. They are plain function pointers, so what they see lives here.
+// The error callbacks also mark standard error, so that a test that captures
+// it can tell whether the engine's line came before or after the callback.
+
+struct ProgressReport {
+  double exploitability;
+  double remainingTime;
+  bool finished;
+};
+
+struct Events {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<ProgressReport> progress;
+  std::vector<bool> solveErrors;
+  int tablesFailed = -1;
+
+  void reset() {
+    std::lock_guard lock(mutex);
+    progress.clear();
+    solveErrors.clear();
+  }
+  template <typename Done>
+  bool waitFor(Done done, std::chrono::seconds timeout = std::chrono::seconds(120)) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, timeout, [&] { return done(*this); });
+  }
+};
+Events events;
+
+std::atomic<int> buildErrors{0};
+std::atomic<int> estimateErrors{0};
+std::atomic<int> queryErrors{0};
+
+void onProgress(double exploitability, double remainingTime, bool finished) {
+  std::lock_guard lock(events.mutex);
+  events.progress.push_back({exploitability, remainingTime, finished});
+  events.changed.notify_all();
+}
+void onSolveError(bool isBadAlloc) {
+  std::cerr << "[solve error " << isBadAlloc << "]";
+  std::lock_guard lock(events.mutex);
+  events.solveErrors.push_back(isBadAlloc);
+  events.changed.notify_all();
+}
+void onTablesDone(int32_t failed) {
+  std::lock_guard lock(events.mutex);
+  events.tablesFailed = failed;
+  events.changed.notify_all();
+}
+void onBuildError(bool isBadAlloc) {
+  std::cerr << "[build error " << isBadAlloc << "]";
+  ++buildErrors;
+}
+void onEstimateError() {
+  std::cerr << "[estimate error]";
+  ++estimateErrors;
+}
+void onQueryError() {
+  std::cerr << "[query error]";
+  ++queryErrors;
+}
+
+bool finishedReported(const Events& e) {
+  return !e.progress.empty() && e.progress.back().finished;
+}
+
+// ---------------------------------------------------------------------------
+// The objects a host keeps for the life of the process; the tables are
+// generated once for the whole executable.
+//
+// The regret and strategy-sum buffers of every solver live in one
+// process-wide arena that each build releases and the next solve reserves
+// anew, so only the solver built last may be trained or show trained values
+// (the host keeps a single solver). The tests keep one solver for trained
+// spots, rebuilt whenever anything was built since, and a scratch solver.
+
+struct Host {
+  Xoroshiro128Plus* prng = nullptr;
+  TwoPlusTwoAdapter* evaluator = nullptr;
+  std::vector<PostFlopGTOSolver*> solvers;
+  PostFlopGTOSolver* spots = nullptr;
+  std::string trainedSpot;  // what `spots` holds; empty once anything was built since
+  PostFlopGTOSolver* scratch = nullptr;
+};
+// Like the host's objects, these live until the process ends.
+Host& host = *new Host;
+
+PostFlopGTOSolver* newSolver() {
+  PostFlopGTOSolver* solver =
+      engine_solver_new(reinterpret_cast<HandEvaluatorAbstractAdapter*>(host.evaluator),
+                        reinterpret_cast<PRNGAbstractAdapter*>(host.prng));
+  host.solvers.push_back(solver);
+  return solver;
+}
+
+std::uint64_t build(PostFlopGTOSolver* solver, const Spot& spot) {
+  host.trainedSpot.clear();
+  const EngineStartingParameters params = spot.params();
+  return engine_build_post_flop_tree(solver, &params, true, onBuildError);
+}
+
+class HostEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    host.prng = engine_xoroshiro128_plus_new();
+    host.evaluator = engine_two_plus_two_adapter_new();
+    engine_generate_hand_look_up_table(host.evaluator, onTablesDone);
+    ASSERT_TRUE(events.waitFor([](const Events& e) { return e.tablesFailed != -1; }));
+    ASSERT_EQ(events.tablesFailed, 0);
+    host.spots = newSolver();
+    host.scratch = newSolver();
+    // The first task graph of the process may make the scheduler print a
+    // notice (it does when confined to one core); let it come before any
+    // test captures standard error.
+    ASSERT_GT(build(host.scratch, riverSpot()), 0u);
+  }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+// Training reports its end before its thread is gone; the host never starts
+// the next solve that quickly, and nothing in the interface joins the thread.
+void awaitSolveEnd() {
+  ASSERT_TRUE(events.waitFor(finishedReported));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void solveToTarget(PostFlopGTOSolver* solver, double target) {
+  events.reset();
+  engine_solve_post_flop(solver, target, onProgress, onSolveError);
+  if (!events.waitFor(finishedReported, std::chrono::seconds(300))) {
+    engine_stop_post_flop(solver);
+  }
+  awaitSolveEnd();
+}
+
+PostFlopGTOSolver* trainedSolver(const std::string& name, const Spot& spot) {
+  if (host.trainedSpot != name) {
+    EXPECT_GT(build(host.spots, spot), 0u);
+    solveToTarget(host.spots, 1.0);
+    host.trainedSpot = name;
+  }
+  return host.spots;
+}
+PostFlopGTOSolver* turnSolver() {
+  return trainedSolver("turn", turnSpot());
+}
+PostFlopGTOSolver* riverSolver() {
+  return trainedSolver("river", riverSpot());
+}
+
+// The scratch solver after a failed build: it holds no tree.
+PostFlopGTOSolver* solverWithoutTree() {
+  Spot sixCards = riverSpot();
+  sixCards.board.push_back(card(13, 4));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(build(host.scratch, sixCards), 0u);
+  testing::internal::GetCapturedStderr();
+  return host.scratch;
+}
+
+// ---------------------------------------------------------------------------
+// Node queries, released on every path.
+
+class Node {
+ public:
+  Node(PostFlopGTOSolver* solver, const Path& path)
+      : hands_(engine_get_hands_from_node(solver, path.data(), path.size(), onQueryError)) {}
+  ~Node() { engine_delete_node_hands(hands_); }
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const NodeHands& operator*() const { return hands_; }
+  const NodeHands* operator->() const { return &hands_; }
+  const NodeHand& hand(std::uint64_t combination) const { return hands_.hands[combination]; }
+
+  std::uint64_t actionIndex(std::uint64_t code) const {
+    for (std::uint64_t a = 0; a < hands_.actions.actionCount; ++a) {
+      if (hands_.actions.actionCodes[a] == code) {
+        return a;
+      }
+    }
+    throw std::logic_error("no such action");
+  }
+
+ private:
+  NodeHands hands_;
+};
+
+bool isNeutral(const NodeHands& hands) {
+  return hands.hands == nullptr && hands.handCount == 0 && hands.actions.actionCodes == nullptr &&
+         hands.actions.amounts == nullptr && hands.actions.actionCount == 0 && hands.kind == 0 &&
+         hands.player == 0 && hands.path == nullptr && hands.pathLength == 0;
+}
+
+Path extended(Path path, std::initializer_list<std::uint64_t> choices) {
+  path.insert(path.end(), choices);
+  return path;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(FlatInterface, NullSolverAnswersNeutralValuesWithoutCallbacks) {
+  const int errorsBefore = buildErrors + estimateErrors + queryErrors;
+  const Spot spot = riverSpot();
+  const EngineStartingParameters params = spot.params();
+  EXPECT_EQ(engine_build_post_flop_tree(nullptr, &params, true, onBuildError), 0u);
+  EXPECT_EQ(engine_estimate_post_flop_tree_size(nullptr, &params, true, onEstimateError), 0u);
+  EXPECT_TRUE(engine_stop_post_flop(nullptr));
+  EXPECT_FALSE(engine_get_solver_exit_flag(nullptr));
+  EXPECT_FALSE(engine_get_solver_exited(nullptr));
+  EXPECT_EQ(engine_get_exploitability(nullptr), 100.0);
+  events.reset();
+  engine_solve_post_flop(nullptr, 1.0, onProgress, onSolveError);
+  engine_generate_hand_look_up_table(nullptr, onTablesDone);
+
+  const Node node(nullptr, {});
+  EXPECT_TRUE(isNeutral(*node));
+  const NodeActions actions = engine_get_node_actions(nullptr, nullptr, 0, onQueryError);
+  EXPECT_EQ(actions.actionCodes, nullptr);
+  EXPECT_EQ(actions.actionCount, 0u);
+  engine_delete_node_actions(actions);
+
+  EXPECT_EQ(buildErrors + estimateErrors + queryErrors, errorsBefore);
+  EXPECT_TRUE(events.progress.empty());
+  EXPECT_TRUE(events.solveErrors.empty());
+}
+
+TEST(FlatInterface, ObjectsAndRangeText) {
+  EXPECT_EQ(engine_solver_new(nullptr, reinterpret_cast<PRNGAbstractAdapter*>(host.prng)), nullptr);
+  EXPECT_EQ(
+      engine_solver_new(reinterpret_cast<HandEvaluatorAbstractAdapter*>(host.evaluator), nullptr),
+      nullptr);
+  engine_xoroshiro128_plus_delete(engine_xoroshiro128_plus_new());
+  engine_xoroshiro128_plus_delete(nullptr);
+  engine_two_plus_two_adapter_delete(nullptr);
+
+  const std::uint8_t classes[] = {0, 2, 13, 24, 91};
+  char* text = engine_range_to_string(classes, sizeof classes);
+  EXPECT_STREQ(text, "QQ, AA, AKo, A2s, AKs");
+  engine_free_string(text);
+  char* empty = engine_range_to_string(classes, 0);
+  EXPECT_STREQ(empty, "");
+  engine_free_string(empty);
+  engine_free_string(nullptr);
+}
+
+TEST(FlatInterface, FreshAndBuiltSolverFlags) {
+  const int buildErrorsBefore = buildErrors;
+  PostFlopGTOSolver* solver = newSolver();
+  EXPECT_EQ(engine_get_exploitability(solver), std::numeric_limits<double>::max());
+  EXPECT_TRUE(engine_get_solver_exit_flag(solver));
+  EXPECT_TRUE(engine_get_solver_exited(solver));
+
+  EXPECT_GT(build(solver, riverSpot()), 0u);
+  EXPECT_EQ(engine_get_exploitability(solver), 1.7976931348623157e308);
+  EXPECT_FALSE(engine_get_solver_exit_flag(solver));
+  EXPECT_TRUE(engine_get_solver_exited(solver));
+  EXPECT_TRUE(engine_stop_post_flop(solver));
+  EXPECT_TRUE(engine_get_solver_exit_flag(solver));
+  EXPECT_EQ(buildErrors, buildErrorsBefore);
+}
+
+TEST(FlatInterface, FailedBuildCallsBackBeforeItsLineAndLeavesNoTree) {
+  PostFlopGTOSolver* solver = host.scratch;
+  Spot spot = riverSpot();
+  ASSERT_GT(build(solver, spot), 0u);
+
+  spot.board.push_back(card(13, 4));  // six cards
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(build(solver, spot), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[build error 0]Tree Building Error: \n");
+
+  // The build reset the solver first: a query finds no tree, answers the
+  // root's kind and player with nothing else, and reports the missing root
+  // through the actions step once.
+  queryErrors = 0;
+  testing::internal::CaptureStderr();
+  {
+    const Node node(solver, {});
+    EXPECT_EQ(node->kind, 0);
+    EXPECT_EQ(node->player, 0u);
+    EXPECT_EQ(node->hands, nullptr);
+    EXPECT_EQ(node->actions.actionCount, 0u);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Get Node Actions Error: \n[query error]");
+  EXPECT_EQ(queryErrors, 1);
+}
+
+TEST(FlatInterface, EstimatesLeaveTheBuiltSpotAndCanBeCancelled) {
+  const int estimateErrorsBefore = estimateErrors;
+  PostFlopGTOSolver* solver = host.scratch;
+  const Spot river = riverSpot();
+  const EngineStartingParameters riverParams = river.params();
+  const std::uint64_t built = build(solver, river);
+  ASSERT_GT(built, 0u);
+  EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &riverParams, true, onEstimateError),
+            built);
+
+  const Spot flop = flopSpot();
+  const EngineStartingParameters flopParams = flop.params();
+  const std::uint64_t estimated =
+      engine_estimate_post_flop_tree_size(solver, &flopParams, true, onEstimateError);
+  EXPECT_GT(estimated, built);
+
+  // A cancel only counts once the estimate's builder has started, so keep
+  // cancelling until the estimate has answered.
+  std::atomic<bool> answered{false};
+  std::thread canceller([&] {
+    while (!answered) {
+      engine_cancel_tree_size_estimation(solver);
+    }
+  });
+  EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &flopParams, true, onEstimateError), 0u);
+  answered = true;
+  canceller.join();
+  EXPECT_EQ(estimateErrors, estimateErrorsBefore);
+
+  // The solver still holds the river spot.
+  const Node root(solver, {});
+  ASSERT_NE(root->hands, nullptr);
+  const std::uint64_t aces = combinationIndex(card(13, 4), card(13, 1));  // not in the range
+  EXPECT_EQ(root.hand(aces).strategy, nullptr);
+  EXPECT_EQ(root.hand(combinationIndex(card(12, 4), card(12, 1))).weight, 1.0);  // KhKc
+
+  Spot sixCards = river;
+  sixCards.board.push_back(card(13, 4));
+  const EngineStartingParameters badParams = sixCards.params();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &badParams, true, onEstimateError), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Tree Size Estimation Error: \n[estimate error]");
+}
+
+TEST(FlatInterface, SolveReportsProgressStopsAndResumes) {
+  PostFlopGTOSolver* solver = host.scratch;
+  ASSERT_GT(build(solver, riverSpot()), 0u);
+
+  // Target 0 trains until stopped.
+  events.reset();
+  engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+  ASSERT_TRUE(events.waitFor([](const Events& e) { return e.progress.size() >= 30; }));
+  EXPECT_FALSE(engine_stop_post_flop(solver));
+  awaitSolveEnd();
+  EXPECT_TRUE(engine_get_solver_exited(solver));
+  {
+    std::lock_guard lock(events.mutex);
+    EXPECT_EQ(events.progress.front().exploitability, std::numeric_limits<double>::max());
+    EXPECT_EQ(events.progress.front().remainingTime, 0.0);
+    EXPECT_FALSE(events.progress.front().finished);
+    EXPECT_TRUE(std::none_of(events.progress.begin(), events.progress.end() - 1,
+                             [](const ProgressReport& r) { return r.finished; }));
+    EXPECT_LT(events.progress.back().exploitability, 100.0);
+  }
+  const double stopped = engine_get_exploitability(solver);
+  EXPECT_TRUE(engine_stop_post_flop(solver));
+
+  // Resuming continues from the stored regrets until the target is reached.
+  const double target = stopped / 4;
+  solveToTarget(solver, target);
+  EXPECT_TRUE(events.solveErrors.empty());
+  const double reached = engine_get_exploitability(solver);
+  EXPECT_LE(reached, target + 0.01);
+  if (reached <= target) {
+    EXPECT_EQ(events.progress.back().remainingTime, 0.0);
+  }
+  EXPECT_GT(events.progress.front().exploitability, target);
+
+  // Without a progress callback training runs to its end in silence.
+  events.reset();
+  engine_solve_post_flop(solver, target * 0.9, nullptr, onSolveError);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  while (!engine_get_solver_exited(solver) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(engine_get_solver_exited(solver));
+  EXPECT_TRUE(events.progress.empty());
+}
+
+TEST(FlatInterface, FailedTrainingWritesItsLineThenCallsBack) {
+  PostFlopGTOSolver* solver = host.scratch;
+  Spot spot = riverSpot();
+  spot.oopRange.assign(COMBINATIONS, 0.0);  // no hands: training cannot start
+  ASSERT_GT(build(solver, spot), 0u);
+  events.reset();
+  testing::internal::CaptureStderr();
+  engine_solve_post_flop(solver, 1.0, onProgress, onSolveError);
+  ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.solveErrors.empty(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Solve Post Flop Error: \n[solve error 0]");
+  EXPECT_TRUE(engine_get_solver_exited(solver));
+}
+
+// ---------------------------------------------------------------------------
+// Node queries on trained spots.
+
+// The river node of the turn spot after check, check and `river`.
+Path riverPath(std::uint8_t river) {
+  const Node root(turnSolver(), {});
+  const Path checked{root.actionIndex(CHECK)};
+  const Node ip(turnSolver(), checked);
+  return extended(checked, {ip.actionIndex(CHECK), river});
+}
+
+TEST(NodeQueries, RootHoldsTheOutOfPositionRange) {
+  const Spot spot = riverSpot();
+  const Node root(riverSolver(), {});
+  ASSERT_EQ(root->kind, 0);
+  EXPECT_EQ(root->player, 0u);
+  ASSERT_EQ(root->handCount, COMBINATIONS);
+  EXPECT_EQ(root->path, nullptr);
+  EXPECT_EQ(root->pathLength, 0u);
+  ASSERT_EQ(root->actions.actionCount, 3u);  // check, bet half the pot, all-in
+  EXPECT_EQ(root->actions.actionCodes[0], CHECK);
+  EXPECT_EQ(root->actions.amounts[0], 0u);
+  EXPECT_EQ(root->actions.actionCodes[1], BET);
+  EXPECT_EQ(root->actions.amounts[1], 50u);
+  EXPECT_EQ(root->actions.actionCodes[2], ALL_IN);
+  EXPECT_EQ(root->actions.amounts[2], 200u);
+
+  for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+    const NodeHand& hand = root.hand(i);
+    const bool blocked = std::any_of(spot.board.begin(), spot.board.end(),
+                                     [i](std::uint8_t c) { return holds(i, c); });
+    if (spot.oopRange[i] == 0.0 || blocked) {
+      EXPECT_EQ(hand.strategy, nullptr);
+      EXPECT_EQ(hand.values, nullptr);
+      EXPECT_EQ(hand.categories, nullptr);
+      EXPECT_EQ(hand.strategyLength + hand.valuesLength + hand.categoriesLength, 0u);
+      EXPECT_EQ(hand.weight, 0.0);
+      continue;
+    }
+    ASSERT_EQ(hand.strategyLength, 3u);
+    ASSERT_EQ(hand.valuesLength, 3u);
+    ASSERT_EQ(hand.categoriesLength, CATEGORIES);
+    EXPECT_EQ(hand.weight, spot.oopRange[i]);
+    EXPECT_NEAR(hand.strategy[0] + hand.strategy[1] + hand.strategy[2], 1.0, 1e-5);
+    const double ev = hand.values[0], equity = hand.values[1], eqr = hand.values[2];
+    EXPECT_GE(equity, 0.0);
+    EXPECT_LE(equity, 1.0);
+    // No bets yet: the EV is set against the starting pot.
+    EXPECT_FLOAT_EQ(
+        static_cast<float>(eqr),
+        equity == 0.0 ? 0.0f : static_cast<float>(ev) / (100.0f * static_cast<float>(equity)));
+    for (std::uint64_t k = FIRST_DRAW_CATEGORY; k < CATEGORIES; ++k) {
+      EXPECT_EQ(hand.categories[k], 0) << "no draws on the river";
+    }
+    if (rankOf(combinations()[i][0]) == 12 && rankOf(combinations()[i][1]) == 12) {
+      EXPECT_NEAR(equity, 1.0, 1e-6) << "top set is the nuts here";
+      EXPECT_EQ(hand.categories[THREE_OF_A_KIND_CATEGORY], 1);
+      EXPECT_EQ(hand.categories[SET_CATEGORY], 1);
+    }
+  }
+}
+
+// On the turn the flop's draws are gone; the turn's own remain.
+TEST(NodeQueries, TurnCategoriesCarryOnlyTurnDraws) {
+  constexpr int TURN_FLUSH_DRAW = 29;
+  const Node root(turnSolver(), {});
+  ASSERT_EQ(root->handCount, COMBINATIONS);
+  for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+    if (root.hand(i).categories == nullptr) {
+      continue;
+    }
+    for (const int flopDraw : {22, 24, 26, 28, 30, 32}) {
+      EXPECT_EQ(root.hand(i).categories[flopDraw], 0) << "combination " << i;
+    }
+  }
+  // Ah 5h and the two hearts of Kh 8d 4h 2d make four.
+  EXPECT_EQ(root.hand(combinationIndex(card(13, 4), card(4, 4))).categories[TURN_FLUSH_DRAW], 1);
+}
+
+// A fold before the river still deals the board out; only then does the
+// hand end.
+TEST(NodeQueries, PathsEndingAtChanceAndTerminalNodes) {
+  struct Case {
+    PostFlopGTOSolver* (*solver)();
+    std::uint64_t answer;  // to the opening bet
+    std::int32_t kind;
+  };
+  for (const Case& c : {Case{turnSolver, CALL, 1}, Case{turnSolver, FOLD, 1},
+                        Case{riverSolver, FOLD, 2}, Case{riverSolver, CALL, 2}}) {
+    const Node root(c.solver(), {});
+    const Path bet{root.actionIndex(BET)};
+    const Node facingBet(c.solver(), bet);
+    ASSERT_EQ(facingBet->player, 1u);
+    const Path path = extended(bet, {facingBet.actionIndex(c.answer)});
+    const Node node(c.solver(), path);
+    EXPECT_EQ(node->kind, c.kind);
+    EXPECT_EQ(node->player, NO_PLAYER);
+    EXPECT_EQ(node->hands, nullptr);
+    EXPECT_EQ(node->handCount, 0u);
+    EXPECT_EQ(node->actions.actionCodes, nullptr);
+    EXPECT_EQ(node->actions.actionCount, 0u);
+    ASSERT_EQ(node->pathLength, path.size());
+    EXPECT_TRUE(std::equal(path.begin(), path.end(), node->path));
+  }
+}
+
+// The weight of a hand is its range weight times its player's frequencies of
+// the actions on the path: it must follow the frequencies the query shows,
+// also below a river dealt as its isomorphic representative.
+TEST(NodeQueries, WeightsFollowTheShownStrategyThroughDeals) {
+  const std::uint8_t fiveOfClubs = card(4, 1), fiveOfSpades = card(4, 3), fiveOfHearts = card(4, 4);
+  for (const std::uint8_t river : {fiveOfClubs, fiveOfSpades, fiveOfHearts}) {
+    SCOPED_TRACE(static_cast<int>(river));
+    const Path dealt = riverPath(river);
+    const Node first(turnSolver(), dealt);
+    ASSERT_EQ(first->kind, 0);
+    ASSERT_EQ(first->player, 0u);
+    const std::uint64_t check = first.actionIndex(CHECK);
+    const Path checked = extended(dealt, {check});
+    const Node ip(turnSolver(), checked);
+    const Node facingBet(turnSolver(), extended(checked, {ip.actionIndex(BET)}));
+    ASSERT_EQ(facingBet->player, 0u);
+
+    int live = 0;
+    for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+      const NodeHand& before = first.hand(i);
+      const NodeHand& after = facingBet.hand(i);
+      if (before.strategy == nullptr) {
+        EXPECT_EQ(after.strategy, nullptr);
+        continue;
+      }
+      EXPECT_EQ(after.weight, before.weight * before.strategy[check]) << "combination " << i;
+      if (holds(i, river)) {
+        EXPECT_EQ(before.weight, 0.0);
+        EXPECT_EQ(before.values[1], 0.0);
+        EXPECT_EQ(before.values[2], 0.0);
+        EXPECT_EQ(std::count(before.categories, before.categories + CATEGORIES, 0), 34);
+      } else if (before.weight > 0.0 && before.strategy[check] > 0.0) {
+        ++live;
+      }
+    }
+    EXPECT_GT(live, 20);
+  }
+}
+
+TEST(NodeQueries, IsomorphicRiverMirrorsItsRepresentative) {
+  const std::uint8_t fiveOfClubs = card(4, 1), fiveOfSpades = card(4, 3);
+  const Node representative(turnSolver(), riverPath(fiveOfClubs));
+  const Node copy(turnSolver(), riverPath(fiveOfSpades));
+  ASSERT_NE(copy->hands, nullptr);
+  ASSERT_EQ(copy->actions.actionCount, representative->actions.actionCount);
+
+  for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+    const auto [a, b] = combinations()[i];
+    const NodeHand& dealt = copy.hand(i);
+    const NodeHand& mirror =
+        representative.hand(combinationIndex(swapClubsAndSpades(a), swapClubsAndSpades(b)));
+    ASSERT_EQ(dealt.strategy == nullptr, mirror.strategy == nullptr);
+    if (dealt.strategy == nullptr) {
+      continue;
+    }
+    for (std::uint64_t action = 0; action < dealt.strategyLength; ++action) {
+      EXPECT_EQ(dealt.strategy[action], mirror.strategy[action]) << "combination " << i;
+    }
+    EXPECT_EQ(dealt.values[0], mirror.values[0]);
+    EXPECT_NEAR(dealt.values[1], mirror.values[1], 1e-4);
+    EXPECT_NEAR(dealt.weight, mirror.weight, 1e-4);
+    EXPECT_TRUE(std::equal(dealt.categories, dealt.categories + CATEGORIES, mirror.categories));
+  }
+}
+
+// Equities at the root of untrained river spots, where reach is the range
+// weight: a board that plays for everyone ties every hand, and a single
+// opponent hand decides the rest.
+TEST(NodeQueries, ShowdownEquities) {
+  struct Case {
+    std::vector<std::uint8_t> board;
+    std::vector<std::string> oop;
+    std::vector<std::string> ip;
+    double equity;  // of every out-of-position hand
+  };
+  const std::vector<Case> cases{
+      {{card(13, 4), card(12, 4), card(11, 4), card(10, 4), card(9, 4)},
+       {"22", "A5o"},
+       {"77"},
+       0.5},
+      {{card(12, 3), card(6, 2), card(2, 1), card(8, 4), card(3, 3)}, {"22"}, {"AA"}, 0.0},
+      {{card(12, 3), card(6, 2), card(2, 1), card(8, 4), card(3, 3)}, {"AA"}, {"22"}, 1.0},
+  };
+  PostFlopGTOSolver* solver = host.scratch;
+  for (const Case& c : cases) {
+    Spot spot;
+    spot.board = c.board;
+    spot.oopRange = rangeOf(c.oop);
+    spot.ipRange = rangeOf(c.ip);
+    ASSERT_GT(build(solver, spot), 0u);
+    const Node root(solver, {});
+    ASSERT_EQ(root->handCount, COMBINATIONS);
+    for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+      if (root.hand(i).values != nullptr) {
+        EXPECT_NEAR(root.hand(i).values[1], c.equity, 1e-6) << "combination " << i;
+      }
+    }
+  }
+}
+
+// The equity realisation sets the EV against the pot at the start of the
+// street plus the matched part of the street's bets.
+TEST(NodeQueries, EquityRealisationFollowsThePot) {
+  const auto expectRealisation = [](const Node& node, float pot) {
+    int checked = 0;
+    for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+      const NodeHand& hand = node.hand(i);
+      if (hand.values == nullptr || hand.values[1] == 0.0) {
+        continue;
+      }
+      const auto ev = static_cast<float>(hand.values[0]);
+      const auto equity = static_cast<float>(hand.values[1]);
+      EXPECT_EQ(static_cast<float>(hand.values[2]), ev / (pot * equity)) << "combination " << i;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+  };
+
+  // River: bet 50, all-in raise to 200; the bettor faces the raise with 50 matched.
+  const Node root(riverSolver(), {});
+  const Path bet{root.actionIndex(BET)};
+  const Node facingBet(riverSolver(), bet);
+  const Node facingRaise(riverSolver(), extended(bet, {facingBet.actionIndex(ALL_IN)}));
+  ASSERT_EQ(facingRaise->player, 0u);
+  expectRealisation(facingRaise, 100.0f + 2 * 50.0f);
+
+  // Turn: bet 50, call; the river starts with a pot of 200.
+  const Node turnRoot(turnSolver(), {});
+  const Path turnBet{turnRoot.actionIndex(BET)};
+  const Node turnFacingBet(turnSolver(), turnBet);
+  const Node river(turnSolver(), extended(turnBet, {turnFacingBet.actionIndex(CALL), card(4, 4)}));
+  ASSERT_EQ(river->kind, 0);
+  expectRealisation(river, 200.0f);
+}
+
+TEST(NodeQueries, FailedQueriesAnswerNeutralAndReleaseTheBusyFlag) {
+  const Node root(turnSolver(), {});
+  const Path beyondActions{root->actions.actionCount};
+  const std::uint8_t boardCard = card(3, 4);  // 4h, dealt on the turn board
+  const Path checkedTwice = riverPath(boardCard);
+  for (const Path& path : {beyondActions, checkedTwice, Path{0, 0, 0}}) {
+    queryErrors = 0;
+    testing::internal::CaptureStderr();
+    {
+      const Node node(turnSolver(), path);
+      EXPECT_TRUE(isNeutral(*node));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Get Node Hands Error: \n[query error]");
+    EXPECT_EQ(queryErrors, 1);
+    const Node again(turnSolver(), {});
+    EXPECT_EQ(again->handCount, COMBINATIONS) << "the busy flag is clear again";
+  }
+}
+
+// A query's error callback runs while its query still holds the process-wide
+// busy flag; a query started from there must answer neutral at once.
+PostFlopGTOSolver* nestedQuerySolver = nullptr;
+bool nestedAnswerWasNeutral = false;
+void queryFromInsideAQuery() {
+  const Node nested(nestedQuerySolver, {});
+  nestedAnswerWasNeutral = isNeutral(*nested);
+}
+
+TEST(NodeQueries, OneQueryAtATime) {
+  PostFlopGTOSolver* withoutTree = solverWithoutTree();
+  nestedQuerySolver = turnSolver();
+  testing::internal::CaptureStderr();
+  const NodeHands outer =
+      engine_get_hands_from_node(withoutTree, nullptr, 0, queryFromInsideAQuery);
+  testing::internal::GetCapturedStderr();
+  engine_delete_node_hands(outer);
+  EXPECT_TRUE(nestedAnswerWasNeutral);
+
+  // Queries from two threads: each answer is complete or neutral.
+  std::atomic<int> complete{0};
+  const auto query = [&] {
+    for (int i = 0; i < 20; ++i) {
+      const Node node(turnSolver(), {});
+      EXPECT_TRUE(isNeutral(*node) || node->handCount == COMBINATIONS);
+      complete += node->handCount == COMBINATIONS ? 1 : 0;
+    }
+  };
+  std::thread other(query);
+  query();
+  other.join();
+  EXPECT_GT(complete, 0);
+}
+
+// Queries read nodes while the trainer updates them; the sanitizer builds
+// check that every shared access is ordered.
+TEST(NodeQueries, QueriesDuringTraining) {
+  const Path river = riverPath(card(4, 3));
+  events.reset();
+  engine_solve_post_flop(turnSolver(), 0.0, onProgress, onSolveError);
+  ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); }));
+  const auto query = [&](const Path& path) {
+    for (int i = 0; i < 10; ++i) {
+      const Node node(turnSolver(), path);
+      EXPECT_TRUE(isNeutral(*node) || node->handCount == COMBINATIONS);
+    }
+  };
+  std::thread other(query, river);
+  query(Path{});
+  other.join();
+  EXPECT_FALSE(engine_stop_post_flop(turnSolver()));
+  awaitSolveEnd();
+  EXPECT_TRUE(events.solveErrors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Node queries: the result views of the node at the end of a path, on the
+// caller's thread, possibly while training runs.
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "failure_line.h"
+#include "keldor/solver/node_hand_records.h"
+#include "keldor/solver/node_query.h"
+#include "keldor/solver/post_flop_gto_solver.h"
+#include "keldor_engine.h"
+
+using namespace Keldor;
+
+namespace {
+
+// One query at a time in the whole process; a query that finds the flag set
+// answers the neutral record at once instead of waiting.
+std::atomic<bool> nodeQueryBusy{false};
+
+// All zeros when the host passes no entries.
+std::vector<std::uint64_t> copyPath(const std::uint64_t* path, std::uint64_t pathLength) {
+  std::vector<std::uint64_t> copy(pathLength, 0);
+  if (path != nullptr) {
+    std::copy_n(path, pathLength, copy.begin());
+  }
+  return copy;
+}
+
+Board storedBoard(const PostFlopGTOSolver& solver) {
+  return paddedBoard(solver.getState().board());
+}
+
+NodeQuery nodeQueryOf(const PostFlopGTOSolver& solver) {
+  return {solver.getHandIndexMaps(), solver.getHandStrengthTables(), solver.getIsomorphism(),
+          solver.getTwoPlusTwoAdapter()};
+}
+
+// The player's range weights on the combinations its map keeps, 0 elsewhere.
+void fillRangeReach(CombinationReach& reach, const std::vector<RangeEntry>& range,
+                    const HandIndexMap& map) {
+  reach.fill(0.0);
+  for (const RangeEntry& entry : range) {
+    const std::size_t index = COMBINATION_INDEX.at((entry.card1 - 1) * 52 + (entry.card2 - 1));
+    if (map.at(index) != NOT_IN_RANGE) {
+      reach[index] = static_cast<double>(entry.weight);
+    }
+  }
+}
+
+struct NodeHandsDeleter {
+  void operator()(NodeHand* hands) const { releaseNodeHands(hands, NUM_OF_COMBINATIONS); }
+};
+using OwnedNodeHands = std::unique_ptr<NodeHand[], NodeHandsDeleter>;
+
+// The walk's records of both players and where it ended; the hand records of
+// the player who acts there, when it ends at a player node.
+OwnedNodeHands collectHands(PostFlopGTOSolver& solver, std::span<const std::uint64_t> path,
+                            NodeWalkResult& walk) {
+  const HandIndexMaps& maps = solver.getHandIndexMaps();
+  auto records = std::make_unique<std::array<NodeQueryResult, 2>>();
+  NodeQueryResult& oop = (*records)[0];
+  NodeQueryResult& ip = (*records)[1];
+  fillRangeReach(oop.reach, solver.getState().oopRange(), maps.oop);
+  fillRangeReach(ip.reach, solver.getState().ipRange(), maps.ip);
+  walk = {0, PLAYER_ACTION_NODE};
+  GameNode* root = solver.getRootIfBuilt();
+  if (root == nullptr) {
+    return nullptr;
+  }
+  const Board board = storedBoard(solver);
+  walk = nodeQueryOf(solver).collectNodeHands(oop, ip, *root, path, board, board,
+                                              solver.getState().startingPot(), 0, 0, 0);
+  if (walk.kind != PLAYER_ACTION_NODE) {
+    return nullptr;
+  }
+  const NodeQueryResult& acting = walk.player == 0 ? oop : ip;
+  if (acting.handCount == 0) {
+    return nullptr;
+  }
+  return OwnedNodeHands(packNodeHands(acting, walk.player == 0 ? maps.oop : maps.ip));
+}
+
+}  // namespace
+
+NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
+                                     uint64_t pathLength, NodeQueryErrorCallback error) noexcept {
+  if (solver == nullptr || nodeQueryBusy.exchange(true, std::memory_order_acquire)) {
+    return NodeHands{};
+  }
+  try {
+    const std::vector<std::uint64_t> pathCopy = copyPath(path, pathLength);
+    NodeWalkResult walk{};
+    OwnedNodeHands hands = collectHands(*solver, pathCopy, walk);
+    auto pathRecord = std::make_unique<std::uint64_t[]>(pathCopy.size());
+    std::copy(pathCopy.begin(), pathCopy.end(), pathRecord.get());
+
+    NodeHands answer{};
+    answer.handCount = hands ? NUM_OF_COMBINATIONS : 0;
+    answer.hands = hands.release();
+    answer.actions = engine_get_node_actions(solver, pathCopy.data(), pathLength, error);
+    answer.kind = walk.kind;
+    answer.player = static_cast<std::uint64_t>(walk.player);
+    answer.path = pathCopy.empty() ? nullptr : pathRecord.release();
+    answer.pathLength = pathLength;
+    nodeQueryBusy.store(false, std::memory_order_release);
+    return answer;
+  } catch (...) {
+    writeFailureLine("Get Node Hands Error: ");
+    nodeQueryBusy.store(false, std::memory_order_release);
+    error();
+    return NodeHands{};
+  }
+}
+
+void engine_delete_node_hands(NodeHands hands) noexcept {
+  try {
+    releaseNodeHands(hands.hands, hands.handCount);
+    delete[] hands.path;
+    engine_delete_node_actions(hands.actions);
+  } catch (...) {
+    writeFailureLine("Delete All Node Hands Error: ");
+  }
+}
+
+NodeActions engine_get_node_actions(PostFlopGTOSolver* solver, const uint64_t* path,
+                                    uint64_t pathLength, NodeQueryErrorCallback error) noexcept {
+  if (solver == nullptr) {
+    return NodeActions{};
+  }
+  try {
+    const std::vector<std::uint64_t> pathCopy = copyPath(path, pathLength);
+    const Board board = storedBoard(*solver);
+    const NodeActionList list =
+        nodeQueryOf(*solver).collectNodeActions(*solver->getRoot(), pathCopy, board, board, 0);
+    if (list.kind != PLAYER_ACTION_NODE) {
+      return NodeActions{};
+    }
+    const std::size_t count = list.actionCodes.size();
+    auto codes = std::make_unique<std::uint64_t[]>(count);
+    auto amounts = std::make_unique<std::uint64_t[]>(count);
+    std::copy(list.actionCodes.begin(), list.actionCodes.end(), codes.get());
+    std::copy(list.amounts.begin(), list.amounts.end(), amounts.get());
+    return NodeActions{codes.release(), amounts.release(), count};
+  } catch (...) {
+    writeFailureLine("Get Node Actions Error: ");
+    error();
+    return NodeActions{};
+  }
+}
+
+void engine_delete_node_actions(NodeActions actions) noexcept {
+  try {
+    delete[] actions.actionCodes;
+    delete[] actions.amounts;
+  } catch (...) {
+    writeFailureLine("Delete Node Actions Error: ");
+  }
+}

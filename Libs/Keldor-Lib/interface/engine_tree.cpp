@@ -1,0 +1,58 @@
+// Tree builds and size estimates, on the caller's thread.
+
+#include <atomic>
+#include <new>
+
+#include "failure_line.h"
+#include "keldor/solver/post_flop_gto_solver.h"
+#include "keldor_engine.h"
+#include "starting_parameters.h"
+
+using namespace Keldor;
+
+uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
+                                     const EngineStartingParameters* params,
+                                     bool computeIsomorphism,
+                                     TreeBuildErrorCallback error) noexcept {
+  if (solver == nullptr) {
+    return 0;
+  }
+  // Only running out of memory inside the build itself counts as memory
+  // exhaustion; a failure while copying the record is an ordinary failure.
+  bool building = false;
+  try {
+    const PostFlopStartingGameState state = startingGameStateFromParameters(*params);
+    building = true;
+    return solver->buildTree(state, computeIsomorphism);
+  } catch (const std::bad_alloc&) {
+    error(building);
+  } catch (...) {
+    error(false);
+  }
+  writeFailureLine("Tree Building Error: ");
+  return 0;
+}
+
+uint64_t engine_estimate_post_flop_tree_size(PostFlopGTOSolver* solver,
+                                             const EngineStartingParameters* params,
+                                             bool computeIsomorphism,
+                                             TreeSizeEstimationErrorCallback error) noexcept {
+  if (solver == nullptr) {
+    return 0;
+  }
+  try {
+    return solver->estimateTreeSize(startingGameStateFromParameters(*params), computeIsomorphism);
+  } catch (...) {
+    writeFailureLine("Tree Size Estimation Error: ");
+    error();
+    return 0;
+  }
+}
+
+void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) noexcept {
+  try {
+    solver->cancelTreeSizeEstimation();
+  } catch (...) {
+    writeFailureLine("Cancel Tree Size Estimation Error: ");
+  }
+}

@@ -1,0 +1,217 @@
+#include "keldor/solver/post_flop_gto_solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <typeinfo>
+
+#include <tbb/task_group.h>
+
+#include "keldor/evaluator/two_plus_two_adapter.h"
+#include "keldor/memory/locked_arena.h"
+#include "keldor/memory/memory_report.h"
+#include "keldor/tree/active_game_state.h"
+#include "keldor/tree/post_flop_tree_builder.h"
+
+namespace Keldor {
+namespace {
+
+constexpr double NO_EXPLOITABILITY_YET = std::numeric_limits<double>::max();
+constexpr double ARENA_HEADROOM = 1.01;
+constexpr double BYTES_PER_GIBIBYTE = 1024.0 * 1024.0 * 1024.0;
+constexpr const char* BUILD_FAILED =
+    "PostFlopGTOSolver::buildTree - An uncaught exception has been thrown.";
+
+int hardwareThreadCount() {
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// What one run of the tree builder needs besides the node it expands.
+struct BuilderRun {
+  const PostFlopStartingGameState& state;
+  const HandIndexMaps& maps;
+  const std::atomic<bool>& cancel;
+  bool estimateOnly;
+  bool useIsomorphism;
+  const Isomorphism& isomorphism;
+};
+
+// Builds below `root` as the one task of a graph on a task arena of its own
+// with one slot per hardware thread, so subtrees grow on every core. Nothing
+// when a task of the builder failed.
+std::optional<BuiltTreeStats> runTreeBuilder(const BuilderRun& run, GameNode& root) {
+  std::atomic<bool> errorFlag{false};
+  BuiltTreeStats stats;
+  tbb::task_arena arena(hardwareThreadCount());
+  arena.execute([&] {
+    tbb::task_group subflow;
+    const ActiveGameState active(run.state);
+    stats = PostFlopTreeBuilder::buildTree(
+        subflow, errorFlag, root, active, static_cast<std::uint16_t>(handCount(run.maps.oop)),
+        static_cast<std::uint16_t>(handCount(run.maps.ip)), run.cancel, run.estimateOnly,
+        run.useIsomorphism, run.isomorphism);
+  });
+  if (errorFlag.load()) {
+    return std::nullopt;
+  }
+  return stats;
+}
+
+const BuiltTreeStats& statsOrThrow(const std::optional<BuiltTreeStats>& stats) {
+  if (!stats) {
+    throw std::runtime_error(BUILD_FAILED);
+  }
+  return *stats;
+}
+
+}  // namespace
+
+PostFlopGTOSolver::PostFlopGTOSolver(HandEvaluatorAbstractAdapter* evaluator,
+                                     PRNGAbstractAdapter* prng)
+    : exploitability_(NO_EXPLOITABILITY_YET),
+      prng_(prng),
+      evaluator_(evaluator),
+      executor_(hardwareThreadCount()) {}
+
+std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& state,
+                                           bool computeIsomorphism) {
+  // Copied first: `state` may be the solver's own, which the reset clears.
+  PostFlopStartingGameState spot = state;
+  MemoryReport::reset();
+  cancelEstimate_ = true;
+  reset();
+  const Board board = paddedBoard(spot.board());
+  state_ = std::move(spot);
+  root_ = std::make_unique<PostFlopPlayerActionNode>(0);
+  if (computeIsomorphism) {
+    isomorphism_.compute(state_);
+  }
+  *handIndexMaps_ = buildHandIndexMaps(state_);
+  buildHandStrengthTables(board);
+
+  // A build is never cancelled: only estimates are.
+  const std::atomic<bool> notCancelled{false};
+  builtTreeStats_ = statsOrThrow(runTreeBuilder(
+      {state_, *handIndexMaps_, notCancelled, false, computeIsomorphism, isomorphism_}, *root_));
+  buffersPending_ = true;
+  return builtTreeStats_.treeBytes();
+}
+
+std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameState& state,
+                                                  bool computeIsomorphism) {
+  // A size estimate that is already running sees this and stops.
+  cancelEstimate_ = true;
+  Isomorphism isomorphism;
+  if (computeIsomorphism) {
+    isomorphism.compute(state);
+  }
+  const HandIndexMaps maps = buildHandIndexMaps(state);
+
+  // The builder never touches the node it is given when only counting.
+  PostFlopPlayerActionNode throwAwayRoot(0);
+  const auto start = std::chrono::steady_clock::now();
+  cancelEstimate_ = false;
+  const std::optional<BuiltTreeStats> stats = runTreeBuilder(
+      {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism}, throwAwayRoot);
+  std::cout << "[Timing] PostFlopTreeBuilder::buildTree(): " << millisecondsSince(start) << " ms\n";
+
+  const std::uint64_t size = statsOrThrow(stats).treeBytes();
+  if (!cancelEstimate_.load()) {
+    std::cout << "Game Tree Size: " << static_cast<double>(size) / BYTES_PER_GIBIBYTE << " GB\n"
+              << "Number Of PostFlopActionNodes: " << stats->actionNodes.load() << "\n";
+  }
+  // A cancel that came after the builder finished still wins.
+  return cancelEstimate_.load() ? 0 : size;
+}
+
+void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitability,
+                              bool /*forwardedFlag*/, bool useSimd,
+                              const TrainingProgressCallback& progress) {
+  PostFlopPlayerActionNode& root = *getRoot();
+  stopRequested_ = false;
+  exited_ = false;
+  double reachNormaliser = 0.0;
+  try {
+    if (buffersPending_) {
+      reserveArena();
+    }
+    buffersPending_ = false;
+    reachNormaliser = computeReachNormaliser();
+  } catch (...) {
+    exited_ = true;
+    throw;
+  }
+
+  // The trainer counts into the solver's own counter: it raises `exited` as
+  // it leaves, and a host may build again the moment it sees that, so
+  // nothing of the solver may be written after the call.
+  TwoPlayerCFR::train(executor_, root, maxIterations, targetExploitability, state_,
+                      handIndexMaps_->oop, handIndexMaps_->ip, handStrengthTables_, isomorphism_,
+                      reachNormaliser, exploitability_, exited_, stopRequested_, iterations_,
+                      useSimd, progress);
+}
+
+void PostFlopGTOSolver::cancelTreeSizeEstimation() {
+  cancelEstimate_ = true;
+}
+
+bool PostFlopGTOSolver::stop() {
+  const bool exited = exited_.load();
+  stopRequested_ = true;
+  return exited;
+}
+
+PostFlopPlayerActionNode* PostFlopGTOSolver::getRoot() const {
+  if (!root_) {
+    throw std::runtime_error("Root node is nullptr");
+  }
+  return root_.get();
+}
+
+const TwoPlusTwoAdapter& PostFlopGTOSolver::getTwoPlusTwoAdapter() const {
+  return dynamic_cast<const TwoPlusTwoAdapter&>(*evaluator_);
+}
+
+void PostFlopGTOSolver::reset() {
+  state_ = PostFlopStartingGameState();
+  // The tree goes before the arena: its nodes point into it.
+  root_.reset();
+  iterations_ = 0;
+  cancelEstimate_ = false;
+  exploitability_ = NO_EXPLOITABILITY_YET;
+  stopRequested_ = false;
+  exited_ = true;
+  *handIndexMaps_ = {filledHandIndexMap(0), filledHandIndexMap(0)};
+  handStrengthTables_ = HandStrengthTables();
+  builtTreeStats_ = BuiltTreeStats();
+  buffersPending_ = false;
+  LockedArena::release();
+}
+
+void PostFlopGTOSolver::buildHandStrengthTables(const Board& board) {
+  const TwoPlusTwoAdapter& evaluator = getTwoPlusTwoAdapter();
+  Keldor::buildHandStrengthTables(handStrengthTables_, board, *handIndexMaps_,
+                                  {evaluator.handRanks(), TwoPlusTwoAdapter::HAND_RANKS_SIZE});
+}
+
+double PostFlopGTOSolver::computeReachNormaliser() const {
+  return Keldor::computeReachNormaliser(state_);
+}
+
+void PostFlopGTOSolver::reserveArena() const {
+  const auto start = std::chrono::steady_clock::now();
+  LockedArena::reserve(static_cast<std::uint64_t>(
+      ARENA_HEADROOM * static_cast<double>(builtTreeStats_.regretBufferBytes.load())));
+  std::cout << "Buffer allocation took: " << millisecondsSince(start) << " ms\n";
+}
+
+}  // namespace Keldor

@@ -1,0 +1,68 @@
+#include "keldor/training/traversal_steps.h"
+
+#include <algorithm>
+
+namespace Keldor {
+
+TraversalPath TraversalPath::atRoot(const PostFlopStartingGameState& state) {
+  TraversalPath path{};
+  path.board = paddedBoard(state.board());
+  path.betting.rake = static_cast<float>(state.rake());
+  path.betting.rakeCap = static_cast<float>(state.rakeCap());
+  path.betting.pot = state.startingPot();
+  return path;
+}
+
+TraversalPath TraversalPath::afterAction(const PostFlopPlayerActionNode& node, std::uint64_t action,
+                                         std::uint64_t foldIndex, std::uint64_t traverser) const {
+  TraversalPath child = *this;
+  const bool folds = action == foldIndex;
+  if (node.getPlayer() == traverser) {
+    child.betting.traverserFolded = betting.traverserFolded || folds;
+  } else {
+    child.betting.opponentFolded = betting.opponentFolded || folds;
+  }
+  const std::uint32_t amount = node.getAmounts()[action];
+  if (amount != 0) {
+    (node.getPlayer() == 0 ? child.betting.oopStreetBet : child.betting.ipStreetBet) = amount;
+  }
+  return child;
+}
+
+TraversalPath TraversalPath::afterDeal(CardValue card, bool dealsRiver) const {
+  TraversalPath child = *this;
+  child.board[dealsRiver ? 4 : 3] = card;
+  child.betting.pot = betting.pot + betting.oopStreetBet + betting.ipStreetBet;
+  child.betting.oopEarlierBets = betting.oopEarlierBets + betting.oopStreetBet;
+  child.betting.ipEarlierBets = betting.ipEarlierBets + betting.ipStreetBet;
+  child.betting.oopStreetBet = 0;
+  child.betting.ipStreetBet = 0;
+  return child;
+}
+
+std::uint64_t foldIndexOf(const PostFlopPlayerActionNode& node) {
+  const auto& actions = node.getActions();
+  return static_cast<std::uint64_t>(std::find(actions.begin(), actions.end(), FOLD) -
+                                    actions.begin());
+}
+
+void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool dealsRiver,
+                         const Board& board) {
+  const CardValue turn = board[3];
+  for (CardValue card = 1; card <= ChanceNode::CARD_COUNT; ++card) {
+    const CardValue representative = context.isomorphism.getIsomorphicCard(dealsRiver, card, turn);
+    const bool onBoard = std::find(board.begin(), board.end(), card) != board.end();
+    if (representative == card || onBoard) {
+      continue;
+    }
+    AlignedDynamicFixedArray<float>& copy = pool[card - 1];
+    const AlignedDynamicFixedArray<float>& source = pool[representative - 1];
+    std::copy_n(source.data(), context.handCount, copy.data());
+    for (const auto& [first, second] : context.isomorphism.getSwapList(
+             static_cast<int>(context.traverser), dealsRiver, card, turn)) {
+      std::swap(copy.at(second), copy.at(first));
+    }
+  }
+}
+
+}  // namespace Keldor

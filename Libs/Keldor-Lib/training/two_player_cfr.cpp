@@ -1,0 +1,236 @@
+#include "keldor/training/two_player_cfr.h"
+
+#include <chrono>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "keldor/memory/memory_report.h"
+#include "keldor/training/discount_schedule.h"
+#include "keldor/training/exploitability_check.h"
+#include "keldor/training/terminal_evaluation.h"
+#include "keldor/tree/terminal_node.h"
+
+namespace Keldor {
+namespace {
+
+// Each player's reach at the root: the range weight of every hand, indexed by
+// the player's range index.
+AlignedDynamicFixedArray<float> rootReach(const std::vector<RangeEntry>& range,
+                                          const HandIndexMap& indexMap) {
+  AlignedDynamicFixedArray<float> reach(handCount(indexMap));
+  for (const RangeEntry& entry : range) {
+    const std::int16_t position = indexMap[combinationIndex(entry.card1, entry.card2)];
+    if (position != NOT_IN_RANGE) {
+      reach.at(static_cast<std::uint64_t>(position)) = entry.weight;
+    }
+  }
+  return reach;
+}
+
+double nanosecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<double>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count());
+}
+
+// Stop rules checked before every iteration.
+bool trainingDone(std::uint64_t iteration, std::uint64_t maxIterations, float targetExploitability,
+                  double exploitability, const std::atomic<bool>& stopRequested) {
+  if (stopRequested.load()) {
+    return true;
+  }
+  if (maxIterations != 0 && iteration >= maxIterations) {
+    return true;
+  }
+  if (targetExploitability != 0.0F) {
+    // Written so that a not-a-number exploitability also stops.
+    return !(exploitability - 0.01 >= static_cast<double>(targetExploitability));
+  }
+  return false;
+}
+
+}  // namespace
+
+void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_t maxIterations,
+                         float targetExploitability, const PostFlopStartingGameState& state,
+                         const HandIndexMap& oopIndexMap, const HandIndexMap& ipIndexMap,
+                         const HandStrengthTables& strengthTables, const Isomorphism& isomorphism,
+                         double reachNormaliser, std::atomic<double>& exploitability,
+                         std::atomic<bool>& exited, const std::atomic<bool>& stopRequested,
+                         std::atomic<std::uint64_t>& iterations, bool useSimd,
+                         const TrainingProgressCallback& progressCallback) {
+  try {
+    MemoryReport::reset();
+    const AlignedDynamicFixedArray<float> oopReach = rootReach(state.oopRange(), oopIndexMap);
+    const AlignedDynamicFixedArray<float> ipReach = rootReach(state.ipRange(), ipIndexMap);
+    const TraversalPath rootPath = TraversalPath::atRoot(state);
+    const BestResponseSpot spot{root,    state,          oopIndexMap, ipIndexMap,      oopReach,
+                                ipReach, strengthTables, isomorphism, reachNormaliser, useSimd};
+    std::atomic<bool> errorFlag{false};
+    ConvergenceTracker convergence;
+    exited.store(false);
+
+    while (!trainingDone(iterations.load(), maxIterations, targetExploitability,
+                         exploitability.load(), stopRequested)) {
+      const auto start = std::chrono::steady_clock::now();
+      if (progressCallback) {
+        progressCallback(exploitability.load(), convergence.remainingSeconds, false);
+      }
+      runIteration(executor, spot, rootPath, errorFlag, iterations.load(), exploitability,
+                   targetExploitability, convergence);
+      if (errorFlag.load()) {
+        throw std::runtime_error(
+            "TwoPlayerCFR()::train() - An exception was thrown whilst solving.");
+      }
+      iterations.fetch_add(1);
+      convergence.elapsedNanoseconds += nanosecondsSince(start);
+    }
+
+    exited.store(true);
+    if (progressCallback) {
+      const double finalExploitability = exploitability.load();
+      const bool targetReached = static_cast<double>(targetExploitability) >= finalExploitability;
+      progressCallback(finalExploitability, targetReached ? 0.0 : convergence.remainingSeconds,
+                       true);
+    }
+    std::cout << "Iterations Run: " << iterations.load() << "\n";
+    MemoryReport::print();
+  } catch (const std::bad_alloc&) {
+    exited.store(true);
+    throw std::bad_alloc();
+  } catch (...) {
+    exited.store(true);
+    throw std::runtime_error("Solver has thrown an error.");
+  }
+}
+
+void TwoPlayerCFR::runIteration(tbb::task_arena& executor, const BestResponseSpot& spot,
+                                const TraversalPath& rootPath, std::atomic<bool>& errorFlag,
+                                std::uint64_t iteration, std::atomic<double>& exploitability,
+                                float targetExploitability, ConvergenceTracker& convergence) {
+  AlignedDynamicFixedArray<float> oopValues(spot.oopReach.count());
+  AlignedDynamicFixedArray<float> ipValues(spot.ipReach.count());
+  const DiscountParams discount = discountParamsFor(iteration);
+  const auto traversal = [&](std::uint64_t traverser) {
+    const bool oop = traverser == 0;
+    return Traversal{
+        TraversalContext{errorFlag, traverser, oop ? oopValues.count() : ipValues.count(),
+                         oop ? spot.oopIndexMap : spot.ipIndexMap,
+                         oop ? spot.ipIndexMap : spot.oopIndexMap, spot.strengthTables,
+                         spot.isomorphism, spot.useSimd},
+        discount, iteration};
+  };
+
+  executor.execute([&] {
+    // The three steps run strictly one after the other: the in-position
+    // traversal sees the out-of-position strategies this iteration produced,
+    // and the check measures the strategies both traversals left.
+    if (!errorFlag.load()) {
+      tbb::task_group subflow;
+      cfr(subflow, traversal(0), oopValues, spot.root, rootPath, spot.ipReach);
+    }
+    if (!errorFlag.load()) {
+      tbb::task_group subflow;
+      cfr(subflow, traversal(1), ipValues, spot.root, rootPath, spot.oopReach);
+    }
+    tbb::task_group subflow;
+    exploitabilityCheckTask(subflow, errorFlag, iteration, spot, oopValues, ipValues,
+                            exploitability, targetExploitability, convergence);
+  });
+}
+
+void TwoPlayerCFR::cfr(tbb::task_group& subflow, const Traversal& traversal,
+                       AlignedDynamicFixedArray<float>& values, GameNode& node,
+                       const TraversalPath& path,
+                       const AlignedDynamicFixedArray<float>& opponentReach) {
+  const TraversalContext& context = traversal.context;
+  guardedStep(context.errorFlag, [&] {
+    if (dynamic_cast<TerminalNode*>(&node) != nullptr) {
+      evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
+                       context.opponentIndexMap, opponentReach, context.strengthTables,
+                       path.betting);
+    } else if (auto* chance = dynamic_cast<ChanceNode*>(&node)) {
+      calculateChanceNode(subflow, traversal, values, *chance, path, opponentReach);
+    } else {
+      decisionStep(subflow, traversal, values, dynamic_cast<PostFlopPlayerActionNode&>(node), path,
+                   opponentReach);
+    }
+  });
+}
+
+void TwoPlayerCFR::calculateChanceNode(tbb::task_group& subflow, const Traversal& traversal,
+                                       AlignedDynamicFixedArray<float>& values, ChanceNode& node,
+                                       const TraversalPath& path,
+                                       const AlignedDynamicFixedArray<float>& opponentReach) {
+  guardedStep(traversal.context.errorFlag, [&] {
+    walkChanceNode(
+        subflow, traversal.context, values, node, path, opponentReach,
+        [&traversal](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValues,
+                     GameNode& child, const TraversalPath& childPath,
+                     const AlignedDynamicFixedArray<float>& childReach) {
+          cfr(childSubflow, traversal, childValues, child, childPath, childReach);
+        });
+  });
+}
+
+void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& traversal,
+                                AlignedDynamicFixedArray<float>& values,
+                                PostFlopPlayerActionNode& node, const TraversalPath& path,
+                                const AlignedDynamicFixedArray<float>& opponentReach) {
+  const TraversalContext& context = traversal.context;
+  const std::uint64_t actionCount = node.getActionCount();
+  const std::uint64_t handCount = context.handCount;
+  const bool traverserActs = node.getPlayer() == context.traverser;
+
+  node.allocateRegretBuffer();
+  ScratchFrame frame;
+  AlignedDynamicFixedArray<float> strategy = frame.floats(node.getStrategySize());
+  node.currentStrategy(strategy, context.useSimd);
+  const std::span<AlignedDynamicFixedArray<float>> childValues =
+      frame.floatArrays(actionCount, handCount);
+
+  walkActions(
+      subflow, context, node, path, opponentReach, strategy, childValues,
+      [&traversal](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValue,
+                   GameNode& child, const TraversalPath& childPath,
+                   const AlignedDynamicFixedArray<float>& childReach) {
+        cfr(childSubflow, traversal, childValue, child, childPath, childReach);
+      });
+
+  if (!traverserActs) {
+    if (context.useSimd) {
+      VectorKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+    } else {
+      ScalarKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+    }
+    return;
+  }
+
+  AlignedDynamicFixedArray<float> instant = frame.floats(node.getStrategySize());
+  if (context.useSimd) {
+    VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
+                                         actionCount, handCount);
+    VectorKernels::instantRegrets(instant.data(), childValues.data(), values.data(), actionCount,
+                                  handCount);
+  } else {
+    ScalarKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
+                                         actionCount, handCount);
+    ScalarKernels::instantRegrets(instant.data(), childValues.data(), values.data(), actionCount,
+                                  handCount);
+  }
+  node.updateRegrets(instant, traversal.discount, context.useSimd);
+  node.updateStrategySums(strategy, traversal.discount, context.useSimd);
+
+  // Display values are refreshed every tenth iteration only: they need a
+  // per-hand normalisation the training itself does not.
+  if (traversal.iteration % 10 == 0) {
+    AlignedDynamicFixedArray<float> evs = frame.floats(handCount);
+    computeNodeEvs(evs, node, handCount, strategy, childValues, values, path.board,
+                   context.traverserIndexMap, context.opponentIndexMap, opponentReach,
+                   path.betting);
+    node.setEvs(evs);
+  }
+}
+
+}  // namespace Keldor
