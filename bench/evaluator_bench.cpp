@@ -1,5 +1,7 @@
 // Hand-table generation (users wait for it at every start) and the cost of
 // ranking a seven-card hand through the finished rank table.
+//
+//   evaluator_bench [--benchmark_filter=BM_GenerateTables]
 
 #include <benchmark/benchmark.h>
 
