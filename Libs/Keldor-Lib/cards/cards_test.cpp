@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "keldor_test_support.h"
+
 namespace Keldor {
 namespace {
 
-template <typename Exception, typename F>
-void expectThrowWithMessage(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected an exception with message: " << message;
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
+using test::expectThrowWithMessage;
 
 TEST(Cards, RankSuitAndCharacters) {
   EXPECT_EQ(getRank(52), 13);

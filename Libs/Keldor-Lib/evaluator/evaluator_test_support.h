@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the evaluator tests: card names, an independent reference
-// ranking of five-card hands, and the hand tables, generated once per test
-// executable.
+// Shared pieces of the evaluator tests: hands and boards by card name, an
+// independent reference ranking of five-card hands, and the hand tables,
+// generated once per test executable.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,23 +18,12 @@
 
 #include "keldor/cards/cards.h"
 #include "keldor/evaluator/two_plus_two_adapter.h"
+#include "keldor_test_support.h"
 
 namespace Keldor::testing {
 
-// "Ah" → 52, "2c" → 1.
-inline CardValue card(std::string_view name) {
-  const std::string_view ranks = "23456789TJQKA";
-  const std::string_view suits = "cdsh";
-  const auto rank = ranks.find(name.at(0));
-  const auto suit = suits.find(name.at(1));
-  if (rank == std::string_view::npos || suit == std::string_view::npos) {
-    throw std::invalid_argument("bad card name");
-  }
-  return static_cast<CardValue>(rank * 4 + suit + 1);
-}
-
 inline HoleCards hand(std::string_view first, std::string_view second) {
-  return {card(first), card(second)};
+  return {test::card(first), test::card(second)};
 }
 
 // Up to five cards; the slots after them hold NUM_OF_CARDS.
@@ -43,19 +31,9 @@ inline Board board(std::initializer_list<std::string_view> names) {
   Board cards{NUM_OF_CARDS, NUM_OF_CARDS, NUM_OF_CARDS, NUM_OF_CARDS, NUM_OF_CARDS};
   std::size_t slot = 0;
   for (const std::string_view name : names) {
-    cards.at(slot++) = card(name);
+    cards.at(slot++) = test::card(name);
   }
   return cards;
-}
-
-template <typename Exception, typename F>
-void expectThrowWithMessage(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected an exception with message: " << message;
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.what(), message);
-  }
 }
 
 // The textbook way to compare five-card hands: a category, then the ranks in

@@ -12,7 +12,7 @@
 namespace Keldor {
 namespace {
 
-using testing::card;
+using test::card;
 using testing::referenceClasses;
 using testing::tables;
 

@@ -10,7 +10,7 @@
 namespace Keldor {
 namespace {
 
-using testing::card;
+using test::card;
 using testing::referenceClasses;
 
 std::vector<CardValue> randomCards(std::mt19937& rng, std::size_t count) {

@@ -9,9 +9,9 @@
 namespace Keldor {
 namespace {
 
+using test::card;
+using test::expectThrowWithMessage;
 using testing::board;
-using testing::card;
-using testing::expectThrowWithMessage;
 using testing::hand;
 using testing::tables;
 

@@ -10,8 +10,8 @@
 namespace Keldor {
 namespace {
 
-using testing::card;
-using testing::expectThrowWithMessage;
+using test::card;
+using test::expectThrowWithMessage;
 using testing::tables;
 
 // Presence of card ranks given by their characters, the ace mirrored.

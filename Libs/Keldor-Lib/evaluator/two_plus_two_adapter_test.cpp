@@ -19,22 +19,15 @@
 namespace Keldor {
 namespace {
 
-using testing::card;
-using testing::expectThrowWithMessage;
+using test::card;
+using test::cards;
+using test::expectThrowWithMessage;
 using testing::generatedTables;
 using testing::referenceClasses;
 using testing::tables;
 using testing::walkValue;
 
 constexpr std::uint32_t COUNT = TwoPlusTwoAdapter::ID_COUNT;
-
-std::vector<CardValue> cards(std::initializer_list<const char*> names) {
-  std::vector<CardValue> values;
-  for (const char* name : names) {
-    values.push_back(card(name));
-  }
-  return values;
-}
 
 // A scratch directory of this test executable, removed at the end.
 class TableFiles : public ::testing::Test {

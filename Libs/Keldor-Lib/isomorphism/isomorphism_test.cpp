@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "keldor_test_support.h"
 
 namespace Keldor {
 namespace {
@@ -18,45 +23,18 @@ CardValue card(int rank, int suit) {
   return static_cast<CardValue>((rank - 1) * 4 + suit);
 }
 
+using test::fullRange;
 using Weights = std::array<double, NUM_OF_COMBINATIONS>;
 
-std::vector<RangeEntry> fullRange() {
-  Weights weights;
-  weights.fill(1.0);
-  return rangeFromWeights(weights);
-}
-
+// Pot 100, stacks 1000, no sizes; both players hold every combination unless given.
 PostFlopStartingGameState spot(std::vector<CardValue> board,
                                std::vector<RangeEntry> oopRange = fullRange(),
                                std::vector<RangeEntry> ipRange = fullRange()) {
-  return {std::move(board),
-          100,
-          1000,
-          0.0,
-          0.0,
-          0.0,
-          0.0,
-          0,
-          std::move(oopRange),
-          std::move(ipRange),
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false};
+  return test::makeState({.board = std::move(board),
+                          .pot = 100,
+                          .stack = 1000,
+                          .oopRange = std::move(oopRange),
+                          .ipRange = std::move(ipRange)});
 }
 
 int countSuit(const std::vector<CardValue>& cards, int suit) {

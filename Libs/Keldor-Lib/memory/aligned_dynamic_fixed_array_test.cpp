@@ -5,20 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
+
+#include "keldor_test_support.h"
 
 namespace Keldor {
 namespace {
 
-template <typename Exception, typename F>
-void expectThrowWithMessage(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected an exception with message: " << message;
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
+using test::expectThrowWithMessage;
 
 bool isAligned(const void* pointer) {
   return reinterpret_cast<std::uintptr_t>(pointer) % ALIGNMENT == 0;

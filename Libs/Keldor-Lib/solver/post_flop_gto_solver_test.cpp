@@ -15,10 +15,13 @@
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/memory/locked_arena.h"
+#include "keldor_test_support.h"
 
 namespace Keldor {
 namespace {
 
+using test::card;
+using test::cards;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -31,21 +34,6 @@ TwoPlusTwoAdapter& generatedEvaluator() {
   };
   static Generated generated;
   return generated.adapter;
-}
-
-// "Ah" -> 52, "2c" -> 1.
-CardValue card(std::string_view name) {
-  constexpr std::string_view RANKS = "23456789TJQKA";
-  constexpr std::string_view SUITS = "cdsh";
-  return static_cast<CardValue>(RANKS.find(name[0]) * 4 + SUITS.find(name[1]) + 1);
-}
-
-std::vector<CardValue> cards(std::initializer_list<std::string_view> names) {
-  std::vector<CardValue> values;
-  for (const std::string_view name : names) {
-    values.push_back(card(name));
-  }
-  return values;
 }
 
 // "AhKd" at full weight.
@@ -61,36 +49,12 @@ std::vector<RangeEntry> range(std::initializer_list<std::string_view> hands) {
 // raise of 60 % and all-in.
 PostFlopStartingGameState spot(std::vector<CardValue> board, std::vector<RangeEntry> oop,
                                std::vector<RangeEntry> ip) {
-  const std::vector<double> bets{0.5, 1.0};
-  const std::vector<double> raises{0.6};
-  return {std::move(board),
-          100,
-          200,
-          0.0,
-          0.0,
-          0.0,
-          0.0,
-          0,
-          std::move(oop),
-          std::move(ip),
-          bets,
-          raises,
-          true,
-          bets,
-          raises,
-          true,
-          bets,
-          raises,
-          true,
-          bets,
-          raises,
-          true,
-          bets,
-          raises,
-          true,
-          bets,
-          raises,
-          true};
+  return test::makeState({.board = std::move(board),
+                          .pot = 100,
+                          .stack = 200,
+                          .oopRange = std::move(oop),
+                          .ipRange = std::move(ip),
+                          .sizes = {.bets = {0.5, 1.0}, .raises = {0.6}, .allIn = true}});
 }
 
 PostFlopStartingGameState tinyRiver() {

@@ -1,38 +1,23 @@
 #pragma once
 // Helpers shared by the tests of the per-spot hand tables and the terminal
-// evaluation: cards by name, spots from a board and two ranges, and the
-// hand-rank table, generated once per test executable.
+// evaluation: boards, blocked combinations, random ranges, spots from a board
+// and two ranges, and the hand-rank table, generated once per test executable.
+// Cards by name come from the engine-wide test support.
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
 #include <span>
-#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "keldor/cards/cards.h"
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/tree/post_flop_starting_game_state.h"
+#include "keldor_test_support.h"
 
 namespace Keldor::test {
-
-// "Ah" -> 52, "2c" -> 1.
-inline CardValue card(std::string_view name) {
-  constexpr std::string_view RANKS = "23456789TJQKA";
-  constexpr std::string_view SUITS = "cdsh";
-  const auto rank = static_cast<int>(RANKS.find(name[0]));
-  const auto suit = static_cast<int>(SUITS.find(name[1]));
-  return static_cast<CardValue>(rank * 4 + suit + 1);
-}
-
-inline std::vector<CardValue> cards(std::initializer_list<std::string_view> names) {
-  std::vector<CardValue> values;
-  for (const std::string_view name : names) {
-    values.push_back(card(name));
-  }
-  return values;
-}
 
 inline Board boardOf(const std::vector<CardValue>& cards) {
   Board board;
@@ -61,36 +46,14 @@ inline std::vector<RangeEntry> randomRange(std::mt19937& random, double share) {
   return range;
 }
 
+// Pot 40, stacks 100, no sizes.
 inline PostFlopStartingGameState spot(std::vector<CardValue> board, std::vector<RangeEntry> oop,
                                       std::vector<RangeEntry> ip) {
-  return {std::move(board),
-          40,
-          100,
-          0.0,
-          0.0,
-          0.0,
-          0.0,
-          0,
-          std::move(oop),
-          std::move(ip),
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false,
-          {},
-          {},
-          false};
+  return makeState({.board = std::move(board),
+                    .pot = 40,
+                    .stack = 100,
+                    .oopRange = std::move(oop),
+                    .ipRange = std::move(ip)});
 }
 
 // The evaluator's rank table, once per test executable (about a second). Only

@@ -6,40 +6,30 @@
 #include <cmath>
 #include <limits>
 
+#include "keldor_test_support.h"
+
 namespace Keldor {
 namespace {
 
+// Every field set away from its default; the same sizes everywhere, with the
+// all-in option alternating through the six size groups in constructor order.
 PostFlopStartingGameState makeState(std::vector<CardValue> board,
                                     const std::vector<RangeEntry>& range,
                                     const std::vector<double>& sizes) {
-  return {std::move(board),
-          60,
-          170,
-          0.05,
-          3.0,
-          0.67,
-          0.1,
-          4,
-          range,
-          range,
-          sizes,
-          sizes,
-          true,
-          sizes,
-          sizes,
-          false,
-          sizes,
-          sizes,
-          true,
-          sizes,
-          sizes,
-          false,
-          sizes,
-          sizes,
-          true,
-          sizes,
-          sizes,
-          false};
+  const StreetSizes withAllIn{sizes, sizes, true};
+  const StreetSizes withoutAllIn{sizes, sizes, false};
+  return test::makeState({.board = std::move(board),
+                          .pot = 60,
+                          .stack = 170,
+                          .rake = 0.05,
+                          .rakeCap = 3.0,
+                          .allInThreshold = 0.67,
+                          .mergingThreshold = 0.1,
+                          .maxNumberOfActions = 4,
+                          .oopRange = range,
+                          .ipRange = range,
+                          .streetSizes = {{{withAllIn, withoutAllIn, withAllIn},
+                                           {withoutAllIn, withAllIn, withoutAllIn}}}});
 }
 
 TEST(RangeFromWeights, KeepsWeightsFromTheThresholdInCombinationOrder) {
