@@ -6,7 +6,6 @@
 
 #include "keldor/training/scratch_stack.h"
 #include "keldor/training/terminal_evaluation.h"
-#include "keldor/tree/terminal_node.h"
 
 namespace Keldor {
 namespace {
@@ -80,16 +79,19 @@ void TwoPlayerBestResponse::findBestResponse(tbb::task_group& subflow,
                                              GameNode& node, const TraversalPath& path,
                                              const AlignedDynamicFixedArray<float>& opponentReach) {
   guardedStep(context.errorFlag, [&] {
-    if (dynamic_cast<TerminalNode*>(&node) != nullptr) {
-      evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
-                       context.opponentIndexMap, opponentReach, context.strengthTables,
-                       path.betting);
-    } else if (auto* chance = dynamic_cast<ChanceNode*>(&node)) {
-      calculateChanceNode(subflow, context, values, *chance, path, opponentReach);
-    } else {
-      decisionStep(subflow, context, values, dynamic_cast<PostFlopPlayerActionNode&>(node), path,
-                   opponentReach);
-    }
+    visitNode(
+        node,
+        [&] {
+          evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
+                           context.opponentIndexMap, opponentReach, context.strengthTables,
+                           path.betting);
+        },
+        [&](ChanceNode& chance) {
+          calculateChanceNode(subflow, context, values, chance, path, opponentReach);
+        },
+        [&](PostFlopPlayerActionNode& decision) {
+          decisionStep(subflow, context, values, decision, path, opponentReach);
+        });
   });
 }
 

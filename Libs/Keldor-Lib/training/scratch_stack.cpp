@@ -42,6 +42,12 @@ ScratchStack& ScratchStack::local() {
 }
 
 std::byte* ScratchStack::take(std::size_t bytes) {
+  std::byte* result = takeUninitialised(bytes);
+  std::memset(result, 0, roundUpToAlignment(bytes));
+  return result;
+}
+
+std::byte* ScratchStack::takeUninitialised(std::size_t bytes) {
   bytes = roundUpToAlignment(bytes);
   if (blocks_.empty() || top_.offset + bytes > blocks_[top_.block].size) {
     // Every block above the top is free: reuse the next one when it is large
@@ -68,12 +74,16 @@ std::byte* ScratchStack::take(std::size_t bytes) {
   }
   std::byte* result = blocks_[top_.block].data + top_.offset;
   top_.offset += bytes;
-  std::memset(result, 0, bytes);
   return result;
 }
 
 AlignedDynamicFixedArray<float> ScratchFrame::floats(std::uint64_t count) {
   auto* data = reinterpret_cast<float*>(stack_.take(floatBytes(count)));
+  return AlignedDynamicFixedArray<float>::view(data, count);
+}
+
+AlignedDynamicFixedArray<float> ScratchFrame::uninitialisedFloats(std::uint64_t count) {
+  auto* data = reinterpret_cast<float*>(stack_.takeUninitialised(floatBytes(count)));
   return AlignedDynamicFixedArray<float>::view(data, count);
 }
 

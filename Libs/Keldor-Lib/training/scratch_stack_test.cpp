@@ -66,8 +66,20 @@ TEST(ScratchStack, NestedFramesGrowPastABlockAndUnwindInOrder) {
   EXPECT_EQ(nextInOuter, kept.data() + ALIGNMENT / sizeof(float) * 1);
 }
 
+TEST(ScratchStack, UninitialisedFloatsAreAlignedDisjointViews) {
+  ScratchFrame frame;
+  AlignedDynamicFixedArray<float> a = frame.uninitialisedFloats(3);
+  AlignedDynamicFixedArray<float> b = frame.floats(5);
+  EXPECT_TRUE(a.isView());
+  EXPECT_EQ(a.count(), 3U);
+  EXPECT_TRUE(isAligned(a.data()));
+  EXPECT_GE(b.data(), a.data() + 3);
+  EXPECT_TRUE(allZero(b));
+}
+
 TEST(ScratchStack, ZeroCountsAreRefusedAsForOwningArrays) {
   ScratchFrame frame;
+  EXPECT_THROW(frame.uninitialisedFloats(0), std::invalid_argument);
   EXPECT_THROW(frame.floats(0), std::invalid_argument);
   EXPECT_THROW(frame.floatArrays(0, 4), std::invalid_argument);
   EXPECT_THROW(frame.floatArrays(2, 0), std::invalid_argument);

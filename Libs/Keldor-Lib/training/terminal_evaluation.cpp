@@ -15,12 +15,13 @@ struct CardSums {
   alignas(64) std::array<float, 52> byCard{};
   float total = 0.0F;
 
-  void add(std::uint16_t handIndex, float reach) {
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+  void add(const HoleCards& cards, float reach) {
     total += reach;
     byCard[cards[0] - 1] += reach;
     byCard[cards[1] - 1] += reach;
   }
+
+  void add(std::uint16_t handIndex, float reach) { add(HOLE_CARD_COMBINATIONS[handIndex], reach); }
 
   // The set's reach that shares no card with combination `handIndex`, except
   // the identical combination itself, which is taken off once too often.
@@ -29,6 +30,20 @@ struct CardSums {
     return total - byCard[cards[0] - 1] - byCard[cards[1] - 1];
   }
 };
+
+// An opponent entry that holds reach, with its cards at hand: the showdown
+// sweeps read these contiguously instead of gathering reach and cards per
+// entry. Entries without reach are left out, as adding 0 to a sum of
+// non-negative reach changes nothing.
+struct LiveOpponent {
+  float reach;
+  std::int32_t strength;
+  HoleCards cards;
+};
+
+// Room for every entry of one opponent list; left uninitialised, as the
+// compaction writes each slot before it is read.
+using LiveOpponentBuffer = std::array<LiveOpponent, NUM_OF_COMBINATIONS>;
 
 // Reach lookup by range index with the contract checked in debug builds.
 class ReachReader {
@@ -50,6 +65,21 @@ class ReachReader {
  private:
   const AlignedDynamicFixedArray<float>& reach_;
 };
+
+// The opponent list's entries with non-zero reach, in list order. Every entry
+// is written and only the live ones advance the count, so the loop has no
+// branch on the reach.
+std::span<const LiveOpponent> liveOpponents(LiveOpponentBuffer& buffer,
+                                            HandStrengthList opponentList,
+                                            const ReachReader& reach) {
+  std::size_t count = 0;
+  for (const HandStrengthStruct& entry : opponentList) {
+    const float entryReach = reach[entry.rangeIndex];
+    buffer[count] = {entryReach, entry.strength, HOLE_CARD_COMBINATIONS[entry.handIndex]};
+    count += entryReach != 0.0F ? 1 : 0;
+  }
+  return {buffer.data(), count};
+}
 
 float& valueAt(AlignedDynamicFixedArray<float>& values, std::int16_t rangeIndex) {
   assert(rangeIndex >= 0 && static_cast<std::uint64_t>(rangeIndex) < values.count());
@@ -139,12 +169,11 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
                       const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
                       float tie) {
   const ReachReader reach(opponentReach);
+  LiveOpponentBuffer buffer;
+  const std::span<const LiveOpponent> live = liveOpponents(buffer, opponentList, reach);
   CardSums full;
-  for (const HandStrengthStruct& entry : opponentList) {
-    const float entryReach = reach[entry.rangeIndex];
-    if (entryReach != 0.0F) {
-      full.add(entry.handIndex, entryReach);
-    }
+  for (const LiveOpponent& opponent : live) {
+    full.add(opponent.cards, opponent.reach);
   }
   if (full.total == 0.0F) {
     return;
@@ -157,7 +186,6 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
   CardSums notStronger;
   std::size_t below = 0;
   std::size_t atOrBelow = 0;
-  const std::size_t opponentCount = opponentList.size();
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const HandStrengthStruct& entry = traverserList[t];
     if (t == 0 || entry.strength > traverserList[t - 1].strength) {
@@ -165,17 +193,15 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
         weaker = notStronger;
         below = atOrBelow;
       }
-      for (; below < opponentCount && opponentList[below].strength < entry.strength; ++below) {
-        weaker.add(opponentList[below].handIndex, reach[opponentList[below].rangeIndex]);
+      for (; below < live.size() && live[below].strength < entry.strength; ++below) {
+        weaker.add(live[below].cards, live[below].reach);
       }
       if (atOrBelow < below) {
         notStronger = weaker;
         atOrBelow = below;
       }
-      for (; atOrBelow < opponentCount && opponentList[atOrBelow].strength == entry.strength;
-           ++atOrBelow) {
-        notStronger.add(opponentList[atOrBelow].handIndex,
-                        reach[opponentList[atOrBelow].rangeIndex]);
+      for (; atOrBelow < live.size() && live[atOrBelow].strength == entry.strength; ++atOrBelow) {
+        notStronger.add(live[atOrBelow].cards, live[atOrBelow].reach);
       }
     }
     const float identical = reach.ofCombination(opponentIndexMap, entry.handIndex);
@@ -191,26 +217,40 @@ void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengt
                             HandStrengthList opponentList,
                             const AlignedDynamicFixedArray<float>& opponentReach, float win,
                             float lose) {
+  LiveOpponentBuffer buffer;
+  const std::span<const LiveOpponent> live =
+      liveOpponents(buffer, opponentList, ReachReader(opponentReach));
+  if (live.empty()) {
+    // What the sweeps below would write: 0 x win + 0 x lose.
+    for (const HandStrengthStruct& entry : traverserList) {
+      valueAt(values, entry.rangeIndex) = 0.0F;
+    }
+    return;
+  }
+
   // The identical combination has the traverser hand's own strength, so it is
-  // never strictly weaker or stronger and needs no correction.
-  const ReachReader reach(opponentReach);
+  // never strictly weaker or stronger and needs no correction. The winnings
+  // wait in list order for the second sweep, which adds the losses and writes
+  // each value once.
+  std::array<float, NUM_OF_COMBINATIONS> winnings;
   CardSums weaker;
   std::size_t next = 0;
-  for (const HandStrengthStruct& entry : traverserList) {
-    for (; next < opponentList.size() && opponentList[next].strength < entry.strength; ++next) {
-      weaker.add(opponentList[next].handIndex, reach[opponentList[next].rangeIndex]);
+  for (std::size_t t = 0; t < traverserList.size(); ++t) {
+    const HandStrengthStruct& entry = traverserList[t];
+    for (; next < live.size() && live[next].strength < entry.strength; ++next) {
+      weaker.add(live[next].cards, live[next].reach);
     }
-    valueAt(values, entry.rangeIndex) = weaker.blockerFree(entry.handIndex) * win;
+    winnings[t] = weaker.blockerFree(entry.handIndex) * win;
   }
 
   CardSums stronger;
-  std::size_t end = opponentList.size();
+  std::size_t end = live.size();
   for (std::size_t t = traverserList.size(); t-- > 0;) {
     const HandStrengthStruct& entry = traverserList[t];
-    for (; end > 0 && opponentList[end - 1].strength > entry.strength; --end) {
-      stronger.add(opponentList[end - 1].handIndex, reach[opponentList[end - 1].rangeIndex]);
+    for (; end > 0 && live[end - 1].strength > entry.strength; --end) {
+      stronger.add(live[end - 1].cards, live[end - 1].reach);
     }
-    valueAt(values, entry.rangeIndex) += stronger.blockerFree(entry.handIndex) * lose;
+    valueAt(values, entry.rangeIndex) = winnings[t] + stronger.blockerFree(entry.handIndex) * lose;
   }
 }
 
@@ -222,11 +262,15 @@ void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerAc
                     const AlignedDynamicFixedArray<float>& opponentReach,
                     const TerminalContext& context) {
   const ReachReader reach(opponentReach);
+  // Indexed by card value; undealt board slots (NUM_OF_CARDS) mark no hole card.
+  std::array<bool, NUM_OF_CARDS + 1> onBoard{};
+  for (const CardValue card : board) {
+    onBoard.at(card) = true;
+  }
   const auto liveReach = [&](std::uint16_t handIndex) {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
-    const bool onBoard = std::ranges::any_of(
-        board, [&](CardValue card) { return card == cards[0] || card == cards[1]; });
-    return onBoard ? 0.0F : reach.ofCombination(opponentIndexMap, handIndex);
+    const bool blocked = onBoard[cards[0]] || onBoard[cards[1]];
+    return blocked ? 0.0F : reach.ofCombination(opponentIndexMap, handIndex);
   };
   CardSums opponent;
   for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {

@@ -9,7 +9,6 @@
 #include "keldor/training/discount_schedule.h"
 #include "keldor/training/exploitability_check.h"
 #include "keldor/training/terminal_evaluation.h"
-#include "keldor/tree/terminal_node.h"
 
 namespace Keldor {
 namespace {
@@ -146,16 +145,19 @@ void TwoPlayerCFR::cfr(tbb::task_group& subflow, const Traversal& traversal,
                        const AlignedDynamicFixedArray<float>& opponentReach) {
   const TraversalContext& context = traversal.context;
   guardedStep(context.errorFlag, [&] {
-    if (dynamic_cast<TerminalNode*>(&node) != nullptr) {
-      evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
-                       context.opponentIndexMap, opponentReach, context.strengthTables,
-                       path.betting);
-    } else if (auto* chance = dynamic_cast<ChanceNode*>(&node)) {
-      calculateChanceNode(subflow, traversal, values, *chance, path, opponentReach);
-    } else {
-      decisionStep(subflow, traversal, values, dynamic_cast<PostFlopPlayerActionNode&>(node), path,
-                   opponentReach);
-    }
+    visitNode(
+        node,
+        [&] {
+          evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
+                           context.opponentIndexMap, opponentReach, context.strengthTables,
+                           path.betting);
+        },
+        [&](ChanceNode& chance) {
+          calculateChanceNode(subflow, traversal, values, chance, path, opponentReach);
+        },
+        [&](PostFlopPlayerActionNode& decision) {
+          decisionStep(subflow, traversal, values, decision, path, opponentReach);
+        });
   });
 }
 
@@ -185,7 +187,7 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
 
   node.allocateRegretBuffer();
   ScratchFrame frame;
-  AlignedDynamicFixedArray<float> strategy = frame.floats(node.getStrategySize());
+  AlignedDynamicFixedArray<float> strategy = frame.uninitialisedFloats(node.getStrategySize());
   node.currentStrategy(strategy, context.useSimd);
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);
@@ -207,7 +209,7 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
     return;
   }
 
-  AlignedDynamicFixedArray<float> instant = frame.floats(node.getStrategySize());
+  AlignedDynamicFixedArray<float> instant = frame.uninitialisedFloats(node.getStrategySize());
   if (context.useSimd) {
     VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
                                          actionCount, handCount);

@@ -13,8 +13,9 @@
 // to a traversal's peak depth, training allocates nothing.
 //
 // The arrays handed out are views (AlignedDynamicFixedArray views) of
-// zero-filled, 128-byte aligned memory; they stay valid until their frame
-// closes, and may be written by tasks on other threads meanwhile.
+// 128-byte aligned memory, zero-filled unless asked for uninitialised; they
+// stay valid until their frame closes, and may be written by tasks on other
+// threads meanwhile.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,9 @@ class ScratchStack {
   // since the last mark still open.
   std::byte* take(std::size_t bytes);
 
+  // As take, without the zero fill: for arrays written whole before they are read.
+  std::byte* takeUninitialised(std::size_t bytes);
+
  private:
   struct Block {
     std::byte* data;
@@ -69,6 +73,10 @@ class ScratchFrame {
   // `count` zero-filled floats; a count of 0 is an invalid argument ("size
   // must be greater than 0."), as for an owning array.
   AlignedDynamicFixedArray<float> floats(std::uint64_t count);
+
+  // `count` floats of unspecified content, for an array that is written whole
+  // before it is read: it saves the zero fill on every node visit.
+  AlignedDynamicFixedArray<float> uninitialisedFloats(std::uint64_t count);
 
   // `arrays` arrays of `count` zero-filled floats each.
   std::span<AlignedDynamicFixedArray<float>> floatArrays(std::uint64_t arrays, std::uint64_t count);

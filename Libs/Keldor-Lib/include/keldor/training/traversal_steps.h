@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "keldor/tree/game_node.h"
 #include "keldor/tree/post_flop_player_action_node.h"
 #include "keldor/tree/post_flop_starting_game_state.h"
+#include "keldor/tree/terminal_node.h"
 
 namespace Keldor {
 
@@ -89,6 +91,24 @@ void guardedStep(std::atomic<bool>& errorFlag, Body&& body) noexcept {
   }
 }
 
+// Hands `node` to the step of its kind: onTerminal(), onChance(chance node)
+// or onDecision(decision node); a node of any other kind is a bad cast. Every
+// node class is final, so one comparison of the dynamic type decides each kind
+// exactly, where a dynamic_cast that fails walks the class hierarchy.
+template <typename OnTerminal, typename OnChance, typename OnDecision>
+void visitNode(GameNode& node, OnTerminal onTerminal, OnChance onChance, OnDecision onDecision) {
+  const std::type_info& kind = typeid(node);
+  if (kind == typeid(TerminalNode)) {
+    onTerminal();
+  } else if (kind == typeid(ChanceNode)) {
+    onChance(static_cast<ChanceNode&>(node));
+  } else if (kind == typeid(PostFlopPlayerActionNode)) {
+    onDecision(static_cast<PostFlopPlayerActionNode&>(node));
+  } else {
+    throw std::bad_cast();
+  }
+}
+
 // Runs task(0) .. task(count - 1) as tasks of `subflow` and joins them. The
 // last runs on the calling thread, which would otherwise only wait.
 template <typename Task>
@@ -129,7 +149,7 @@ void walkActions(tbb::task_group& subflow, const TraversalContext& context,
         return;
       }
       ScratchFrame frame;
-      AlignedDynamicFixedArray<float> reach = frame.floats(opponentReach.count());
+      AlignedDynamicFixedArray<float> reach = frame.uninitialisedFloats(opponentReach.count());
       if (context.useSimd) {
         VectorKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
                                                    strategy.data(), reach.count(), action);
@@ -173,7 +193,7 @@ void walkChanceNode(tbb::task_group& subflow, const TraversalContext& context,
         throw std::runtime_error("A dealt card has no subtree.");
       }
       ScratchFrame childFrame;
-      AlignedDynamicFixedArray<float> reach = childFrame.floats(opponentReach.count());
+      AlignedDynamicFixedArray<float> reach = childFrame.uninitialisedFloats(opponentReach.count());
       reachTimesChanceWeight(reach, opponentReach, dealWeight(dealsRiver), context.useSimd);
       tbb::task_group childSubflow;
       recurse(childSubflow, pool[card - 1], *child, path.afterDeal(card, dealsRiver), reach);
