@@ -43,8 +43,8 @@ std::uint64_t PostFlopPlayerActionNode::childListBytes() const {
          amounts.capacity() * sizeof(std::uint32_t);
 }
 
-// The three lists grow by exactly one element, so they carry no spare
-// capacity.
+// The three lists grow by exactly one element unless reserveChildren made
+// room, so they carry no spare capacity.
 template <typename Node, typename... Args>
 Node* PostFlopPlayerActionNode::appendChild(std::uint8_t code, std::uint64_t amount, Args... args) {
   auto child = std::make_unique<Node>(args...);
@@ -57,9 +57,21 @@ Node* PostFlopPlayerActionNode::appendChild(std::uint8_t code, std::uint64_t amo
   actionCodes.push_back(code);
   children.push_back(std::move(child));
   amounts.push_back(static_cast<std::uint32_t>(amount));
-  MemoryReport::adjustMiscBytes(oldBytes, childListBytes());
+  const std::uint64_t newBytes = childListBytes();
+  if (newBytes != oldBytes) {
+    MemoryReport::adjustMiscBytes(oldBytes, newBytes);
+  }
   countCreatedNode<Node>();
   return result;
+}
+
+void PostFlopPlayerActionNode::reserveChildren(std::uint64_t count) {
+  SpinLockGuard guard(lock);
+  const std::uint64_t oldBytes = childListBytes();
+  actionCodes.reserve(count);
+  children.reserve(count);
+  amounts.reserve(count);
+  MemoryReport::adjustMiscBytes(oldBytes, childListBytes());
 }
 
 PostFlopPlayerActionNode* PostFlopPlayerActionNode::addActionChild(std::uint8_t code,

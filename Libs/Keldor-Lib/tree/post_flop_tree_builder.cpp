@@ -79,6 +79,9 @@ BuiltTreeStats PostFlopTreeBuilder::expandPlayerNode(const BuildContext& context
     actions.push_back({code, amount});
   }
 
+  if (actionNode != nullptr) {
+    actionNode->reserveChildren(actions.size());
+  }
   BuiltTreeStats stats;
   for (const Action& action : actions) {
     stats.add(ActiveGameState::applyAction(actionNode, state, player, action.code, action.amount,

@@ -7,12 +7,14 @@
 
 #include <tbb/task_arena.h>
 
+#include "keldor/memory/memory_report.h"
 #include "keldor/tree/terminal_node.h"
 
 namespace Keldor {
 namespace {
 
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 
 // Sizes of one street group: bets, raises and the all-in flag, the same for
 // both players on every street.
@@ -253,6 +255,7 @@ std::string render(const GameNode& node) {
 TEST(PostFlopTreeBuilderTest, BuildsTheRiverTreeOfOneBetAndAllIn) {
   const PostFlopStartingGameState spot =
       makeSpot({.pot = 100, .stack = 100, .sizing = {{0.5}, {}, true}});
+  MemoryReport::reset();
   PostFlopPlayerActionNode root(0);
   const BuildResult result = run({.spot = spot}, root);
   ASSERT_FALSE(result.error);
@@ -273,6 +276,17 @@ TEST(PostFlopTreeBuilderTest, BuildsTheRiverTreeOfOneBetAndAllIn) {
   EXPECT_EQ(result.stats.regretBufferBytes, 8U * (10 * 3 + 10 * 5));
   EXPECT_EQ(result.stats.otherBufferBytes, 2U * (10 * 3 + 10 * 5));
   EXPECT_EQ(result.stats.treeBytes(), 640U + 160U + 136U * 7 + 8U * 13);
+
+  // The child lists of the twenty actions take 1 + 8 + 4 bytes each, with no
+  // spare capacity although the builder sizes each list before filling it.
+  testing::internal::CaptureStdout();
+  MemoryReport::print();
+  EXPECT_THAT(testing::internal::GetCapturedStdout(),
+              HasSubstr("PostFlopPlayerActionNode: 0.000952MB\n"
+                        "PostFlopPlayerActionNode - Range: 0MB\n"
+                        "PostFlopPlayerActionNode - EVs: 0MB\n"
+                        "PostFlopPlayerActionNode - Miscelaneous: 0.00026MB\n"));
+  MemoryReport::reset();
 }
 
 TEST(PostFlopTreeBuilderTest, FoldBeforeTheRiverRunsOutTheBoard) {

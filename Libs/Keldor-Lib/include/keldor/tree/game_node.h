@@ -5,6 +5,8 @@
 // apart by run-time type. Every node owns its children, so destroying a node
 // destroys its whole subtree.
 
+#include <cstddef>
+
 namespace Keldor {
 
 class GameNode {
@@ -13,6 +15,13 @@ class GameNode {
   GameNode(const GameNode&) = delete;
   GameNode& operator=(const GameNode&) = delete;
   virtual ~GameNode() = default;
+
+  // A tree build allocates a million small nodes from every thread at once.
+  // Nodes come from a scalable allocator's pool with per-thread caches, so
+  // that the build scales instead of queueing on the process allocator,
+  // without replacing the allocator of the host that loads the engine.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block) noexcept;
 };
 
 }  // namespace Keldor

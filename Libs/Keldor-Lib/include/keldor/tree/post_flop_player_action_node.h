@@ -47,6 +47,12 @@ class PostFlopPlayerActionNode final : public GameNode {
   ChanceNode* addChanceChild(std::uint8_t code, std::uint64_t amount, bool dealsRiver);
   TerminalNode* addTerminalChild(std::uint8_t code, std::uint64_t amount);
 
+  // Gives the child lists room for exactly `count` children, so that a
+  // builder which knows the number of actions allocates each list once
+  // instead of once per child; the lists still end without spare capacity
+  // when `count` children are added.
+  void reserveChildren(std::uint64_t count);
+
   std::uint64_t getActionCount() const { return actionCodes.size(); }
   std::uint16_t getHandCount() const { return handCount; }
   void setHandCount(std::uint16_t count) { handCount = count; }
