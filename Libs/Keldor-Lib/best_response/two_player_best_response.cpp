@@ -80,12 +80,7 @@ void TwoPlayerBestResponse::findBestResponse(tbb::task_group& subflow,
                                              const AlignedDynamicFixedArray<float>& opponentReach) {
   guardedStep(context.errorFlag, [&] {
     visitNode(
-        node,
-        [&] {
-          evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
-                           context.opponentIndexMap, opponentReach, context.strengthTables,
-                           path.betting);
-        },
+        node, [&] { terminalStep(context, values, path, opponentReach); },
         [&](ChanceNode& chance) {
           calculateChanceNode(subflow, context, values, chance, path, opponentReach);
         },

@@ -65,4 +65,10 @@ void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool
   }
 }
 
+void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
+                  const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach) {
+  evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
+                   context.opponentIndexMap, opponentReach, context.strengthTables, path.betting);
+}
+
 }  // namespace Keldor

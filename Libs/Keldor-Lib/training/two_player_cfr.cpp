@@ -146,12 +146,7 @@ void TwoPlayerCFR::cfr(tbb::task_group& subflow, const Traversal& traversal,
   const TraversalContext& context = traversal.context;
   guardedStep(context.errorFlag, [&] {
     visitNode(
-        node,
-        [&] {
-          evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
-                           context.opponentIndexMap, opponentReach, context.strengthTables,
-                           path.betting);
-        },
+        node, [&] { terminalStep(context, values, path, opponentReach); },
         [&](ChanceNode& chance) {
           calculateChanceNode(subflow, traversal, values, chance, path, opponentReach);
         },

@@ -109,6 +109,10 @@ void visitNode(GameNode& node, OnTerminal onTerminal, OnChance onChance, OnDecis
   }
 }
 
+// A terminal's payoff per traverser hand, the same for training and best response.
+void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
+                  const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach);
+
 // Runs task(0) .. task(count - 1) as tasks of `subflow` and joins them. The
 // last runs on the calling thread, which would otherwise only wait.
 template <typename Task>
