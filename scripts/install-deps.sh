@@ -9,22 +9,43 @@ ENGINE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtbb-dev libhwy-dev libeigen3-dev libbrotli-dev nlohmann-json3-dev
 )
+# The bridge's fuzzers, the shell (window, web view, updater, crash upload) and
+# the end-to-end suite (virtual display, WebDriver, fonts for every language).
+HOST_PACKAGES=(
+  clang libclang-rt-14-dev
+  libsodium-dev libcurl4-openssl-dev libasio-dev
+  libwebkit2gtk-4.1-dev
+  webkit2gtk-driver xvfb xauth
+  fonts-noto-core fonts-noto-cjk
+)
 
 missing=()
-for pkg in "${ENGINE_PACKAGES[@]}"; do
+for pkg in "${ENGINE_PACKAGES[@]}" "${HOST_PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
+# The machine's own Node.js (20 or newer) serves the page; Debian's is only a fallback.
+if ! command -v node >/dev/null; then
+  missing+=(nodejs npm)
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+if ((${#missing[@]} > 0)); then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+  fi
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The page's packages, exactly as its lock file pins them; skipped while the
+# installed tree matches the lock file.
+frontend="$(cd "$(dirname "$0")/.." && pwd)/Keldor-FrontEnd"
+if [ ! -f "$frontend/node_modules/.package-lock.json" ] ||
+  ! cmp -s <(sed -n '/"packages"/,$p' "$frontend/package-lock.json" | grep -v '"name": "keldor-frontend"') \
+    <(sed -n '/"packages"/,$p' "$frontend/node_modules/.package-lock.json" | grep -v '"name": "keldor-frontend"'); then
+  (cd "$frontend" && npm ci --no-audit --no-fund --loglevel=error)
+fi
