@@ -42,10 +42,11 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # The page's packages, exactly as its lock file pins them; skipped while the
-# installed tree matches the lock file.
+# installed tree was made from the same lock file.
 frontend="$(cd "$(dirname "$0")/.." && pwd)/Keldor-FrontEnd"
-if [ ! -f "$frontend/node_modules/.package-lock.json" ] ||
-  ! cmp -s <(sed -n '/"packages"/,$p' "$frontend/package-lock.json" | grep -v '"name": "keldor-frontend"') \
-    <(sed -n '/"packages"/,$p' "$frontend/node_modules/.package-lock.json" | grep -v '"name": "keldor-frontend"'); then
+stamp="$frontend/node_modules/.installed-lock-sha256"
+lock_hash="$(sha256sum "$frontend/package-lock.json" | cut -d' ' -f1)"
+if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
   (cd "$frontend" && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_hash" >"$stamp"
 fi
