@@ -9,6 +9,8 @@ set(KELDOR_BRIDGE_CORE_SOURCES
   ${KELDOR_BRIDGE_DIR}/solvers/host_services.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/json_reader_rules.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/json_text.cpp
+  ${KELDOR_BRIDGE_DIR}/solvers/node_views_writer.cpp
+  ${KELDOR_BRIDGE_DIR}/solvers/player_actions_node_parser.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/post_flop_solver_state.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params_reader.cpp

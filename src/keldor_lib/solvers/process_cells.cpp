@@ -9,4 +9,12 @@ SetOnceCell<Xoroshiro128Plus*> PRNG;
 SetOnceCell<TwoPlusTwoAdapter*> HAND_EVALUATOR;
 SetOnceCell<SolverStates> SOLVER_STATES;
 
+BlockingPool& blocking_pool() {
+  BlockingPool* const* pool = BLOCKING_POOL.get();
+  if (pool == nullptr || *pool == nullptr) {
+    panic("BLOCKING_POOL is not set");
+  }
+  return **pool;
+}
+
 }  // namespace keldor

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -36,7 +36,7 @@ class SetOnceCell {
     if (!state_.compare_exchange_strong(expected, State::SETTING)) {
       return false;
     }
-    new (&storage_) T(std::forward<Args>(args)...);
+    std::construct_at(&storage_.value, std::forward<Args>(args)...);
     state_.store(State::SET, std::memory_order_release);
     return true;
   }
@@ -49,10 +49,17 @@ class SetOnceCell {
   enum class State : std::uint8_t { EMPTY, SETTING, SET };
 
   bool is_set() const { return state_.load(std::memory_order_acquire) == State::SET; }
-  T* value() const { return std::launder(reinterpret_cast<T*>(&storage_)); }
+  T* value() const { return &storage_.value; }
+
+  // Holds the value without constructing or destroying it by itself.
+  union Storage {
+    Storage() {}   // NOLINT(modernize-use-equals-default): must not construct `value`
+    ~Storage() {}  // NOLINT(modernize-use-equals-default): must not destroy `value`
+    T value;
+  };
 
   std::atomic<State> state_{State::EMPTY};
-  alignas(T) mutable unsigned char storage_[sizeof(T)];
+  mutable Storage storage_;
 };
 
 struct SolverStates {
@@ -66,5 +73,8 @@ extern SetOnceCell<BlockingPool*> BLOCKING_POOL;
 extern SetOnceCell<Xoroshiro128Plus*> PRNG;
 extern SetOnceCell<TwoPlusTwoAdapter*> HAND_EVALUATOR;
 extern SetOnceCell<SolverStates> SOLVER_STATES;
+
+// The pool the heavy commands' bodies run on; a missing pool is fatal.
+BlockingPool& blocking_pool();
 
 }  // namespace keldor
