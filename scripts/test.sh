@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test suite: the format
-# check, the release build's tests with clang-tidy, the address and undefined
+# check, the release build's tests with clang-tidy, the solver bridge's fuzz targets
+# for 30 seconds each, the address and undefined
 # behaviour sanitizer build's tests, and the host-style interface tests under
 # the thread sanitizer (queries racing a running solve).
 set -euo pipefail
@@ -17,6 +18,7 @@ for flavour in release sanitize; do
   ctest --test-dir "$root/build/$flavour" --output-on-failure --parallel "$jobs"
   if [ "$flavour" = release ]; then
     "$root/scripts/tidy.sh"
+    "$root/scripts/fuzz.sh" 30
   fi
 done
 
