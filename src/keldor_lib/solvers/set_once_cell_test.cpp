@@ -16,6 +16,7 @@ TEST(SetOnceCell, OneOfManyRacingSettersWinsAndReadersSeeItsWholeValue) {
     std::atomic<int> winners{0};
     std::atomic<bool> torn{false};
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t) {
       threads.emplace_back([&, t] {
         if (cell.set(std::string(64, static_cast<char>('a' + t)))) {
