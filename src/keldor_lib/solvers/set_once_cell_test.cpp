@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -11,8 +12,9 @@ namespace keldor {
 namespace {
 
 TEST(SetOnceCell, OneOfManyRacingSettersWinsAndReadersSeeItsWholeValue) {
-  for (int round = 0; round < 20; ++round) {
-    SetOnceCell<std::string> cell;
+  // Cells live as long as the process and never destroy their values.
+  static std::array<SetOnceCell<std::string>, 20> cells;
+  for (SetOnceCell<std::string>& cell : cells) {
     std::atomic<int> winners{0};
     std::atomic<bool> torn{false};
     std::vector<std::thread> threads;
@@ -36,7 +38,7 @@ TEST(SetOnceCell, OneOfManyRacingSettersWinsAndReadersSeeItsWholeValue) {
     ASSERT_NE(cell.get(), nullptr);
     EXPECT_FALSE(cell.set("late"));
   }
-  SetOnceCell<SolverStates> registry;
+  static SetOnceCell<SolverStates> registry;
   EXPECT_EQ(registry.get(), nullptr);
   EXPECT_TRUE(registry.emplace());
   EXPECT_TRUE(registry.get()->states.empty());
