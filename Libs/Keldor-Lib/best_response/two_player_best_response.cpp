@@ -98,7 +98,9 @@ void TwoPlayerBestResponse::respond(ResponderPlay play, tbb::task_group& subflow
     visitNode(
         node, [&] { terminalStep(context, values, path, opponentReach); },
         [&](ChanceNode& chance) {
-          calculateChanceNode(play, subflow, context, values, chance, path, opponentReach);
+          chanceStep(context, values, path, opponentReach, [&] {
+            calculateChanceNode(play, subflow, context, values, chance, path, opponentReach);
+          });
         },
         [&](PostFlopPlayerActionNode& decision) {
           decisionStep(play, subflow, context, values, decision, path, opponentReach);
