@@ -71,8 +71,26 @@ void* commit(std::uint64_t bytes) {
   if (available && bytes > *available) {
     failCommit(bytes, ENOMEM);
   }
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  // Huge pages where the system grants them: training reads and writes the
+  // whole block on every iteration in no particular order, and with small
+  // pages the address translations miss far more often. A refusal only
+  // costs speed; a kernel that cannot populate advised memory gets the block
+  // populated at mapping.
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) {
+    failCommit(bytes, errno);
+  }
+  madvise(block, bytes, MADV_HUGEPAGE);
+  if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0) {
+    return block;
+  }
+  const int error = errno;
+  munmap(block, bytes);
+  if (error != EINVAL) {
+    failCommit(bytes, error);
+  }
+  block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+               -1, 0);
   if (block == MAP_FAILED) {
     failCommit(bytes, errno);
   }
