@@ -2,9 +2,12 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -64,6 +67,25 @@ int raiseLockLimit(std::uint64_t minimum, std::uint64_t maximum) {
   return limit.rlim_cur >= minimum ? 0 : EPERM;
 }
 
+// Commits every page of the block, in pieces spread over the cores: faulting
+// in huge pages one thread at a time can stall for a second or more while
+// the system makes room for them, where pieces faulted side by side do not
+// wait on each other. Returns 0 or the first errno.
+int populate(std::byte* block, std::uint64_t bytes) {
+  constexpr std::uint64_t PIECE_BYTES = std::uint64_t{32} << 20;  // a multiple of any huge page
+  std::atomic<int> firstError{0};
+  tbb::parallel_for(std::uint64_t{0}, (bytes + PIECE_BYTES - 1) / PIECE_BYTES,
+                    [&](std::uint64_t piece) {
+                      const std::uint64_t offset = piece * PIECE_BYTES;
+                      const std::uint64_t length = std::min(PIECE_BYTES, bytes - offset);
+                      if (madvise(block + offset, length, MADV_POPULATE_WRITE) != 0) {
+                        int none = 0;
+                        firstError.compare_exchange_strong(none, errno);
+                      }
+                    });
+  return firstError.load();
+}
+
 }  // namespace
 
 void* commit(std::uint64_t bytes) {
@@ -81,10 +103,10 @@ void* commit(std::uint64_t bytes) {
     failCommit(bytes, errno);
   }
   madvise(block, bytes, MADV_HUGEPAGE);
-  if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0) {
+  const int error = populate(static_cast<std::byte*>(block), bytes);
+  if (error == 0) {
     return block;
   }
-  const int error = errno;
   munmap(block, bytes);
   if (error != EINVAL) {
     failCommit(bytes, error);
