@@ -2,12 +2,9 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -67,25 +64,6 @@ int raiseLockLimit(std::uint64_t minimum, std::uint64_t maximum) {
   return limit.rlim_cur >= minimum ? 0 : EPERM;
 }
 
-// Commits every page of the block, in pieces spread over the cores: faulting
-// in huge pages one thread at a time can stall for a second or more while
-// the system makes room for them, where pieces faulted side by side do not
-// wait on each other. Returns 0 or the first errno.
-int populate(std::byte* block, std::uint64_t bytes) {
-  constexpr std::uint64_t PIECE_BYTES = std::uint64_t{32} << 20;  // a multiple of any huge page
-  std::atomic<int> firstError{0};
-  tbb::parallel_for(std::uint64_t{0}, (bytes + PIECE_BYTES - 1) / PIECE_BYTES,
-                    [&](std::uint64_t piece) {
-                      const std::uint64_t offset = piece * PIECE_BYTES;
-                      const std::uint64_t length = std::min(PIECE_BYTES, bytes - offset);
-                      if (madvise(block + offset, length, MADV_POPULATE_WRITE) != 0) {
-                        int none = 0;
-                        firstError.compare_exchange_strong(none, errno);
-                      }
-                    });
-  return firstError.load();
-}
-
 }  // namespace
 
 void* commit(std::uint64_t bytes) {
@@ -93,26 +71,8 @@ void* commit(std::uint64_t bytes) {
   if (available && bytes > *available) {
     failCommit(bytes, ENOMEM);
   }
-  // Huge pages where the system grants them: training reads and writes the
-  // whole block on every iteration in no particular order, and with small
-  // pages the address translations miss far more often. A refusal only
-  // costs speed; a kernel that cannot populate advised memory gets the block
-  // populated at mapping.
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) {
-    failCommit(bytes, errno);
-  }
-  madvise(block, bytes, MADV_HUGEPAGE);
-  const int error = populate(static_cast<std::byte*>(block), bytes);
-  if (error == 0) {
-    return block;
-  }
-  munmap(block, bytes);
-  if (error != EINVAL) {
-    failCommit(bytes, error);
-  }
-  block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-               -1, 0);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (block == MAP_FAILED) {
     failCommit(bytes, errno);
   }
