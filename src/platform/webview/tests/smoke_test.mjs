@@ -20,6 +20,9 @@ const environment = {
   XDG_DATA_HOME: join(home, "data"),
   XDG_CONFIG_HOME: join(home, "config"),
   XDG_CACHE_HOME: join(home, "cache"),
+  // The locale that leaves WebKit's own language "C" unless the shell names one.
+  LANG: "C",
+  LC_ALL: "C",
 };
 let passed = 0;
 let failed = 0;
@@ -77,6 +80,8 @@ try {
   check("a WebDriver session starts the program", typeof id === "string", JSON.stringify(session));
   await call(base, "POST", `/session/${id}/url`, { url: "keldor-app://localhost/" });
   check("the page is served", (await call(base, "GET", `/session/${id}/title`)) === "Keldor", "no title");
+  const language = await call(base, "POST", `/session/${id}/execute/sync`, { script: "return navigator.language;", args: [] });
+  check("under LANG=C the page's language is English", language === "en", JSON.stringify(language));
   const invoke = (name, args) => call(base, "POST", `/session/${id}/execute/async`, { script: invokeScript, args: [name, args] });
 
   const memory = await invoke("get_total_system_memory", {});
