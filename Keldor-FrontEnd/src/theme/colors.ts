@@ -67,3 +67,11 @@ export function themeVariables(): Record<string, string> {
   vars["--radius"] = `${spacing.radius}px`;
   return vars;
 }
+
+/** Card faces: the face colour of each suit (clubs, diamonds, spades, hearts) and its symbol's. */
+export const suitFaces = [
+  { face: colors.clubs, symbol: "#347e42", glyph: "♣" },
+  { face: colors.diamonds, symbol: "#374a8e", glyph: "♦" },
+  { face: colors.spades, symbol: "#4c4c4c", glyph: "♠" },
+  { face: colors.hearts, symbol: "#bf4152", glyph: "♥" },
+] as const;

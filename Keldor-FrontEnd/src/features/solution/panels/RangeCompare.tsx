@@ -14,7 +14,7 @@ import { ActionCards } from "./ActionCards";
 import styles from "./RangeCompare.module.css";
 
 interface Row {
-  label: string;
+  label: "common.combos" | "common.expectedValue" | "common.equity" | "common.equityRealization";
   fill: (node: PlayerActionsNode) => number;
   text: (node: PlayerActionsNode) => string;
 }
@@ -62,7 +62,7 @@ function Comparison({ oop, ip }: { oop?: PlayerActionsNode; ip?: PlayerActionsNo
       {ROWS.map((row) => (
         <div key={row.label} className={styles.row}>
           <PlayerBar node={oop} row={row} />
-          <span className={styles.label}>{t(row.label as "common.combos")}</span>
+          <span className={styles.label}>{t(row.label)}</span>
           <PlayerBar node={ip} row={row} />
         </div>
       ))}
