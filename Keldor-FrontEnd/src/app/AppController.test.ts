@@ -317,6 +317,8 @@ describe("update", () => {
         .answer("plugin:updater|download_and_install", () => {
           f.fire("update_progress", { event: "Started", data: { contentLength: 200 } });
           f.fire("update_progress", { event: "Progress", data: { chunkLength: 50 } });
+          f.fire("update_progress", { event: "Progress", data: { chunkLength: "50" } });
+          f.fire("update_progress", "Progress");
           f.fire("update_progress", { event: "Finished" });
           return null;
         }),

@@ -382,9 +382,9 @@ export class AppController implements Controller {
       let length = 0;
       let downloaded = 0;
       await this.host.downloadAndInstall((progress) => {
-        if (progress.event === "Started") length = progress.data.contentLength ?? 0;
+        if (progress.event === "Started") length = progress.contentLength;
         if (progress.event !== "Progress") return;
-        downloaded += progress.data.chunkLength;
+        downloaded += progress.chunkLength;
         if (length && downloaded) this.store.dispatch(setUpdating((downloaded / length) * 100));
       });
       await this.host.restart();
