@@ -337,6 +337,7 @@ describe("update", () => {
     ["failing to install", { second: found, install: "throw" }, ["Keldor"]],
   ])("an update %s", async (_, { second, install }, dialogsAfterYes) => {
     let checks = 0;
+    vi.spyOn(console, "error").mockImplementation(() => {});
     const { fake, store, dialogs } = await started((f) =>
       f
         .answer("plugin:updater|check", () => (++checks === 1 ? found : second))
@@ -348,7 +349,6 @@ describe("update", () => {
           return null;
         }),
     );
-    vi.spyOn(console, "error").mockImplementation(() => {});
     await vi.advanceTimersByTimeAsync(0);
     expect(dialogs().slice(1)).toEqual(dialogsAfterYes);
     expect(fake.names()).not.toContain("plugin:process|restart");
