@@ -74,7 +74,7 @@ describe("node strip", () => {
   test("a new chance node at the end opens the card picker without the board", async () => {
     const { user } = await renderStrip([1]);
     await user.click(screen.getAllByText("Check")[1] ?? document.body);
-    const picker = await screen.findByRole("dialog");
+    const picker = await screen.findByRole("dialog", { name: "Select Turn" });
     const card = (value: number) => picker.querySelector(`[data-card="${value}"]`);
     expect(BOARD.map((c) => card(c)?.hasAttribute("disabled"))).toEqual([true, true, true]);
     expect(card(4)?.hasAttribute("disabled")).toBe(false);
