@@ -60,7 +60,9 @@ class ProgressApp : public keldor::AppHandle {
 
 class PrintedCrashMessages : public keldor::CrashMessages {
  public:
-  void capture_message(std::string_view text) override { std::cerr << "crash message: " << text << '\n'; }
+  void capture_message(std::string_view text) override {
+    std::cerr << "crash message: " << text << '\n';
+  }
 };
 
 class InlinePool : public keldor::BlockingPool {
@@ -144,12 +146,14 @@ int record(int argc, char** argv) {
 
   write(out_dir / "params.json", spot.dump());
   for (int i = 5; i < argc; ++i) {
-    const keldor::CommandReply views = call(keldor::get_hands_from_node, {{"actions", path_of(argv[i])}});
+    const keldor::CommandReply views =
+        call(keldor::get_hands_from_node, {{"actions", path_of(argv[i])}});
     if (views.rejected) {
       std::cerr << "path " << argv[i] << ": " << views.json << '\n';
       return 1;
     }
-    const std::string name = std::string(argv[i]) == "root" ? "path" : "path-" + std::string(argv[i]);
+    const std::string name =
+        std::string(argv[i]) == "root" ? "path" : "path-" + std::string(argv[i]);
     write(out_dir / (name + ".json"), views.json);
   }
   return 0;
