@@ -45,7 +45,7 @@ async function renderStrip(path: number[]) {
   store.dispatch(setGameNodeActionIdxHistory(path));
   const controller = new AppController(fake.host, store, i18n);
   await controller.updateLatestNodes();
-  renderWithProviders(<NodeStrip height={200} tall />, { i18n, store, controller });
+  renderWithProviders(<NodeStrip height={200} windowHeight={1000} />, { i18n, store, controller });
   const requested = () =>
     fake.calls.filter((c) => c.cmd === "get_hands_from_node").map((c) => c.args.actions);
   return { store, requested, user: userEvent.setup() };
