@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test suite: the format
-# check, the release build's tests with clang-tidy (the desktop program's among
+# check, the page's checks, tests and build, the release build's tests with clang-tidy (the desktop program's among
 # them: its window smoke test starts the real binary on a virtual display of
 # its own), the solver bridge's fuzz targets for 30 seconds each, the address
 # and undefined behaviour sanitizer build's tests (the host's commands, crash
@@ -12,6 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/check-format.sh"
+"$root/scripts/test-page.sh"
 
 jobs="$(nproc)"
 for flavour in release sanitize; do
