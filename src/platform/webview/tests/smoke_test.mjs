@@ -136,7 +136,8 @@ try {
   console.log(`not ok smoke test: ${error}`);
 } finally {
   driver.kill();
-  rmSync(home, { recursive: true, force: true });
+  // WebKit's helper processes may still be writing their caches as they go.
+  rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
