@@ -136,7 +136,7 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
   AlignedDynamicFixedArray<float> strategy = frame.floats(node.getStrategySize());
   // A responder that plays its best action reads no strategy of its own.
   if (!responderActs || play == ResponderPlay::average) {
-    node.averageStrategy(strategy);
+    node.averageStrategy(strategy, context.useSimd);
   }
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);

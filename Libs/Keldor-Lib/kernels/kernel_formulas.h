@@ -4,6 +4,8 @@
 // to float before its addition; the kernel sources are compiled without
 // floating-point contraction so that the compiler does not fuse them.
 
+#include <cstdint>
+
 namespace Keldor::KernelFormulas {
 
 inline float positivePart(float regret) {
@@ -25,6 +27,32 @@ inline float updatedStrategySum(float sum, float strategy, float gamma) {
 inline float weightedSum(float sum, float probability, float value) {
   const float weighted = probability * value;
   return sum + weighted;
+}
+
+// Hand h of averageStrategy: when one of its regrets is other than 0 (it has
+// been trained) and its strategy sums add up to more than 0, each entry
+// becomes the action's sum over that total; otherwise the entries keep what
+// they hold. Returns whether the hand was trained and holds a positive entry.
+inline bool averageOfHand(float* strategy, const float* regrets, const float* sums, std::uint64_t h,
+                          std::uint64_t handCount, std::uint64_t actionCount) {
+  const std::uint64_t size = actionCount * handCount;
+  float total = 0.0f;
+  bool trained = false;
+  for (std::uint64_t i = h; i < size; i += handCount) {
+    total += sums[i];
+    trained = trained || regrets[i] != 0.0f;
+  }
+  if (!trained) {
+    return false;
+  }
+  bool anyPositive = false;
+  for (std::uint64_t i = h; i < size; i += handCount) {
+    if (total > 0.0f) {
+      strategy[i] = sums[i] / total;
+    }
+    anyPositive = anyPositive || strategy[i] > 0.0f;
+  }
+  return anyPositive;
 }
 
 }  // namespace Keldor::KernelFormulas

@@ -38,6 +38,17 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
   }
 }
 
+bool averageStrategy(float* strategy, const float* regrets, const float* sums,
+                     std::uint64_t handCount, std::uint64_t actionCount) {
+  bool anyPositive = false;
+  for (std::uint64_t h = 0; h < handCount; ++h) {
+    anyPositive =
+        KernelFormulas::averageOfHand(strategy, regrets, sums, h, handCount, actionCount) ||
+        anyPositive;
+  }
+  return anyPositive;
+}
+
 void reachTimesActionProbability(float* out, const float* reach, const float* strategy,
                                  std::uint64_t count, std::uint64_t action) {
   const float* row = strategy + action * count;

@@ -122,6 +122,43 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
   normalise(strategy, sums, handCount, actionCount, 1.0f / static_cast<float>(actionCount));
 }
 
+// A vector of hands at a time: their totals and trained flags over the
+// actions, then every action's entries; the sums are added in action order as
+// in the scalar loop, and the division is exact, so both agree to the bit.
+bool averageStrategy(float* strategy, const float* regrets, const float* sums,
+                     std::uint64_t handCount, std::uint64_t actionCount) {
+  const FloatTag d;
+  const auto zero = hn::Zero(d);
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  bool anyPositive = false;
+  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+    auto total = zero;
+    auto trained = hn::MaskFromVec(zero);
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      total = hn::Add(total, hn::LoadU(d, sums + a * handCount + h));
+      // Not "not equal", which is false for a not-a-number regret.
+      const auto zeroRegret = hn::Eq(hn::LoadU(d, regrets + a * handCount + h), zero);
+      trained = hn::Or(trained, hn::Not(zeroRegret));
+    }
+    const auto divided = hn::And(trained, hn::Gt(total, zero));
+    auto positive = hn::MaskFromVec(zero);
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      float* entry = strategy + a * handCount + h;
+      const auto share = hn::Div(hn::LoadU(d, sums + a * handCount + h), total);
+      const auto result = hn::IfThenElse(divided, share, hn::LoadU(d, entry));
+      hn::StoreU(result, d, entry);
+      positive = hn::Or(positive, hn::Gt(result, zero));
+    }
+    anyPositive = anyPositive || !hn::AllFalse(d, hn::And(trained, positive));
+  }
+  for (std::uint64_t h = whole; h < handCount; ++h) {
+    anyPositive =
+        KernelFormulas::averageOfHand(strategy, regrets, sums, h, handCount, actionCount) ||
+        anyPositive;
+  }
+  return anyPositive;
+}
+
 void reachTimesActionProbability(float* out, const float* reach, const float* strategy,
                                  std::uint64_t count, std::uint64_t action) {
   const FloatTag d;
@@ -217,6 +254,7 @@ namespace Keldor {
 HWY_EXPORT(regretUpdate);
 HWY_EXPORT(strategySumUpdate);
 HWY_EXPORT(regretMatching);
+HWY_EXPORT(averageStrategy);
 HWY_EXPORT(reachTimesActionProbability);
 HWY_EXPORT(weightedChildValueSum);
 HWY_EXPORT(childValueSum);
@@ -238,6 +276,11 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount) {
   HWY_DYNAMIC_DISPATCH(regretMatching)(strategy, regrets, handCount, actionCount);
+}
+
+bool averageStrategy(float* strategy, const float* regrets, const float* sums,
+                     std::uint64_t handCount, std::uint64_t actionCount) {
+  return HWY_DYNAMIC_DISPATCH(averageStrategy)(strategy, regrets, sums, handCount, actionCount);
 }
 
 void reachTimesActionProbability(float* out, const float* reach, const float* strategy,

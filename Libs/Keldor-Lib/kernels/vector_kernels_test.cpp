@@ -143,6 +143,36 @@ TEST_P(VectorKernelsTest, RegretMatchingMatchesScalarLoopExactly) {
   }
 }
 
+TEST_P(VectorKernelsTest, AverageStrategyMatchesScalarLoopExactly) {
+  std::vector<std::uint64_t> handCounts = COUNTS;
+  handCounts.push_back(MAX_KERNEL_HANDS);
+  for (std::uint64_t handCount : handCounts) {
+    SCOPED_TRACE(handCount);
+    std::vector<float> regrets = randomFloats(ACTIONS * handCount, 12);
+    std::vector<float> sums = randomFloats(ACTIONS * handCount, 13);
+    for (std::uint64_t h = 0; h < handCount; ++h) {
+      for (std::uint64_t a = 0; a < ACTIONS; ++a) {
+        const std::uint64_t i = a * handCount + h;
+        sums[i] = std::abs(sums[i]);
+        // Untrained hands, hands whose sums are all 0, and a not-a-number regret.
+        regrets[i] = h % 4 == 1 ? 0.0f : regrets[i];
+        sums[i] = h % 4 == 2 ? 0.0f : sums[i];
+        regrets[i] = h % 7 == 3 && a == 1 ? std::numeric_limits<float>::quiet_NaN() : regrets[i];
+      }
+    }
+    // Entries that the kernels keep start from what the caller left in them.
+    const std::vector<float> start = randomFloats(ACTIONS * handCount, 14);
+    std::vector<float> expected = start;
+    std::vector<float> actual = start;
+    const bool expectedPositive = ScalarKernels::averageStrategy(expected.data(), regrets.data(),
+                                                                 sums.data(), handCount, ACTIONS);
+    const bool actualPositive = VectorKernels::averageStrategy(actual.data(), regrets.data(),
+                                                               sums.data(), handCount, ACTIONS);
+    expectBitwiseEqual(actual, expected);
+    EXPECT_EQ(actualPositive, expectedPositive);
+  }
+}
+
 TEST_P(VectorKernelsTest, TraversalKernelsMatchScalarLoopsExactly) {
   for (std::uint64_t handCount : COUNTS) {
     SCOPED_TRACE(handCount);

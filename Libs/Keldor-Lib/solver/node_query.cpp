@@ -131,7 +131,8 @@ void NodeQuery::fillNodeQueryResult(NodeQueryResult& record, PostFlopPlayerActio
   record.handCount = hands;
   record.actionCount = actions;
   record.strategy = AlignedDynamicFixedArray<float>(actions * hands);
-  node.averageStrategy(std::span<float>(record.strategy.data(), record.strategy.count()));
+  // Both forms of the average give the same bits; the vector one is faster.
+  node.averageStrategy(std::span<float>(record.strategy.data(), record.strategy.count()), true);
   record.evs = node.getEvs();
   record.equities =
       equities_.computeEquities(node.getPlayer(), representativeBoard, hands, oopReach, ipReach);

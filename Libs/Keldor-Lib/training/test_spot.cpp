@@ -295,7 +295,7 @@ std::int16_t TestSpot::rangeIndex(std::uint64_t player, const std::string& combi
 
 std::vector<float> TestSpot::averageStrategy(PostFlopPlayerActionNode& node) {
   std::vector<float> strategy(node.getStrategySize());
-  node.averageStrategy(strategy);
+  node.averageStrategy(strategy, true);
   return strategy;
 }
 

@@ -123,7 +123,7 @@ void PostFlopPlayerActionNode::currentStrategy(std::span<float> out, bool useSim
   }
 }
 
-void PostFlopPlayerActionNode::averageStrategy(std::span<float> out) {
+void PostFlopPlayerActionNode::averageStrategy(std::span<float> out, bool useSimd) {
   SpinLockGuard guard(lock);
   const std::uint64_t actionCount = getActionCount();
   const float uniform = 1.0f / static_cast<float>(actionCount);
@@ -132,27 +132,11 @@ void PostFlopPlayerActionNode::averageStrategy(std::span<float> out) {
     return;
   }
   requireStrategySize(out.size());
-  const std::uint64_t size = getStrategySize();
   const float* regrets = regretsAndStrategySums;
-  const float* sums = regretsAndStrategySums + size;
-  bool anyPositive = false;
-  for (std::uint64_t h = 0; h < handCount; ++h) {
-    float sum = 0.0f;
-    bool trained = false;
-    for (std::uint64_t i = h; i < size; i += handCount) {
-      sum += sums[i];
-      trained = trained || regrets[i] != 0.0f;
-    }
-    if (!trained) {
-      continue;
-    }
-    for (std::uint64_t i = h; i < size; i += handCount) {
-      if (sum > 0.0f) {
-        out[i] = sums[i] / sum;
-      }
-      anyPositive = anyPositive || out[i] > 0.0f;
-    }
-  }
+  const float* sums = regretsAndStrategySums + getStrategySize();
+  const bool anyPositive =
+      useSimd ? VectorKernels::averageStrategy(out.data(), regrets, sums, handCount, actionCount)
+              : ScalarKernels::averageStrategy(out.data(), regrets, sums, handCount, actionCount);
   if (!anyPositive) {
     std::fill(out.begin(), out.end(), uniform);
   }

@@ -98,32 +98,35 @@ TEST_F(PostFlopPlayerActionNodeTest, RegretMatchingIsProportionalToPositiveRegre
 }
 
 TEST_F(PostFlopPlayerActionNodeTest, AverageStrategyNormalisesTrainedHandsOnly) {
-  const auto node = makeNode(2, 2);
-  Floats average(4, 0.0f);
-  node->averageStrategy(average);
-  EXPECT_EQ(average, Floats(4, 0.5f)) << "no buffer";
-  Floats anySize(3, 0.0f);
-  node->averageStrategy(anySize);
-  EXPECT_EQ(anySize, Floats(3, 0.5f)) << "no buffer, no size test";
+  for (bool useSimd : {false, true}) {
+    SCOPED_TRACE(useSimd);
+    const auto node = makeNode(2, 2);
+    Floats average(4, 0.0f);
+    node->averageStrategy(average, useSimd);
+    EXPECT_EQ(average, Floats(4, 0.5f)) << "no buffer";
+    Floats anySize(3, 0.0f);
+    node->averageStrategy(anySize, useSimd);
+    EXPECT_EQ(anySize, Floats(3, 0.5f)) << "no buffer, no size test";
 
-  float* buffer = allocateBuffer(*node);
-  // Strategy sums without regrets: no hand counts as trained.
-  const Floats untrained{0, 0, 0, 0, 5, 5, 1, 1};
-  std::copy(untrained.begin(), untrained.end(), buffer);
-  Floats zeroFilled(4, 0.0f);
-  node->averageStrategy(zeroFilled);
-  EXPECT_EQ(zeroFilled, Floats(4, 0.5f));
+    float* buffer = allocateBuffer(*node);
+    // Strategy sums without regrets: no hand counts as trained.
+    const Floats untrained{0, 0, 0, 0, 5, 5, 1, 1};
+    std::copy(untrained.begin(), untrained.end(), buffer);
+    Floats zeroFilled(4, 0.0f);
+    node->averageStrategy(zeroFilled, useSimd);
+    EXPECT_EQ(zeroFilled, Floats(4, 0.5f));
 
-  // Hand 0 has all-zero regrets; hand 1 has regrets and sums (3, 1).
-  const Floats mixed{0, 1, 0, -2, 7, 3, 7, 1};
-  std::copy(mixed.begin(), mixed.end(), buffer);
-  Floats result(4, 0.0f);
-  node->averageStrategy(result);
-  EXPECT_EQ(result, (Floats{0, 0.75f, 0, 0.25f}));
+    // Hand 0 has all-zero regrets; hand 1 has regrets and sums (3, 1).
+    const Floats mixed{0, 1, 0, -2, 7, 3, 7, 1};
+    std::copy(mixed.begin(), mixed.end(), buffer);
+    Floats result(4, 0.0f);
+    node->averageStrategy(result, useSimd);
+    EXPECT_EQ(result, (Floats{0, 0.75f, 0, 0.25f}));
 
-  Floats wrongSize(5, 0.0f);
-  expectError<std::runtime_error>([&] { node->averageStrategy(wrongSize); },
-                                  "allStrategies size is wrong.");
+    Floats wrongSize(5, 0.0f);
+    expectError<std::runtime_error>([&] { node->averageStrategy(wrongSize, useSimd); },
+                                    "allStrategies size is wrong.");
+  }
 }
 
 TEST_F(PostFlopPlayerActionNodeTest, DiscountedUpdatesMatchHandComputedValues) {

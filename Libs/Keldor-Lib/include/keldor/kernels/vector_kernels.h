@@ -42,6 +42,13 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount);
 
+// The average strategy from regrets and strategy sums: for every hand with a
+// regret other than 0 (a trained hand) whose sums add up to more than 0, each
+// entry becomes the action's sum over that total; all other entries keep what
+// they hold. Returns whether a trained hand holds a positive entry.
+bool averageStrategy(float* strategy, const float* regrets, const float* sums,
+                     std::uint64_t handCount, std::uint64_t actionCount);
+
 // out[h] = strategy[action * count + h] * reach[h]
 void reachTimesActionProbability(float* out, const float* reach, const float* strategy,
                                  std::uint64_t count, std::uint64_t action);
@@ -76,6 +83,8 @@ void regretUpdate(float* regrets, const float* instant, std::uint64_t count, flo
 void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, float gamma);
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount);
+bool averageStrategy(float* strategy, const float* regrets, const float* sums,
+                     std::uint64_t handCount, std::uint64_t actionCount);
 void reachTimesActionProbability(float* out, const float* reach, const float* strategy,
                                  std::uint64_t count, std::uint64_t action);
 void weightedChildValueSum(float* values, const float* strategy,

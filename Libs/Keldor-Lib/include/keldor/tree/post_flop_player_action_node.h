@@ -75,8 +75,8 @@ class PostFlopPlayerActionNode final : public GameNode {
   // The normalised strategy sums into `out` (A x H floats, zero-filled by the
   // caller). A hand whose regrets are all 0 has never been trained and keeps
   // its entries; if no entry ends up positive, or the node has no regrets
-  // yet, every entry becomes 1 / A.
-  void averageStrategy(std::span<float> out);
+  // yet, every entry becomes 1 / A. Both forms agree to the bit.
+  void averageStrategy(std::span<float> out, bool useSimd);
 
   // r <- r * alpha when r > 0, r * beta when r < 0; then r <- r + instant.
   void updateRegrets(std::span<const float> instantRegrets, const DiscountParams& discount,
