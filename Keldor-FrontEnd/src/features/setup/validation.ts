@@ -9,29 +9,23 @@ import type {
 } from "../../app/hostTypes";
 import { STREETS } from "../../app/hostTypes";
 
-/** Field titles that turn red when their value is invalid. */
-export type MarkKey =
+/** Number fields whose message and red title share the field's name. */
+type NumberField =
   | "startingPot"
-  | "smallestStack"
   | "rake"
   | "rakeCap"
   | "allInThreshold"
   | "mergingThreshold"
   | "maxNumberOfActions"
-  | "targetExploitability"
-  | `${Player}Range`
-  | BetListKey;
+  | "targetExploitability";
+
+/** Field titles that turn red when their value is invalid. */
+export type MarkKey = NumberField | "smallestStack" | `${Player}Range` | BetListKey;
 export type ValidityMarks = Record<MarkKey, boolean>;
 
 type MessageKey =
-  | "startingPot"
+  | NumberField
   | "effectiveStack"
-  | "rake"
-  | "rakeCap"
-  | "allInThreshold"
-  | "mergingThreshold"
-  | "maxNumberOfActions"
-  | "targetExploitability"
   | "board"
   | `${Player}.blockedRanges.${"unblocked" | "range"}`
   | `${Player}.${Lowercase<Street>}.${"bets" | "raises" | "allIn"}`;
@@ -119,7 +113,7 @@ const nonNegative = (x: number) => x >= 0;
 
 /** A number field whose title turns red when it is not of its kind or out of bounds. */
 const numberRule = (
-  field: MarkKey & MessageKey,
+  field: NumberField,
   kind: (x: unknown) => x is number,
   inBounds: (x: number) => boolean,
 ): Rule => ({ message: field, mark: field, passes: (p) => kind(p[field]) && inBounds(p[field]) });
