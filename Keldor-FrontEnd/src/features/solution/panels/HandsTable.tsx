@@ -7,7 +7,7 @@ import { colors } from "../../../theme/colors";
 import { CardFace } from "../ui/CardFace";
 import { StrategyBar } from "../ui/StrategyBar";
 import styles from "./HandsTable.module.css";
-import { EquityCells, percent, TableBar } from "./TableCells";
+import { EquityCells, FrequencyCell, percent, TableBar } from "./TableCells";
 
 interface HandsTableProps {
   combos: readonly HandEntry[];
@@ -52,13 +52,7 @@ export const HandsTable = memo(function HandsTable({
                   <CardFace card={second} width={24} height={17} />
                 </span>
               </td>
-              <td>
-                <TableBar
-                  fill={combo.weight ?? 0}
-                  color={colors.primary}
-                  text={percent(combo.weight)}
-                />
-              </td>
+              <FrequencyCell weight={combo.weight} />
               <td>
                 <StrategyBar
                   className={styles.strategy}

@@ -2,7 +2,6 @@ import { useTranslation } from "react-i18next";
 import type { MadeHandEntry, PlayerActionsNode } from "../../../app/hostTypes";
 import { useAppSelector } from "../../../app/hooks";
 import { selectActiveGameNode } from "../../../app/solverSlice";
-import { colors } from "../../../theme/colors";
 import { fixed } from "../../../theme/format";
 import { maxCombinationEv, nodeActionColors } from "../nodes";
 import { StrategyBar } from "../ui/StrategyBar";
@@ -11,7 +10,7 @@ import { useSolutionView, type MadeView } from "../viewState";
 import { DRAW_ROWS, MADE_HAND_ROWS } from "./madeHandRows";
 import styles from "./MadeHands.module.css";
 import panel from "./Panel.module.css";
-import { EquityCells, percent, TableBar } from "./TableCells";
+import { EquityCells, FrequencyCell } from "./TableCells";
 
 interface RowProps {
   label: string;
@@ -34,9 +33,7 @@ function Row({ label, labelClass, entry, colors: actionColors, evScale }: RowPro
           colors={actionColors}
         />
       </td>
-      <td>
-        <TableBar fill={entry.weight ?? 0} color={colors.primary} text={percent(entry.weight)} />
-      </td>
+      <FrequencyCell weight={entry.weight} />
       <td className={styles.combos}>{fixed(entry.combos ?? 0, 2)}</td>
       <EquityCells equities={entry.equities} evScale={evScale} />
     </tr>

@@ -1,4 +1,4 @@
-import type { Equities } from "../../../app/hostTypes";
+import type { Equities, HostNumber } from "../../../app/hostTypes";
 import { colors } from "../../../theme/colors";
 import { compact1f } from "../../../theme/format";
 import { Bar, ratio } from "../ui/Bar";
@@ -9,6 +9,15 @@ export const percent = (value: number | null) => `${compact1f((value ?? 0) * 100
 export function TableBar({ fill, color, text }: { fill: number; color: string; text: string }) {
   return (
     <Bar fill={fill} color={color} height={17} text={text} background={colors.backgroundFour} />
+  );
+}
+
+/** A frequency cell: the share of the range, as a bar in the primary colour. */
+export function FrequencyCell({ weight }: { weight: HostNumber }) {
+  return (
+    <td>
+      <TableBar fill={weight ?? 0} color={colors.primary} text={percent(weight)} />
+    </td>
   );
 }
 
