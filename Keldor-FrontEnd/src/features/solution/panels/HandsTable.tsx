@@ -7,7 +7,7 @@ import { colors } from "../../../theme/colors";
 import { CardFace } from "../ui/CardFace";
 import { StrategyBar } from "../ui/StrategyBar";
 import styles from "./HandsTable.module.css";
-import { EquityCells, FrequencyCell, percent, TableBar } from "./TableCells";
+import { EquityCells, EquityHeaders, FrequencyCell, percent, TableBar } from "./TableCells";
 
 interface HandsTableProps {
   combos: readonly HandEntry[];
@@ -36,9 +36,7 @@ export const HandsTable = memo(function HandsTable({
           {actions.slice(0, actionCount).map((action, k) => (
             <th key={k}>{actionLabel(action, t)}</th>
           ))}
-          <th>{t("common.expectedValue")}</th>
-          <th>{t("common.equity")}</th>
-          <th>{t("common.equityRealization")}</th>
+          <EquityHeaders />
         </tr>
       </thead>
       <tbody>

@@ -10,7 +10,7 @@ import { useSolutionView, type MadeView } from "../viewState";
 import { DRAW_ROWS, MADE_HAND_ROWS } from "./madeHandRows";
 import styles from "./MadeHands.module.css";
 import panel from "./Panel.module.css";
-import { EquityCells, FrequencyCell } from "./TableCells";
+import { EquityCells, EquityHeaders, FrequencyCell } from "./TableCells";
 
 interface RowProps {
   label: string;
@@ -66,9 +66,7 @@ function Table({
           <th>{t("common.strategy")}</th>
           <th>{t("common.frequency")}</th>
           <th>{t("common.combos")}</th>
-          <th>{t("common.expectedValue")}</th>
-          <th>{t("common.equity")}</th>
-          <th>{t("common.equityRealization")}</th>
+          <EquityHeaders />
         </tr>
       </thead>
       <tbody>

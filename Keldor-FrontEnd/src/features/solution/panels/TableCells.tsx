@@ -1,3 +1,4 @@
+import { useTranslation } from "react-i18next";
 import type { Equities, HostNumber } from "../../../app/hostTypes";
 import { colors } from "../../../theme/colors";
 import { compact1f } from "../../../theme/format";
@@ -18,6 +19,18 @@ export function FrequencyCell({ weight }: { weight: HostNumber }) {
     <td>
       <TableBar fill={weight ?? 0} color={colors.primary} text={percent(weight)} />
     </td>
+  );
+}
+
+/** The headers over the EV, EQ and EQR cells. */
+export function EquityHeaders() {
+  const { t } = useTranslation();
+  return (
+    <>
+      <th>{t("common.expectedValue")}</th>
+      <th>{t("common.equity")}</th>
+      <th>{t("common.equityRealization")}</th>
+    </>
   );
 }
 
