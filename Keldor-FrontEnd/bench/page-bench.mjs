@@ -4,7 +4,7 @@
 // iteration triggers, and the same for a hover over the hand matrix.
 //   node bench/page-bench.mjs [spot folder] [path, e.g. 1-0] [refreshes] [hovers]
 // Build the harness first (bench/run.sh does both).
-import { chromium } from "playwright-core";
+import { launchChromium } from "./chromium.mjs";
 import { preview } from "vite";
 
 const [spot = "flop-s4", pathText = "1-0", refreshes = "30", hovers = "200"] =
@@ -25,19 +25,7 @@ const server = await preview({
   preview: { port: 5175, strictPort: true },
   logLevel: "warn",
 });
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-  ],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width: 1800, height: 1000 } });
   page.on("pageerror", (e) => console.error("page error:", e.message));

@@ -2,23 +2,11 @@
 //   node bench/screenshot.mjs <url> <out.png> <width>x<height> [actions...]
 // An action is "click:<selector>", "hover:<selector>", "wait:<ms>" or "event:<name>:<json>" (a
 // host event such as solver_iteration_complete), run in order after the set-up menu has closed.
-import { chromium } from "playwright-core";
+import { launchChromium } from "./chromium.mjs";
 
 const [url, out, size = "1800x1000", ...actions] = process.argv.slice(2);
 const [width, height] = size.split("x").map(Number);
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-  ],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width, height } });
   page.on("pageerror", (e) => console.error("page error:", e.message));

@@ -106,6 +106,22 @@ export interface MadeHandEntry {
   equities: Equities;
 }
 
+/** The draw categories, which close the host's key order. */
+export const DRAW_KEYS = [
+  "flopOesd",
+  "turnOesd",
+  "flopGutShot",
+  "turnGutShot",
+  "flopDoubleGutShot",
+  "turnDoubleGutShot",
+  "flopFlushDraw",
+  "turnFlushDraw",
+  "ppFlopStraightDraw",
+  "ppTurnStraightDraw",
+  "ppFlopFlushDraw",
+  "ppTurnFlushDraw",
+] as const;
+
 /** The 34 made-hand categories in the host's key order (category code = position). */
 export const MADE_HAND_KEYS = [
   "royalFlush",
@@ -130,18 +146,7 @@ export const MADE_HAND_KEYS = [
   "underPair",
   "highCard",
   "aceHigh",
-  "flopOesd",
-  "turnOesd",
-  "flopGutShot",
-  "turnGutShot",
-  "flopDoubleGutShot",
-  "turnDoubleGutShot",
-  "flopFlushDraw",
-  "turnFlushDraw",
-  "ppFlopStraightDraw",
-  "ppTurnStraightDraw",
-  "ppFlopFlushDraw",
-  "ppTurnFlushDraw",
+  ...DRAW_KEYS,
 ] as const;
 export type MadeHandKey = (typeof MADE_HAND_KEYS)[number];
 export type MadeHands = Record<MadeHandKey, MadeHandEntry>;

@@ -9,29 +9,23 @@ import type {
 } from "../../app/hostTypes";
 import { STREETS } from "../../app/hostTypes";
 
-/** Field titles that turn red when their value is invalid. */
-export type MarkKey =
+/** Number fields whose message and red title share the field's name. */
+type NumberField =
   | "startingPot"
-  | "smallestStack"
   | "rake"
   | "rakeCap"
   | "allInThreshold"
   | "mergingThreshold"
   | "maxNumberOfActions"
-  | "targetExploitability"
-  | `${Player}Range`
-  | BetListKey;
+  | "targetExploitability";
+
+/** Field titles that turn red when their value is invalid. */
+export type MarkKey = NumberField | "smallestStack" | `${Player}Range` | BetListKey;
 export type ValidityMarks = Record<MarkKey, boolean>;
 
 type MessageKey =
-  | "startingPot"
+  | NumberField
   | "effectiveStack"
-  | "rake"
-  | "rakeCap"
-  | "allInThreshold"
-  | "mergingThreshold"
-  | "maxNumberOfActions"
-  | "targetExploitability"
   | "board"
   | `${Player}.blockedRanges.${"unblocked" | "range"}`
   | `${Player}.${Lowercase<Street>}.${"bets" | "raises" | "allIn"}`;
@@ -115,44 +109,29 @@ function playerRules(player: Player): Rule[] {
   ];
 }
 
+const nonNegative = (x: number) => x >= 0;
+
+/** A number field whose title turns red when it is not of its kind or out of bounds. */
+const numberRule = (
+  field: NumberField,
+  kind: (x: unknown) => x is number,
+  inBounds: (x: number) => boolean,
+): Rule => ({ message: field, mark: field, passes: (p) => kind(p[field]) && inBounds(p[field]) });
+
 /** Every rule of a spot, in the order their messages are listed. */
 const RULES: Rule[] = [
-  {
-    message: "startingPot",
-    mark: "startingPot",
-    passes: (p) => isInteger(p.startingPot) && p.startingPot > 0,
-  },
+  numberRule("startingPot", isInteger, (x) => x > 0),
   {
     message: "effectiveStack",
     mark: "smallestStack",
     passes: (p) => isInteger(p.effectiveStack) && p.effectiveStack > 0,
   },
-  {
-    message: "rake",
-    mark: "rake",
-    passes: (p) => isNumber(p.rake) && p.rake >= 0 && p.rake <= 100,
-  },
-  { message: "rakeCap", mark: "rakeCap", passes: (p) => isInteger(p.rakeCap) && p.rakeCap >= 0 },
-  {
-    message: "allInThreshold",
-    mark: "allInThreshold",
-    passes: (p) => isNumber(p.allInThreshold) && p.allInThreshold >= 0,
-  },
-  {
-    message: "mergingThreshold",
-    mark: "mergingThreshold",
-    passes: (p) => isNumber(p.mergingThreshold) && p.mergingThreshold >= 0,
-  },
-  {
-    message: "maxNumberOfActions",
-    mark: "maxNumberOfActions",
-    passes: (p) => isInteger(p.maxNumberOfActions) && p.maxNumberOfActions >= 0,
-  },
-  {
-    message: "targetExploitability",
-    mark: "targetExploitability",
-    passes: (p) => isNumber(p.targetExploitability) && p.targetExploitability >= 0,
-  },
+  numberRule("rake", isNumber, (x) => x >= 0 && x <= 100),
+  numberRule("rakeCap", isInteger, nonNegative),
+  numberRule("allInThreshold", isNumber, nonNegative),
+  numberRule("mergingThreshold", isNumber, nonNegative),
+  numberRule("maxNumberOfActions", isInteger, nonNegative),
+  numberRule("targetExploitability", isNumber, nonNegative),
   { message: "board", passes: (p) => boardIsComplete(p.board) },
   ...playerRules("oop"),
   ...playerRules("ip"),

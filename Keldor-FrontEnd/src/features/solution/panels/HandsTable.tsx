@@ -4,11 +4,10 @@ import { HOLE_CARD_COMBINATIONS } from "../../../app/cards";
 import type { ActionEntry, HandEntry } from "../../../app/hostTypes";
 import { actionLabel } from "../../../theme/actions";
 import { colors } from "../../../theme/colors";
-import { compact1f } from "../../../theme/format";
-import { Bar, ratio } from "../ui/Bar";
 import { CardFace } from "../ui/CardFace";
 import { StrategyBar } from "../ui/StrategyBar";
 import styles from "./HandsTable.module.css";
+import { EquityCells, EquityHeaders, FrequencyCell, percent, TableBar } from "./TableCells";
 
 interface HandsTableProps {
   combos: readonly HandEntry[];
@@ -16,14 +15,6 @@ interface HandsTableProps {
   colors: readonly string[];
   maxEv: number;
 }
-
-function TableBar({ fill, color, text }: { fill: number; color: string; text: string }) {
-  return (
-    <Bar fill={fill} color={color} height={17} text={text} background={colors.backgroundFour} />
-  );
-}
-
-const percent = (value: number | null) => `${compact1f((value ?? 0) * 100)}%`;
 
 /** The focused class's active combinations, one row each. */
 export const HandsTable = memo(function HandsTable({
@@ -45,15 +36,12 @@ export const HandsTable = memo(function HandsTable({
           {actions.slice(0, actionCount).map((action, k) => (
             <th key={k}>{actionLabel(action, t)}</th>
           ))}
-          <th>{t("common.expectedValue")}</th>
-          <th>{t("common.equity")}</th>
-          <th>{t("common.equityRealization")}</th>
+          <EquityHeaders />
         </tr>
       </thead>
       <tbody>
         {rows.map((combo) => {
           const [first, second] = HOLE_CARD_COMBINATIONS[combo.canonicalHandIndex ?? -1] ?? [];
-          const { ev, eq, eqr } = combo.equities;
           return (
             <tr key={combo.canonicalHandIndex}>
               <td>
@@ -62,13 +50,7 @@ export const HandsTable = memo(function HandsTable({
                   <CardFace card={second} width={24} height={17} />
                 </span>
               </td>
-              <td>
-                <TableBar
-                  fill={combo.weight ?? 0}
-                  color={colors.primary}
-                  text={percent(combo.weight)}
-                />
-              </td>
+              <FrequencyCell weight={combo.weight} />
               <td>
                 <StrategyBar
                   className={styles.strategy}
@@ -88,15 +70,7 @@ export const HandsTable = memo(function HandsTable({
                   </td>
                 );
               })}
-              <td>
-                <TableBar fill={ratio(ev, maxEv)} color={colors.ev} text={compact1f(ev ?? 0)} />
-              </td>
-              <td>
-                <TableBar fill={eq ?? 0} color={colors.eq} text={percent(eq)} />
-              </td>
-              <td>
-                <TableBar fill={Math.min(1, eqr ?? 0)} color={colors.eqr} text={percent(eqr)} />
-              </td>
+              <EquityCells equities={combo.equities} evScale={maxEv} />
             </tr>
           );
         })}

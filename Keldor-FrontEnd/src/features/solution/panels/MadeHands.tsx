@@ -2,24 +2,15 @@ import { useTranslation } from "react-i18next";
 import type { MadeHandEntry, PlayerActionsNode } from "../../../app/hostTypes";
 import { useAppSelector } from "../../../app/hooks";
 import { selectActiveGameNode } from "../../../app/solverSlice";
-import { colors } from "../../../theme/colors";
-import { compact1f, fixed } from "../../../theme/format";
+import { fixed } from "../../../theme/format";
 import { maxCombinationEv, nodeActionColors } from "../nodes";
-import { Bar, ratio } from "../ui/Bar";
 import { StrategyBar } from "../ui/StrategyBar";
 import { TabStrip } from "../ui/TabStrip";
 import { useSolutionView, type MadeView } from "../viewState";
 import { DRAW_ROWS, MADE_HAND_ROWS } from "./madeHandRows";
 import styles from "./MadeHands.module.css";
 import panel from "./Panel.module.css";
-
-const percent = (value: number | null) => `${compact1f((value ?? 0) * 100)}%`;
-
-function TableBar({ fill, color, text }: { fill: number; color: string; text: string }) {
-  return (
-    <Bar fill={fill} color={color} height={17} text={text} background={colors.backgroundFour} />
-  );
-}
+import { EquityCells, EquityHeaders, FrequencyCell } from "./TableCells";
 
 interface RowProps {
   label: string;
@@ -30,7 +21,6 @@ interface RowProps {
 }
 
 function Row({ label, labelClass, entry, colors: actionColors, evScale }: RowProps) {
-  const { ev, eq, eqr } = entry.equities;
   return (
     <tr>
       <td className={labelClass} title={label}>
@@ -43,19 +33,9 @@ function Row({ label, labelClass, entry, colors: actionColors, evScale }: RowPro
           colors={actionColors}
         />
       </td>
-      <td>
-        <TableBar fill={entry.weight ?? 0} color={colors.primary} text={percent(entry.weight)} />
-      </td>
+      <FrequencyCell weight={entry.weight} />
       <td className={styles.combos}>{fixed(entry.combos ?? 0, 2)}</td>
-      <td>
-        <TableBar fill={ratio(ev, evScale)} color={colors.ev} text={compact1f(ev ?? 0)} />
-      </td>
-      <td>
-        <TableBar fill={eq ?? 0} color={colors.eq} text={percent(eq)} />
-      </td>
-      <td>
-        <TableBar fill={Math.min(1, eqr ?? 0)} color={colors.eqr} text={percent(eqr)} />
-      </td>
+      <EquityCells equities={entry.equities} evScale={evScale} />
     </tr>
   );
 }
@@ -86,9 +66,7 @@ function Table({
           <th>{t("common.strategy")}</th>
           <th>{t("common.frequency")}</th>
           <th>{t("common.combos")}</th>
-          <th>{t("common.expectedValue")}</th>
-          <th>{t("common.equity")}</th>
-          <th>{t("common.equityRealization")}</th>
+          <EquityHeaders />
         </tr>
       </thead>
       <tbody>

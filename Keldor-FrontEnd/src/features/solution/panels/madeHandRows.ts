@@ -1,4 +1,4 @@
-import type { MadeHandKey } from "../../../app/hostTypes";
+import { DRAW_KEYS, type MadeHandKey } from "../../../app/hostTypes";
 
 export interface MadeHandRow {
   key: MadeHandKey;
@@ -7,7 +7,7 @@ export interface MadeHandRow {
 }
 
 type MadeCategory = (typeof MADE)[number][0];
-type DrawCategory = (typeof DRAWS)[number];
+type DrawCategory = (typeof DRAW_KEYS)[number];
 
 // Made hands in table order; sub-categories sit under their parent.
 const MADE = [
@@ -35,28 +35,13 @@ const MADE = [
   ["royalFlush", "main"],
 ] as const satisfies readonly (readonly [MadeHandKey, "main" | "sub"])[];
 
-const DRAWS = [
-  "flopOesd",
-  "turnOesd",
-  "flopGutShot",
-  "turnGutShot",
-  "flopDoubleGutShot",
-  "turnDoubleGutShot",
-  "flopFlushDraw",
-  "turnFlushDraw",
-  "ppFlopStraightDraw",
-  "ppTurnStraightDraw",
-  "ppFlopFlushDraw",
-  "ppTurnFlushDraw",
-] as const satisfies readonly MadeHandKey[];
-
 export const MADE_HAND_ROWS: readonly MadeHandRow[] = MADE.map(([key, style]) => ({
   key,
   labelKey: `madeHands.madeHands.${key}`,
   style,
 }));
 
-export const DRAW_ROWS: readonly MadeHandRow[] = DRAWS.map((key) => ({
+export const DRAW_ROWS: readonly MadeHandRow[] = DRAW_KEYS.map((key) => ({
   key,
   labelKey: `madeHands.drawsAndCombos.${key}`,
   style: "draw",
