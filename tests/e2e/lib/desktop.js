@@ -1,0 +1,81 @@
+// What lies outside the web view: the program's windows as the window manager
+// lists them, native dialogs, and the program's process.
+import { readdir, readFile, readlink, realpath } from "node:fs/promises";
+import { keldorBinary, run } from "./app.js";
+import { SHORT } from "./ui.js";
+
+async function xdotool(...args) {
+  const out = await run("xdotool", args).catch(() => "");
+  return out.split("\n").filter(Boolean);
+}
+
+async function xprop(id, property) {
+  return run("xprop", ["-id", id, property]).catch(() => "");
+}
+
+// The program's top-level windows, each {id, width, height, dialog}.
+export async function keldorWindows() {
+  const ids = await xdotool("search", "--onlyvisible", "--name", "Keldor");
+  return Promise.all(
+    ids.map(async (id) => {
+      const geometry = (await xdotool("getwindowgeometry", "--shell", id)).join("\n");
+      const size = (key) => Number(new RegExp(`${key}=(\\d+)`).exec(geometry)?.[1] ?? 0);
+      const type = await xprop(id, "_NET_WM_WINDOW_TYPE");
+      const transient = await xprop(id, "WM_TRANSIENT_FOR");
+      const dialog = type.includes("DIALOG") || transient.includes("window id");
+      return { id, width: size("WIDTH"), height: size("HEIGHT"), dialog };
+    }),
+  );
+}
+
+export async function mainWindow() {
+  const windows = (await keldorWindows()).filter((window) => !window.dialog);
+  return windows.sort((a, b) => b.width * b.height - a.width * a.height)[0];
+}
+
+export async function waitForDialog(browser, timeout = SHORT) {
+  let dialog;
+  await browser.waitUntil(
+    async () => (dialog = (await keldorWindows()).find((window) => window.dialog)),
+    { timeout, timeoutMsg: "no native dialog opened" },
+  );
+  return dialog;
+}
+
+// Presses a dialog's default button as a user would with the keyboard.
+export async function answerDialog(dialog, key = "Return") {
+  await run("xdotool", ["windowactivate", "--sync", dialog.id, "key", "--clearmodifiers", key]);
+}
+
+export async function isMinimized(id) {
+  return (await xprop(id, "_NET_WM_STATE")).includes("_NET_WM_STATE_HIDDEN");
+}
+
+export async function activeWindow() {
+  return (await xdotool("getactivewindow"))[0];
+}
+
+// The running program's process id: the one process of this run's program file.
+export async function keldorPid() {
+  const binary = await realpath(keldorBinary);
+  for (const pid of await readdir("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    const exe = await readlink(`/proc/${pid}/exe`).catch(() => "");
+    if (exe === binary) return Number(pid);
+  }
+  throw new Error(`no running ${binary}`);
+}
+
+// Leaves the running program `headroom` bytes of address space beyond what it
+// has now: a machine with little free memory, for this process alone (the web
+// view's processes keep their limits).
+export async function limitMemory(pid, headroom) {
+  const status = await readFile(`/proc/${pid}/status`, "utf8");
+  const used = Number(/^VmSize:\s+(\d+) kB/m.exec(status)[1]) * 1024;
+  await run("prlimit", ["--pid", String(pid), `--as=${used + headroom}`]);
+}
+
+// Starts the program a second time, as a user would, and waits for it to end.
+export function launchAgain(args) {
+  return run(keldorBinary, args, { timeout: SHORT });
+}

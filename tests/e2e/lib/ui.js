@@ -1,0 +1,88 @@
+// Finding and using what is on the screen the way a user does: by the words on
+// it, never by the page's internal names.
+
+export const SHORT = 15_000;
+export const LONG = 120_000;
+
+// An XPath string literal for any text, quotes included.
+function literal(text) {
+  if (!text.includes('"')) return `"${text}"`;
+  if (!text.includes("'")) return `'${text}'`;
+  return `concat(${text
+    .split('"')
+    .map((part) => `"${part}"`)
+    .join(`, '"', `)})`;
+}
+
+// The innermost elements whose whole visible wording is `text`.
+export function byText(text, scope = "//") {
+  const same = `normalize-space(.)=${literal(text)}`;
+  return `${scope}*[${same}][not(*[${same}])]`;
+}
+
+// The innermost elements whose wording starts with `text`.
+export function byTextStart(text, scope = "//") {
+  const starts = `starts-with(normalize-space(.), ${literal(text)})`;
+  return `${scope}*[${starts}][not(*[${starts}])]`;
+}
+
+export async function shown(browser, text) {
+  const elements = await browser.$$(byText(text));
+  for (const element of elements) if (await element.isDisplayed()) return element;
+  return undefined;
+}
+
+export async function waitShown(browser, text, timeout = SHORT) {
+  let found;
+  await browser.waitUntil(async () => (found = await shown(browser, text)) !== undefined, {
+    timeout,
+    timeoutMsg: `"${text}" was not shown within ${timeout / 1000} s`,
+  });
+  return found;
+}
+
+export async function waitGone(browser, text, timeout = SHORT) {
+  await browser.waitUntil(async () => (await shown(browser, text)) === undefined, {
+    timeout,
+    timeoutMsg: `"${text}" was still shown after ${timeout / 1000} s`,
+  });
+}
+
+export async function click(browser, text, timeout = SHORT) {
+  const element = await waitShown(browser, text, timeout);
+  await element.click();
+}
+
+// Everything the window shows as text, in reading order.
+export function screenText(browser) {
+  return browser.execute(() => document.body.innerText);
+}
+
+// Replaces what a text field holds, as typing does (select all, then type).
+export async function typeInto(browser, field, text) {
+  await field.click();
+  await browser.keys(["Control", "a"]);
+  await browser.keys(["Backspace"]);
+  if (text !== "") await browser.keys([...text]);
+}
+
+// The text field that follows a label on the screen.
+export async function fieldAfter(browser, label, scope = "//") {
+  const field = await browser.$(`(${byTextStart(label, scope)}/following::input[1])`);
+  await field.waitForDisplayed({ timeout: SHORT });
+  return field;
+}
+
+export async function until(browser, condition, message, timeout = SHORT) {
+  let last;
+  await browser.waitUntil(async () => (last = await condition()), {
+    timeout,
+    interval: 250,
+    timeoutMsg: typeof message === "function" ? message() : message,
+  });
+  return last;
+}
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
