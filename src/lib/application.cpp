@@ -1,0 +1,150 @@
+#include "application.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app_config.h"
+#include "command_router.h"
+#include "main_thread.h"
+#include "nosleep.h"
+#include "opener.h"
+#include "preferred_languages.h"
+#include "process_control.h"
+#include "setup.h"
+#include "single_instance.h"
+#include "updater_plugin.h"
+#include "url_scheme_registration.h"
+#include "webview_window.h"
+#include "window_plugin.h"
+#include "worker_pool.h"
+
+namespace keldor {
+
+namespace {
+
+// Events reach the page on the main thread, in the order they were sent.
+class WindowEvents final : public AppHandle {
+ public:
+  void attach(WebViewWindow* window) { window_ = window; }
+  bool emit(std::string_view event, std::string payload_json) override {
+    post_to_main_thread([this, event = std::string(event), payload = std::move(payload_json)] {
+      window_->emit(event, payload);
+    });
+    return true;
+  }
+
+ private:
+  WebViewWindow* window_ = nullptr;
+};
+
+struct LaunchOptions {
+  bool automation = false;
+  std::vector<std::string> arguments;  // as a second launch hands them over
+};
+
+LaunchOptions read_launch(int argc, char** argv) {
+  LaunchOptions launch;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    launch.automation = launch.automation || argument == "--automation";
+    launch.arguments.emplace_back(argument);
+  }
+  return launch;
+}
+
+std::filesystem::path program_path() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
+std::string current_directory() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+void on_second_instance(WebViewWindow& window, AppHandle& events,
+                        const std::vector<std::string>& arguments) {
+  window.bring_to_front();
+  if (!events.emit("deep-link", nlohmann::json(arguments).dump())) {
+    panic("Failure to emit");
+  }
+}
+
+std::size_t pool_size() {
+  return std::max(2U, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+void run(int argc, char** argv, CrashMessages& crash_messages) {
+  const LaunchOptions launch = read_launch(argc, argv);
+  if (gtk_init_check(&argc, &argv) == FALSE) {
+    std::fputs(
+        "Keldor needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY reaches one.\n",
+        stderr);
+    ::_exit(1);
+  }
+  g_set_prgname("keldor");
+  const std::filesystem::path program = program_path();
+
+  // WebDriver sessions start their own copies; they must not hand over to a
+  // window the user has open.
+  auto guard = std::make_unique<SingleInstance>(std::filesystem::path(g_get_user_runtime_dir()) /
+                                                    (std::string(config::kIdentifier) + ".sock"),
+                                                std::string(config::kIdentifier));
+  WebViewWindow* window = nullptr;
+  auto* events = new WindowEvents();  // lives as long as the process
+  if (!launch.automation) {
+    const bool first = guard->acquire(
+        launch.arguments, current_directory(), [&window, events](auto arguments, auto) {
+          post_to_main_thread([&window, events, arguments = std::move(arguments)] {
+            on_second_instance(*window, *events, arguments);
+          });
+        });
+    if (!first) {
+      ::_exit(0);
+    }
+  }
+  at_orderly_exit([guard = guard.release()] { guard->release(); });
+
+  auto* pool = new WorkerPool(pool_size());
+  auto* router = new CommandRouter();
+  window =
+      new WebViewWindow({launch.automation, preferred_languages_of_locale(),
+                         [router](std::string_view name, const nlohmann::json& args,
+                                  const Reply& reply) { router->invoke(name, args, reply); },
+                         [] { exit_process(0); }, [](const std::string& url) { open_url(url); }});
+  events->attach(window);
+
+  router->add_plugin("dialog", dialog_plugin(window->window()));
+  router->add_plugin("updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
+                                                   std::string(config::update_endpoint()),
+                                                   std::string(config::update_public_key()),
+                                                   std::string(config::kVersion), program}),
+                                               *events, *pool));
+  router->add_plugin("process", process_plugin(program, launch.arguments));
+  router->add_plugin("nosleep", nosleep_plugin_init());
+  router->add_plugin("os", os_plugin());
+  router->add_plugin("opener", opener_plugin());
+  router->add_plugin("window", window_plugin(window->window()));
+
+  const std::string error =
+      setup({events, &crash_messages, pool, [&program] {
+               return register_url_scheme_handler(std::string(config::kDeepLinkScheme), program);
+             }});
+  if (!error.empty()) {
+    panic("Failed to setup app: " + error);
+  }
+  window->load_page();
+  gtk_main();
+  exit_process(0);
+}
+
+}  // namespace keldor

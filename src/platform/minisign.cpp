@@ -1,0 +1,106 @@
+#include "minisign.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace keldor {
+
+namespace {
+
+constexpr std::size_t kKeyIdSize = 8;
+
+std::optional<std::vector<unsigned char>> from_base64(std::string_view text) {
+  std::vector<unsigned char> bytes(text.size());
+  std::size_t length = 0;
+  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), " \r\n", &length,
+                        nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+    return std::nullopt;
+  }
+  bytes.resize(length);
+  return bytes;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    auto line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+    if (end == std::string_view::npos) {
+      break;
+    }
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// A key file or signature file may arrive as text or as base64 of that text.
+std::string as_text(std::string_view text) {
+  if (text.find('\n') != std::string_view::npos) {
+    return std::string(text);
+  }
+  const auto decoded = from_base64(text);
+  return decoded ? std::string(decoded->begin(), decoded->end()) : std::string();
+}
+
+}  // namespace
+
+std::string minisign_verify(std::span<const unsigned char> data, std::string_view public_key_base64,
+                            std::string_view signature_text) {
+  if (sodium_init() < 0) {
+    return "the signature library could not start";
+  }
+  const auto key_lines = lines_of(as_text(public_key_base64));
+  const auto key = key_lines.size() >= 2 ? from_base64(key_lines[1]) : std::nullopt;
+  if (!key || key->size() != 2 + kKeyIdSize + crypto_sign_PUBLICKEYBYTES || (*key)[0] != 'E' ||
+      (*key)[1] != 'd') {
+    return "the update public key is malformed";
+  }
+  const std::string signature_file = as_text(signature_text);
+  const auto lines = lines_of(signature_file);
+  constexpr std::string_view trusted_prefix = "trusted comment: ";
+  if (lines.size() < 4 || lines[2].substr(0, trusted_prefix.size()) != trusted_prefix) {
+    return "the signature is malformed";
+  }
+  const auto signature = from_base64(lines[1]);
+  const auto global = from_base64(lines[3]);
+  if (!signature || signature->size() != 2 + kKeyIdSize + crypto_sign_BYTES || !global ||
+      global->size() != crypto_sign_BYTES) {
+    return "the signature is malformed";
+  }
+  if (!std::equal(key->begin() + 2, key->begin() + 2 + kKeyIdSize, signature->begin() + 2)) {
+    return "the signature was made with another key";
+  }
+  const unsigned char* public_key = key->data() + 2 + kKeyIdSize;
+  const unsigned char* signature_bytes = signature->data() + 2 + kKeyIdSize;
+  const std::string_view algorithm(reinterpret_cast<const char*>(signature->data()), 2);
+  int verdict = -1;
+  if (algorithm == "ED") {
+    std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
+    crypto_generichash(hash.data(), hash.size(), data.data(), data.size(), nullptr, 0);
+    verdict = crypto_sign_verify_detached(signature_bytes, hash.data(), hash.size(), public_key);
+  } else if (algorithm == "Ed") {
+    verdict = crypto_sign_verify_detached(signature_bytes, data.data(), data.size(), public_key);
+  } else {
+    return "the signature algorithm is unknown";
+  }
+  if (verdict != 0) {
+    return "the signature does not match the file";
+  }
+  std::vector<unsigned char> covered(signature_bytes, signature_bytes + crypto_sign_BYTES);
+  const auto comment = lines[2].substr(trusted_prefix.size());
+  covered.insert(covered.end(), comment.begin(), comment.end());
+  if (crypto_sign_verify_detached(global->data(), covered.data(), covered.size(), public_key) !=
+      0) {
+    return "the signature's trusted comment was altered";
+  }
+  return {};
+}
+
+}  // namespace keldor

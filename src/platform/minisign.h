@@ -1,0 +1,18 @@
+#pragma once
+// Checks a minisign signature: algorithm "Ed" signs the file itself, "ED" its
+// BLAKE2b-512 hash; the global signature covers the signature and its trusted
+// comment, so neither can be swapped.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace keldor {
+
+// `public_key_base64`: the base64 text of the two-line public key file.
+// `signature_text`: the .minisig file's text (or its base64 form). Answers ""
+// when the signature holds, else why it does not.
+std::string minisign_verify(std::span<const unsigned char> data, std::string_view public_key_base64,
+                            std::string_view signature_text);
+
+}  // namespace keldor

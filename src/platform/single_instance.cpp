@@ -1,0 +1,192 @@
+#include "single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace keldor {
+
+namespace {
+
+constexpr std::string_view kAcknowledgement = "ok";
+
+sockaddr_un address_of(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  return address;
+}
+
+void set_timeout(int fd, std::chrono::milliseconds timeout) {
+  const timeval value{static_cast<time_t>(timeout.count() / 1000),
+                      static_cast<suseconds_t>((timeout.count() % 1000) * 1000)};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof(value));
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value));
+}
+
+bool send_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (sent <= 0) {
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+// Reads until the peer closes its side; nullopt beyond `limit` or on error.
+std::optional<std::string> receive_all(int fd, std::size_t limit) {
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t received = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (received == 0) {
+      return data;
+    }
+    if (received < 0 || data.size() + static_cast<std::size_t>(received) > limit) {
+      return std::nullopt;
+    }
+    data.append(buffer, static_cast<std::size_t>(received));
+  }
+}
+
+bool is_own_user(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof(peer);
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(std::filesystem::path socket_path, std::string identifier)
+    : socket_path_(std::move(socket_path)), identifier_(std::move(identifier)) {}
+
+SingleInstance::~SingleInstance() {
+  release();
+}
+
+bool SingleInstance::acquire(const std::vector<std::string>& arguments,
+                             const std::string& working_directory, Handler handler) {
+  const std::string lock_path = socket_path_.string() + ".lock";
+  lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
+    handler_ = std::move(handler);
+    return listen();
+  }
+  if (lock_fd_ >= 0) {
+    ::close(lock_fd_);
+    lock_fd_ = -1;
+  }
+  // The first instance may still be starting its listener: give it a moment.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (hand_over(arguments, working_directory)) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  // Nobody answers although the lock is held: run without the guard rather
+  // than not at all.
+  return true;
+}
+
+bool SingleInstance::hand_over(const std::vector<std::string>& arguments,
+                               const std::string& working_directory) const {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    return false;
+  }
+  set_timeout(fd, std::chrono::seconds(5));
+  const auto address = address_of(socket_path_);
+  bool accepted = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+    const std::string message =
+        nlohmann::json{{"id", identifier_}, {"args", arguments}, {"cwd", working_directory}}.dump();
+    if (message.size() <= kMessageLimit && send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0) {
+      accepted = receive_all(fd, kAcknowledgement.size()) == std::string(kAcknowledgement);
+    }
+  }
+  ::close(fd);
+  return accepted;
+}
+
+bool SingleInstance::listen() {
+  // A socket file left by a process that died is stale: we hold the lock.
+  ::unlink(socket_path_.c_str());
+  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const auto address = address_of(socket_path_);
+  if (listen_fd_ < 0 ||
+      ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, 8) != 0) {
+    return true;  // the first instance, only without a listener
+  }
+  listener_ = std::thread([this] {
+    for (;;) {
+      const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return;
+      }
+      serve(client);
+      ::close(client);
+    }
+  });
+  return true;
+}
+
+void SingleInstance::serve(int client) const {
+  if (!is_own_user(client)) {
+    return;
+  }
+  set_timeout(client, std::chrono::seconds(2));
+  const auto message = receive_all(client, kMessageLimit);
+  if (!message) {
+    return;
+  }
+  const auto parsed = nlohmann::json::parse(*message, nullptr, false);
+  const auto field = [&parsed](const char* key) {
+    const auto found = parsed.find(key);
+    return found != parsed.end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  if (!parsed.is_object() || field("id") != identifier_ || !parsed.contains("args") ||
+      !parsed["args"].is_array()) {
+    return;
+  }
+  std::vector<std::string> arguments;
+  for (const auto& argument : parsed["args"]) {
+    if (!argument.is_string()) {
+      return;
+    }
+    arguments.push_back(argument.get<std::string>());
+  }
+  send_all(client, kAcknowledgement);
+  handler_(std::move(arguments), field("cwd"));
+}
+
+void SingleInstance::release() {
+  if (listen_fd_ >= 0) {
+    ::shutdown(listen_fd_, SHUT_RDWR);
+    if (listener_.joinable()) {
+      listener_.join();
+    }
+    ::close(listen_fd_);
+    ::unlink(socket_path_.c_str());
+    listen_fd_ = -1;
+  }
+  if (lock_fd_ >= 0) {
+    ::close(lock_fd_);
+    lock_fd_ = -1;
+  }
+}
+
+}  // namespace keldor
