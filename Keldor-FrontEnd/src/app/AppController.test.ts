@@ -1,0 +1,350 @@
+import type { i18n as I18n } from "i18next";
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
+import { createI18n } from "../i18n";
+import { AppController } from "./AppController";
+import { defaultStartingParams } from "./defaults";
+import { selectSolvingMetadata, selectSolvingState } from "./solverSlice";
+import { makeStore } from "./store";
+import { deferred, FakeHost } from "./testing/fakeHost";
+import { chanceView, playerView } from "./testing/nodeViews";
+
+let i18n: I18n;
+beforeAll(async () => {
+  i18n = await createI18n();
+  await i18n.changeLanguage("en");
+});
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.clearAllTimers();
+  vi.useRealTimers();
+});
+
+function setUp(configure: (fake: FakeHost) => void = () => {}) {
+  const fake = new FakeHost()
+    .answer("plugin:os|platform", "linux")
+    .answer("look_up_table_generated", true)
+    .answer("get_total_system_memory", 1000)
+    .answer("build_post_flop_tree", 100)
+    .answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
+      actions.length ? [playerView(0), playerView(1)] : [],
+    )
+    .answer("plugin:dialog|message", "Ok");
+  configure(fake);
+  const store = makeStore();
+  const controller = new AppController(fake.host, store, i18n);
+  const metadata = () => selectSolvingMetadata(store.getState());
+  const dialogs = () =>
+    fake.calls.filter((c) => c.cmd === "plugin:dialog|message").map((c) => c.args.title);
+  return { fake, store, controller, metadata, dialogs };
+}
+
+/** Starts the controller and lets the hand-table poll report the tables ready. */
+async function started(configure?: (fake: FakeHost) => void) {
+  const env = setUp(configure);
+  env.controller.start();
+  await vi.advanceTimersByTimeAsync(1000);
+  return env;
+}
+
+describe("start-up", () => {
+  test("issues its calls in order without waiting, once per page load", async () => {
+    const { fake, controller } = setUp();
+    controller.start();
+    controller.start();
+    expect(fake.names()).toEqual([
+      "cancel_tree_size_estimation",
+      "get_total_system_memory",
+      "plugin:nosleep|stop",
+      "cancel_tree_size_estimation",
+      "plugin:os|platform",
+      "generate_hand_look_up_table",
+      "get_starting_params",
+      "get_hands_from_node",
+    ]);
+    expect(fake.calls.at(-1)?.args).toEqual({ actions: [] });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(fake.names()).toContain("plugin:updater|check");
+    expect(fake.count("look_up_table_generated")).toBe(0);
+    await vi.advanceTimersByTimeAsync(3000);
+    // The poll ends with the first true answer.
+    expect(fake.count("look_up_table_generated")).toBe(1);
+  });
+
+  test("stores the host's parameters in page units; a malformed set changes nothing", async () => {
+    const hostParams = {
+      ...defaultStartingParams(),
+      rake: 0.05,
+      oopFlopBets: [{ value: 0.555, betType: 0 }],
+    };
+    const { store } = await started((fake) => fake.answer("get_starting_params", hostParams));
+    const params = store.getState().solver.postFlopStartingParams;
+    expect(params.rake).toBe(5);
+    expect(params.oopFlopBets).toEqual([{ value: 56, betType: 0 }]);
+
+    const { store: other } = await started((fake) =>
+      fake.answer("get_starting_params", { ...hostParams, board: "Ah Jh Td" }),
+    );
+    expect(other.getState().solver.postFlopStartingParams).toEqual(defaultStartingParams());
+  });
+
+  test("skips the update check off the desktop", async () => {
+    const { fake } = await started((f) => f.answer("plugin:os|platform", "android"));
+    expect(fake.names()).not.toContain("plugin:updater|check");
+  });
+});
+
+describe("build", () => {
+  test("while solving: stops, shows stopping until the exit arrives, then builds", async () => {
+    const { fake, store, controller } = await started();
+    await controller.startPostFlopSolver();
+    expect(selectSolvingState(store.getState())).toBe("solving");
+
+    const build = controller.buildPostFlopTree(defaultStartingParams());
+    await vi.advanceTimersByTimeAsync(500);
+    expect(fake.names()).toContain("stop_post_flop");
+    expect(fake.names()).not.toContain("build_post_flop_tree");
+    expect(selectSolvingState(store.getState())).toBe("stopping");
+    expect(store.getState().solver.loadingEvents.buildingTree).toBe(true);
+
+    fake.fire("solver_exited", true);
+    await vi.advanceTimersByTimeAsync(50);
+    expect(await build).toBe(100);
+    const buildCall = fake.calls.find((c) => c.cmd === "build_post_flop_tree");
+    expect(buildCall?.args.payload).toMatchObject({ allInThreshold: 0.67, mergingThreshold: 0.1 });
+    expect(selectSolvingState(store.getState())).toBe("idle");
+    expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
+  });
+
+  test("waits for the hand tables before building", async () => {
+    let ready = false;
+    const { fake, controller } = setUp((f) => f.answer("look_up_table_generated", () => ready));
+    controller.start();
+    const build = controller.buildPostFlopTree(defaultStartingParams());
+    await vi.advanceTimersByTimeAsync(2500);
+    expect(fake.names()).not.toContain("build_post_flop_tree");
+    ready = true;
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(await build).toBe(100);
+  });
+
+  test.each([
+    { bytes: 800, memory: 1000, warned: true, solving: false },
+    { bytes: 799, memory: 1000, warned: false, solving: true },
+    { bytes: 1, memory: "unknown", warned: true, solving: false },
+  ])(
+    "a tree of $bytes bytes with $memory bytes of memory: warning $warned, solving $solving",
+    async ({ bytes, memory, warned, solving }) => {
+      const { fake, store, controller, dialogs } = await started((f) =>
+        f.answer("build_post_flop_tree", bytes).answer("get_total_system_memory", memory),
+      );
+      expect(await controller.buildAndSolvePostFlopTree(defaultStartingParams())).toBe(bytes);
+      expect(dialogs()).toEqual(warned ? ["Over 80% of system memory used."] : []);
+      expect(fake.names().includes("solve_post_flop")).toBe(solving);
+      expect(store.getState().solver.solvingMetadata.running).toBe(solving);
+    },
+  );
+
+  test.each([
+    ["a failed build", () => 0],
+    ["a rejected command", () => Promise.reject(new Error("invalid args `payload`"))],
+    ["a malformed reply", () => "big"],
+  ])("%s ends with 0, no refresh and no solving", async (_, reply) => {
+    const { fake, store, controller } = await started((f) =>
+      f.answer("build_post_flop_tree", reply),
+    );
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const refreshes = fake.count("get_hands_from_node");
+    expect(await controller.buildAndSolvePostFlopTree(defaultStartingParams())).toBe(0);
+    expect(fake.count("get_hands_from_node")).toBe(refreshes);
+    expect(fake.names()).not.toContain("solve_post_flop");
+    expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
+  });
+});
+
+describe("solving", () => {
+  test("elapsed time adds up over solving periods and restarts with a new tree", async () => {
+    const { fake, controller, metadata } = await started((f) =>
+      f.answer("get_hands_from_node", [playerView(0)]),
+    );
+    await controller.startPostFlopSolver();
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(metadata().elapsed).toBe(3000);
+    expect(fake.count("get_solver_exited")).toBe(3);
+
+    await controller.stopPostFlopSolver();
+    fake.fire("solver_exited", true);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(fake.count("get_solver_exited")).toBe(3);
+
+    await controller.startPostFlopSolver();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(metadata().elapsed).toBe(5000);
+
+    fake.answer("get_solver_exited", true);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(metadata()).toMatchObject({ exitFlag: true, running: false });
+    fake.answer("get_solver_exited", false);
+    await controller.buildAndSolvePostFlopTree(defaultStartingParams());
+    expect(metadata().elapsed).toBe(0);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(metadata().elapsed).toBe(1000);
+  });
+
+  test("iteration reports set exploitability and time left, then refresh", async () => {
+    const { fake, metadata } = await started();
+    const refreshes = fake.count("get_hands_from_node");
+    fake.fire("solver_iteration_complete", { exploitability: 1.5, remainingTime: 12 });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(metadata()).toMatchObject({ exploitability: 1.5, timeLeft: 12000 });
+    expect(fake.count("get_hands_from_node")).toBe(refreshes + 1);
+    fake.fire("solver_iteration_complete", {});
+    expect(metadata()).toMatchObject({ exploitability: 0, timeLeft: 0 });
+  });
+
+  test("payloads of the wrong kind change nothing", async () => {
+    const { fake, store, controller, dialogs } = await started();
+    await controller.startPostFlopSolver();
+    const before = store.getState();
+    const calls = fake.calls.length;
+    fake.fire("solver_exited", "true");
+    fake.fire("error_callback", "5");
+    fake.fire("solver_iteration_complete", "1.5");
+    fake.fire("error_callback", 9);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.getState()).toBe(before);
+    expect(fake.calls.length).toBe(calls);
+    expect(dialogs()).toEqual([]);
+  });
+
+  test("error codes show their dialog", async () => {
+    const { fake, dialogs } = await started();
+    fake.fire("error_callback", 5);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(dialogs()).toEqual(["Out Of Memory Error"]);
+    const message = fake.calls.find((c) => c.cmd === "plugin:dialog|message")?.args.message;
+    expect(message).toMatch(/^You have run out of available memory/);
+    expect(message).not.toMatch(/\{\{/);
+  });
+
+  test("keep-awake follows every metadata update", async () => {
+    const { fake, controller } = await started();
+    const base = fake.calls.length;
+    await controller.startPostFlopSolver();
+    await vi.advanceTimersByTimeAsync(2000);
+    await controller.stopPostFlopSolver();
+    fake.fire("solver_exited", true);
+    const keepAwake = fake
+      .names()
+      .slice(base)
+      .filter((n) => n.startsWith("plugin:nosleep"));
+    expect(keepAwake).toEqual([
+      "plugin:nosleep|start",
+      "plugin:nosleep|start",
+      "plugin:nosleep|start",
+      "plugin:nosleep|start",
+      "plugin:nosleep|stop",
+    ]);
+  });
+});
+
+describe("node refresh", () => {
+  test("overlapping refreshes: the second is dropped, not queued", async () => {
+    const reply = deferred();
+    const { fake, controller, store } = await started();
+    fake.answer("get_hands_from_node", () => reply.promise);
+    const before = fake.count("get_hands_from_node");
+    const first = controller.updateLatestNodes([0]);
+    await controller.updateLatestNodes([1]);
+    expect(fake.count("get_hands_from_node")).toBe(before + 1);
+    reply.resolve([playerView(0), playerView(1)]);
+    await first;
+    expect(store.getState().solver.gameNodes).toHaveLength(2);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(fake.count("get_hands_from_node")).toBe(before + 1);
+  });
+
+  test("the exit waits for the refresh in flight, then fetches the final strategy", async () => {
+    const reply = deferred();
+    const { fake, controller } = await started();
+    fake.answer("get_hands_from_node", () => reply.promise);
+    await controller.startPostFlopSolver();
+    fake.fire("solver_iteration_complete", { exploitability: 3, remainingTime: 1 });
+    const before = fake.count("get_hands_from_node");
+    fake.fire("solver_exited", true);
+    await vi.advanceTimersByTimeAsync(200);
+    expect(fake.count("get_hands_from_node")).toBe(before);
+    reply.resolve([playerView(0)]);
+    await vi.advanceTimersByTimeAsync(50);
+    expect(fake.count("get_hands_from_node")).toBe(before + 1);
+  });
+
+  test("an empty or malformed reply keeps the strip; the first real one completes the first run", async () => {
+    const { fake, controller, store, metadata } = await started();
+    const strip = store.getState().solver.gameNodes;
+    for (const reply of [[], null, [{ playerAction: { player: 0 } }], "[]"]) {
+      fake.answer("get_hands_from_node", reply);
+      await controller.updateLatestNodes([0]);
+    }
+    expect(store.getState().solver.gameNodes).toBe(strip);
+    expect(metadata().firstRunComplete).toBe(false);
+    fake.answer("get_hands_from_node", [playerView(0), chanceView()]);
+    await controller.updateLatestNodes([0]);
+    expect(metadata().firstRunComplete).toBe(true);
+    expect(store.getState().solver.gameNodes).toHaveLength(2);
+  });
+
+  test("choosing at a node cuts the path there and activates the next player node", async () => {
+    const { fake, controller, store } = await started();
+    store.dispatch({ type: "solver/setGameNodeActionIdxHistory", payload: [1, 5, 9] });
+    await controller.actionOrChanceUpdated(0, 2);
+    expect(store.getState().solver.gameNodeActionIdxHistory).toEqual([2]);
+    const refresh = fake.calls.filter((c) => c.cmd === "get_hands_from_node").at(-1);
+    expect(refresh?.args).toEqual({ actions: [2] });
+    expect(store.getState().solver.activeGameNodeIdx).toBe(1);
+  });
+});
+
+describe("update", () => {
+  const found = { version: "4.1.0", notes: "" };
+
+  test("downloads with progress, then restarts", async () => {
+    const { fake, store } = await started((f) =>
+      f
+        .answer("plugin:updater|check", found)
+        .answer("plugin:dialog|message", "Yes")
+        .answer("plugin:updater|download_and_install", () => {
+          f.fire("update_progress", { event: "Started", data: { contentLength: 200 } });
+          f.fire("update_progress", { event: "Progress", data: { chunkLength: 50 } });
+          f.fire("update_progress", { event: "Finished" });
+          return null;
+        }),
+    );
+    expect(store.getState().solver.updating).toBe(25);
+    expect(fake.names()).toContain("plugin:process|restart");
+  });
+
+  test.each([
+    ["gone at the second check", { second: null, install: null }, []],
+    ["failing to install", { second: found, install: "throw" }, ["Keldor"]],
+  ])("an update %s", async (_, { second, install }, dialogsAfterYes) => {
+    let checks = 0;
+    const { fake, store, dialogs } = await started((f) =>
+      f
+        .answer("plugin:updater|check", () => (++checks === 1 ? found : second))
+        .answer("plugin:dialog|message", "Yes")
+        .answer("plugin:updater|download_and_install", () => {
+          f.fire("update_progress", { event: "Started", data: { contentLength: 10 } });
+          f.fire("update_progress", { event: "Progress", data: { chunkLength: 5 } });
+          if (install === "throw") throw new Error("signature mismatch");
+          return null;
+        }),
+    );
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await vi.advanceTimersByTimeAsync(0);
+    expect(dialogs().slice(1)).toEqual(dialogsAfterYes);
+    expect(fake.names()).not.toContain("plugin:process|restart");
+    expect(store.getState().solver.updating).toBe(0);
+  });
+});

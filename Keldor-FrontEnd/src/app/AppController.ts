@@ -1,0 +1,427 @@
+import type { i18n as I18n } from "i18next";
+import type { Controller } from "./controller";
+import type { Host } from "./host";
+import { ERROR_DIALOG_KEYS, ErrorCode, isPlayerNode } from "./hostTypes";
+import type { IPostFlopStartingParameters } from "./hostTypes";
+import { readBytes, readIterationReport, readNodeViews, readStartingParams } from "./hostReplies";
+import { toGameNodes } from "./nodeStrip";
+import {
+  resetSolver,
+  selectSolvingMetadata,
+  setActiveGameNodeIdx,
+  setGameNodeActionIdxHistory,
+  setGameNodes,
+  setPostFlopStartingParams,
+  setSolvingMetadata,
+  setTreeBuildingTree,
+  setTreeBuildingTreeFinished,
+  setUpdating,
+  type SolvingMetadata,
+} from "./solverSlice";
+import type { AppStore } from "./store";
+import { deTransformPostFlopStartingParams, transformPostFlopStartingParams } from "./units";
+
+const PRODUCT_NAME = "Keldor";
+const POLL_MS = 1000;
+const WAIT_MS = 50;
+const DESKTOPS: readonly string[] = ["windows", "macos", "linux"];
+
+type Timer = ReturnType<typeof setInterval>;
+
+/** The application inside the shell: the one object that talks to the host. */
+export class AppController implements Controller {
+  /** Total physical memory in bytes, once the host told it. */
+  systemMemory: number | null = null;
+  lookUpTableBuilt = false;
+  generatingLatestNodes = false;
+  startComplete = false;
+  private lookUpTablePoll: Timer | undefined;
+  private exitPoll: Timer | undefined;
+  private elapsedTimer: Timer | undefined;
+  /** Solving time of the current tree before the open solving period, ms. */
+  private accumulatedSolvingTime = 0;
+  private periodStart: number | null = null;
+
+  constructor(
+    private readonly host: Host,
+    private readonly store: AppStore,
+    private readonly i18n: I18n,
+  ) {}
+
+  private get state() {
+    return this.store.getState();
+  }
+
+  private get metadata() {
+    return selectSolvingMetadata(this.state);
+  }
+
+  /** Sends a command whose answer nobody needs; a failure is only logged. */
+  private send(cmd: string, args?: Record<string, unknown>) {
+    this.host.invoke(cmd, args).catch((error: unknown) => {
+      console.error(`${cmd} failed:`, error);
+    });
+  }
+
+  start() {
+    if (this.startComplete) return;
+    this.startComplete = true;
+    void this.cancelEstimatePostFlopMemoryUsage();
+    this.blockPageReload();
+    this.addEventListeners();
+    void this.getSystemMemory();
+    this.lookUpTableBuiltTimer();
+    void this.allowSleep();
+    void this.cancelEstimatePostFlopMemoryUsage();
+    void this.checkForUpdateOnDesktop();
+    this.send("generate_hand_look_up_table");
+    void this.loadStartingParams();
+    void this.updateLatestNodes();
+  }
+
+  /** F5 and Ctrl/Cmd+R would reload the page and lose the solver's view of it. */
+  blockPageReload() {
+    window.addEventListener("keydown", (e) => {
+      if (e.key === "F5" || ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "r"))
+        e.preventDefault();
+    });
+    window.addEventListener("contextmenu", (e) => {
+      e.preventDefault();
+    });
+  }
+
+  addEventListeners() {
+    this.host.listen("solver_iteration_complete", (payload) => {
+      void this.onIterationComplete(payload);
+    });
+    this.host.listen("solver_exited", (payload) => {
+      void this.onSolverExited(payload);
+    });
+    this.host.listen("error_callback", (payload) => {
+      if (typeof payload === "number") void this.showErrorDialog(payload);
+    });
+  }
+
+  private async onIterationComplete(payload: unknown) {
+    const report = readIterationReport(payload);
+    if (!report) return;
+    this.setSolvingMetadata({
+      ...this.metadata,
+      exploitability: report.exploitability,
+      timeLeft: report.remainingTime * 1000,
+    });
+    await this.updateLatestNodes();
+  }
+
+  private async onSolverExited(payload: unknown) {
+    if (typeof payload !== "boolean") return;
+    const meta = this.metadata;
+    this.setSolvingMetadata({
+      ...meta,
+      exitFlag: payload,
+      running: payload ? false : meta.running,
+    });
+    if (!payload) return;
+    // The final strategy must be fetched after the solver stopped, so wait for a refresh that
+    // may have started before the exit instead of being dropped behind it.
+    await this.waitForCondition(() => !this.generatingLatestNodes);
+    await this.updateLatestNodes();
+  }
+
+  lookUpTableBuiltTimer() {
+    clearInterval(this.lookUpTablePoll);
+    this.lookUpTablePoll = setInterval(() => {
+      this.host.invoke("look_up_table_generated").then(
+        (ready) => {
+          if (ready !== true) return;
+          this.lookUpTableBuilt = true;
+          clearInterval(this.lookUpTablePoll);
+        },
+        (error: unknown) => {
+          console.error("look_up_table_generated failed:", error);
+        },
+      );
+    }, POLL_MS);
+  }
+
+  private async loadStartingParams() {
+    try {
+      const params = readStartingParams(await this.host.invoke("get_starting_params"));
+      if (params)
+        this.store.dispatch(setPostFlopStartingParams(deTransformPostFlopStartingParams(params)));
+      else console.error("get_starting_params answered no parameter set");
+    } catch (error) {
+      console.error("get_starting_params failed:", error);
+    }
+  }
+
+  /** Replaces the solving metadata and runs the exit poll, the elapsed timer and keep-awake to match. */
+  setSolvingMetadata(meta: SolvingMetadata) {
+    this.store.dispatch(setSolvingMetadata(meta));
+    if (meta.exitFlag) {
+      void this.allowSleep();
+      clearInterval(this.exitPoll);
+      clearInterval(this.elapsedTimer);
+      this.exitPoll = this.elapsedTimer = undefined;
+      if (this.periodStart !== null) {
+        this.accumulatedSolvingTime += Date.now() - this.periodStart;
+        this.periodStart = null;
+      }
+      return;
+    }
+    void this.blockSleep();
+    this.exitPoll ??= setInterval(() => {
+      void this.pollSolverExited();
+    }, POLL_MS);
+    if (this.elapsedTimer === undefined) {
+      const start = Date.now();
+      this.periodStart = start;
+      this.elapsedTimer = setInterval(() => {
+        const elapsed = this.accumulatedSolvingTime + (Date.now() - start);
+        this.setSolvingMetadata({ ...this.metadata, elapsed });
+      }, POLL_MS);
+    }
+  }
+
+  private async pollSolverExited() {
+    if (await this.getSolverExitedFlag())
+      this.setSolvingMetadata({ ...this.metadata, exitFlag: true, running: false });
+  }
+
+  /** Forgets the current tree's nodes, path and solving time. */
+  resetSolver() {
+    this.accumulatedSolvingTime = 0;
+    this.store.dispatch(resetSolver());
+  }
+
+  waitForCondition(predicate: () => boolean): Promise<void> {
+    return new Promise((resolve) => {
+      const check = () => {
+        if (predicate()) resolve();
+        else setTimeout(check, WAIT_MS);
+      };
+      check();
+    });
+  }
+
+  async alert(message: string, title = PRODUCT_NAME) {
+    try {
+      await this.host.message(message, title, "Ok");
+    } catch {
+      window.alert(message);
+    }
+  }
+
+  async yesNoConfirm(message: string) {
+    try {
+      return await this.host.message(message, PRODUCT_NAME, "YesNo");
+    } catch {
+      return window.confirm(message) ? "Yes" : "No";
+    }
+  }
+
+  async showErrorDialog(code: number) {
+    const key = ERROR_DIALOG_KEYS[code];
+    if (key === undefined) return;
+    const title = this.i18n.t(`errorDialogs.${key}.title`);
+    const description = this.i18n.t(`errorDialogs.${key}.description`);
+    if (title && description) await this.alert(description, title);
+  }
+
+  async buildPostFlopTree(params: IPostFlopStartingParameters) {
+    this.store.dispatch(setTreeBuildingTree());
+    try {
+      await this.stopPostFlopSolver();
+      await this.waitForCondition(() => this.lookUpTableBuilt);
+      await this.waitForCondition(() => this.metadata.exitFlag);
+      void this.cancelEstimatePostFlopMemoryUsage();
+      this.resetSolver();
+      this.store.dispatch(setPostFlopStartingParams(params));
+      const reply = await this.host.invoke("build_post_flop_tree", {
+        payload: transformPostFlopStartingParams(params),
+      });
+      const bytes = readBytes(reply);
+      if (bytes === null) throw new Error(`build_post_flop_tree answered ${JSON.stringify(reply)}`);
+      if (bytes === 0) return 0;
+      if (await this.exceedsMemoryLimit(bytes))
+        void this.showErrorDialog(ErrorCode.LIMITED_MEMORY_WARNING);
+      await this.updateLatestNodes();
+      return bytes;
+    } catch (error) {
+      console.error("Building the tree failed:", error);
+      return 0;
+    } finally {
+      this.store.dispatch(setTreeBuildingTreeFinished());
+    }
+  }
+
+  async buildAndSolvePostFlopTree(params: IPostFlopStartingParameters) {
+    const bytes = await this.buildPostFlopTree(params);
+    if (bytes === 0 || (await this.exceedsMemoryLimit(bytes))) return bytes;
+    await this.startPostFlopSolver();
+    return bytes;
+  }
+
+  /** A tree of 80 % of the physical memory or more may destabilise the machine. */
+  private async exceedsMemoryLimit(bytes: number) {
+    return 5 * bytes >= 4 * (await this.getSystemMemory());
+  }
+
+  async startPostFlopSolver() {
+    void this.cancelEstimatePostFlopMemoryUsage();
+    this.setSolvingMetadata({ ...this.metadata, exitFlag: false, running: true });
+    this.send("solve_post_flop");
+    return Promise.resolve();
+  }
+
+  async stopPostFlopSolver() {
+    this.setSolvingMetadata({ ...this.metadata, running: false });
+    this.send("stop_post_flop");
+    return Promise.resolve();
+  }
+
+  async solveOrStop() {
+    const { running, exitFlag } = this.metadata;
+    if (running) await this.stopPostFlopSolver();
+    else if (exitFlag) await this.startPostFlopSolver();
+  }
+
+  async getSolverExitedFlag() {
+    try {
+      return (await this.host.invoke("get_solver_exited")) === true;
+    } catch (error) {
+      console.error("get_solver_exited failed:", error);
+      return false;
+    }
+  }
+
+  async estimatePostFlopMemoryUsage(params: IPostFlopStartingParameters) {
+    try {
+      const reply = await this.host.invoke("estimate_post_flop_tree_size", {
+        payload: transformPostFlopStartingParams(params),
+      });
+      return readBytes(reply) ?? 0;
+    } catch (error) {
+      console.error("estimate_post_flop_tree_size failed:", error);
+      return 0;
+    }
+  }
+
+  async cancelEstimatePostFlopMemoryUsage() {
+    this.send("cancel_tree_size_estimation");
+    return Promise.resolve();
+  }
+
+  async getSystemMemory() {
+    if (this.systemMemory !== null) return this.systemMemory;
+    try {
+      const bytes = readBytes(await this.host.invoke("get_total_system_memory"));
+      if (bytes !== null) this.systemMemory = bytes;
+      return bytes ?? 0;
+    } catch (error) {
+      console.error("get_total_system_memory failed:", error);
+      return 0;
+    }
+  }
+
+  async updateLatestNodes(path?: number[]) {
+    if (this.generatingLatestNodes) return;
+    this.generatingLatestNodes = true;
+    try {
+      const actions = path ?? this.state.solver.gameNodeActionIdxHistory;
+      const views = readNodeViews(await this.host.invoke("get_hands_from_node", { actions }));
+      if (views.length === 0) return;
+      if (!this.metadata.firstRunComplete)
+        this.setSolvingMetadata({ ...this.metadata, firstRunComplete: true });
+      const params = this.state.solver.postFlopStartingParams;
+      this.store.dispatch(setGameNodes(toGameNodes(views, actions, params)));
+    } catch (error) {
+      console.error("get_hands_from_node failed:", error);
+    } finally {
+      this.generatingLatestNodes = false;
+    }
+  }
+
+  async actionOrChanceUpdated(nodeIdx: number, choice: number) {
+    const path = [...this.state.solver.gameNodeActionIdxHistory.slice(0, nodeIdx), choice];
+    this.store.dispatch(setGameNodeActionIdxHistory(path));
+    await this.updateLatestNodes(path);
+    if (isPlayerNode(this.state.solver.gameNodes[path.length]))
+      this.store.dispatch(setActiveGameNodeIdx(path.length));
+  }
+
+  async setGameNodeActive(nodeIdx: number) {
+    await this.updateLatestNodes();
+    if (isPlayerNode(this.state.solver.gameNodes[nodeIdx]))
+      this.store.dispatch(setActiveGameNodeIdx(nodeIdx));
+  }
+
+  async blockSleep() {
+    await this.host.keepAwake(true).catch(logFailure("plugin:nosleep|start"));
+  }
+
+  async allowSleep() {
+    await this.host.keepAwake(false).catch(logFailure("plugin:nosleep|stop"));
+  }
+
+  private async checkForUpdateOnDesktop() {
+    try {
+      if (DESKTOPS.includes(await this.os())) await this.checkForUpdate();
+    } catch (error) {
+      console.error("Update check failed:", error);
+    }
+  }
+
+  async checkForUpdate() {
+    const update = await this.host.checkUpdate().catch(() => null);
+    if (!update) return;
+    if ((await this.yesNoConfirm(this.i18n.t("updater.updateRequest"))) !== "Yes") return;
+    try {
+      if (!(await this.host.checkUpdate())) return;
+      this.store.dispatch(setUpdating(0));
+      let length = 0;
+      let downloaded = 0;
+      await this.host.downloadAndInstall((progress) => {
+        if (progress.event === "Started") length = progress.data.contentLength ?? 0;
+        if (progress.event !== "Progress") return;
+        downloaded += progress.data.chunkLength;
+        if (length && downloaded) this.store.dispatch(setUpdating((downloaded / length) * 100));
+      });
+      await this.host.restart();
+    } catch (error) {
+      console.error("Update failed:", error);
+      // The progress overlay would otherwise cover the page for good.
+      this.store.dispatch(setUpdating(0));
+      await this.alert(this.i18n.t("updater.error"));
+    }
+  }
+
+  async minimizeWindow() {
+    await this.host.minimizeWindow();
+  }
+
+  async maximizeWindow() {
+    if (await this.host.isMaximized()) await this.host.unmaximizeWindow();
+    else await this.host.maximizeWindow();
+  }
+
+  async closeWindow() {
+    await this.host.closeWindow();
+  }
+
+  async startDragging() {
+    await this.host.startDragging();
+  }
+
+  async openBrowser(url: string) {
+    await this.host.openUrl(url);
+  }
+
+  os() {
+    return this.host.platform();
+  }
+}
+
+const logFailure = (cmd: string) => (error: unknown) => {
+  console.error(`${cmd} failed:`, error);
+};

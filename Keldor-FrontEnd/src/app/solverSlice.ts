@@ -1,0 +1,165 @@
+import { createSlice, type PayloadAction } from "@reduxjs/toolkit";
+import { defaultStartingParams, placeholderRoot } from "./defaults";
+import type { GameNode, IPostFlopStartingParameters } from "./hostTypes";
+import { isPlayerNode } from "./hostTypes";
+
+export interface SolvingMetadata {
+  /** Solving time of the current tree, ms. */
+  elapsed: number;
+  /** Estimated remaining time, ms. */
+  timeLeft: number;
+  /** Percent of the pot. */
+  exploitability: number;
+  running: boolean;
+  exitFlag: boolean;
+  firstRunComplete: boolean;
+}
+
+export interface SolverState {
+  /** The spot, in page units. */
+  postFlopStartingParams: IPostFlopStartingParameters;
+  solvingMetadata: SolvingMetadata;
+  /** The node strip, root first. */
+  gameNodes: GameNode[];
+  /** Per node from the root: the action index taken (player node) or card dealt (chance node). */
+  gameNodeActionIdxHistory: number[];
+  activeGameNodeIdx: number;
+  lastHoveredIsomorphicHand: number;
+  lockedIsomorphicHand: number | null;
+  loadingEvents: { buildingTree: boolean };
+  /** Update download progress in percent; 0 while no update is being installed. */
+  updating: number;
+}
+
+export type SolvingState = "idle" | "solving" | "stopping";
+
+const Q8O = 117;
+
+export const initialSolvingMetadata: SolvingMetadata = {
+  elapsed: 0,
+  timeLeft: 0,
+  exploitability: 0,
+  running: false,
+  exitFlag: true,
+  firstRunComplete: false,
+};
+
+export const initialSolverState = (): SolverState => ({
+  postFlopStartingParams: defaultStartingParams(),
+  solvingMetadata: initialSolvingMetadata,
+  gameNodes: [placeholderRoot()],
+  gameNodeActionIdxHistory: [],
+  activeGameNodeIdx: 0,
+  lastHoveredIsomorphicHand: Q8O,
+  lockedIsomorphicHand: null,
+  loadingEvents: { buildingTree: false },
+  updating: 0,
+});
+
+export const solverSlice = createSlice({
+  name: "solver",
+  initialState: initialSolverState,
+  reducers: {
+    resetSolver(state) {
+      state.gameNodes = [placeholderRoot()];
+      state.gameNodeActionIdxHistory = [];
+      state.activeGameNodeIdx = 0;
+      state.solvingMetadata.elapsed = 0;
+      state.solvingMetadata.timeLeft = 0;
+      state.solvingMetadata.exploitability = 0;
+    },
+    setPostFlopStartingParams(state, action: PayloadAction<IPostFlopStartingParameters>) {
+      state.postFlopStartingParams = action.payload;
+    },
+    setSolvingMetadata(state, action: PayloadAction<SolvingMetadata>) {
+      state.solvingMetadata = action.payload;
+    },
+    setGameNodes(state, action: PayloadAction<GameNode[]>) {
+      state.gameNodes = action.payload;
+    },
+    setGameNodeActionIdxHistory(state, action: PayloadAction<number[]>) {
+      state.gameNodeActionIdxHistory = action.payload;
+    },
+    setActiveGameNodeIdx(state, action: PayloadAction<number>) {
+      const i = action.payload;
+      if (!Number.isInteger(i) || i < 0 || i >= state.gameNodes.length) return;
+      state.lockedIsomorphicHand = null;
+      state.activeGameNodeIdx = i;
+    },
+    isomorphicHandHovered(state, action: PayloadAction<number>) {
+      state.lastHoveredIsomorphicHand = action.payload;
+    },
+    isomorphicHandClicked(state, action: PayloadAction<number | null>) {
+      state.lockedIsomorphicHand =
+        state.lockedIsomorphicHand === action.payload ? null : action.payload;
+    },
+    setTreeBuildingTree(state) {
+      state.loadingEvents.buildingTree = true;
+    },
+    setTreeBuildingTreeFinished(state) {
+      state.loadingEvents.buildingTree = false;
+    },
+    setUpdating(state, action: PayloadAction<number>) {
+      state.updating = action.payload;
+    },
+  },
+  selectors: {
+    selectPostFlopStartingParams: (state) => state.postFlopStartingParams,
+    selectSolvingMetadata: (state) => state.solvingMetadata,
+    selectGameNodes: (state) => state.gameNodes,
+    selectGameNodeActionIdxHistory: (state) => state.gameNodeActionIdxHistory,
+    selectActiveGameNodeIdx: (state) => state.activeGameNodeIdx,
+    /** The player node the panels show, if the active index points at one. */
+    selectActiveGameNode: (state) => {
+      const node = state.gameNodes[state.activeGameNodeIdx];
+      return isPlayerNode(node) ? node : undefined;
+    },
+    selectLastHoveredIsomorphicHand: (state) => state.lastHoveredIsomorphicHand,
+    selectLockedIsomorphicHand: (state) => state.lockedIsomorphicHand,
+    /** The class the hand panels focus on: the locked one, else the last hovered one. */
+    selectFocusedIsomorphicHand: (state) =>
+      state.lockedIsomorphicHand ?? state.lastHoveredIsomorphicHand,
+    selectBuildingTree: (state) => state.loadingEvents.buildingTree,
+    selectUpdating: (state) => state.updating,
+    selectRunning: (state) => state.solvingMetadata.running,
+    selectExitFlag: (state) => state.solvingMetadata.exitFlag,
+    selectFirstRunComplete: (state) => state.solvingMetadata.firstRunComplete,
+    /** "idle", "solving" or "stopping", from `running` and `exitFlag`. */
+    selectSolvingState: (state): SolvingState => {
+      const { running, exitFlag } = state.solvingMetadata;
+      return running ? "solving" : exitFlag ? "idle" : "stopping";
+    },
+  },
+});
+
+export const {
+  resetSolver,
+  setPostFlopStartingParams,
+  setSolvingMetadata,
+  setGameNodes,
+  setGameNodeActionIdxHistory,
+  setActiveGameNodeIdx,
+  isomorphicHandHovered,
+  isomorphicHandClicked,
+  setTreeBuildingTree,
+  setTreeBuildingTreeFinished,
+  setUpdating,
+} = solverSlice.actions;
+
+export const {
+  selectPostFlopStartingParams,
+  selectSolvingMetadata,
+  selectGameNodes,
+  selectGameNodeActionIdxHistory,
+  selectActiveGameNodeIdx,
+  selectActiveGameNode,
+  selectLastHoveredIsomorphicHand,
+  selectLockedIsomorphicHand,
+  selectFocusedIsomorphicHand,
+  selectBuildingTree,
+  selectUpdating,
+  selectRunning,
+  selectExitFlag,
+  selectFirstRunComplete,
+  selectSolvingState,
+} = solverSlice.selectors;

@@ -1,0 +1,54 @@
+import { createContext, useContext, useMemo, useState, type ReactNode } from "react";
+import { MatrixMode, MatrixView } from "./matrix/modes";
+
+export type MainOption = "HAND_MATRIX" | "EQUITY_CHART" | "RANGE_COMPARE";
+export type ChartMode = "EV" | "EQ" | "EQR";
+export type PocketView = "SQUARES" | "TABLE";
+export type MadeView = "MADE_HANDS" | "DRAWS_AND_COMBOS";
+export type LowerOption = "POCKET_HANDS" | "MADE_HANDS" | "ACTIONS";
+export type InfoItem = "exploitability" | "timeLeft" | "elapsed";
+
+/** How the solution screens are being looked at; lives as long as the page, in either layout. */
+export interface SolutionView {
+  matrixMode: MatrixMode;
+  matrixView: MatrixView;
+  mainOption: MainOption;
+  chartMode: ChartMode;
+  pocketView: PocketView;
+  madeView: MadeView;
+  lowerOption: LowerOption;
+  infoItem: InfoItem;
+}
+
+const initialView: SolutionView = {
+  matrixMode: MatrixMode.STRATEGY,
+  matrixView: MatrixView.FULL,
+  mainOption: "HAND_MATRIX",
+  chartMode: "EV",
+  pocketView: "SQUARES",
+  madeView: "MADE_HANDS",
+  lowerOption: "POCKET_HANDS",
+  infoItem: "exploitability",
+};
+
+type ViewContextValue = readonly [SolutionView, (patch: Partial<SolutionView>) => void];
+
+const ViewContext = createContext<ViewContextValue>([initialView, () => undefined]);
+
+export function SolutionViewProvider({ children }: { children: ReactNode }) {
+  const [view, setView] = useState(initialView);
+  const value = useMemo<ViewContextValue>(
+    () => [
+      view,
+      (patch) => {
+        setView((current) => ({ ...current, ...patch }));
+      },
+    ],
+    [view],
+  );
+  return <ViewContext.Provider value={value}>{children}</ViewContext.Provider>;
+}
+
+export function useSolutionView(): ViewContextValue {
+  return useContext(ViewContext);
+}

@@ -1,0 +1,56 @@
+// Number formats of the solution screens. All of them use English digits whatever the
+// language, and show a rounded negative zero as "0".
+
+function compactFormat(options: Intl.NumberFormatOptions): (value: number) => string {
+  const format = new Intl.NumberFormat("en", {
+    notation: "compact",
+    compactDisplay: "short",
+    signDisplay: "negative",
+    ...options,
+  });
+  return (value) => format.format(value);
+}
+
+/** Two significant digits, never dropping integer digits: 1234 → 1.2K, 123456 → 123K. */
+export const compact = compactFormat({});
+/** At most one fraction digit: 123456 → 123.5K. */
+export const compact1f = compactFormat({ maximumFractionDigits: 1 });
+/** At most two fraction digits: 123456 → 123.46K. */
+export const compact2f = compactFormat({ maximumFractionDigits: 2 });
+/** At most two significant digits: 125 → 130, 999 → 1K. */
+export const compact2s = compactFormat({ maximumSignificantDigits: 2 });
+
+/** Exactly `digits` decimals. */
+export function fixed(value: number, digits: number): string {
+  return new Intl.NumberFormat("en", {
+    minimumFractionDigits: digits,
+    maximumFractionDigits: digits,
+    useGrouping: false,
+    signDisplay: "negative",
+  }).format(value);
+}
+
+export type DurationText =
+  | { key: "formatDuration.hoursMinutes"; values: { hours: number; minutes: string } }
+  | { key: "formatDuration.minutesSeconds"; values: { minutes: number; seconds: string } }
+  | { key: "formatDuration.seconds"; values: { count: number } };
+
+// A part outside 1..999 (or not a number) counts as 0, so a negative or absurd duration shows as
+// "0 Secs".
+function part(value: number): number {
+  return value > 0 && value < 1000 ? value : 0;
+}
+
+/** The text key and placeholders of a duration given in milliseconds. */
+export function durationText(ms: number): DurationText {
+  const s = Math.floor(ms / 1000);
+  const hours = part(Math.floor(s / 3600));
+  const minutes = part(Math.floor((s % 3600) / 60));
+  const seconds = part(s % 60);
+  const pad = (n: number) => String(n).padStart(2, "0");
+  if (hours > 0)
+    return { key: "formatDuration.hoursMinutes", values: { hours, minutes: pad(minutes) } };
+  if (minutes > 0)
+    return { key: "formatDuration.minutesSeconds", values: { minutes, seconds: pad(seconds) } };
+  return { key: "formatDuration.seconds", values: { count: seconds } };
+}
