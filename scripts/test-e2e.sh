@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install-deps.sh"
 if [ -z "${KELDOR_BINARY:-}" ]; then
-  "$root/scripts/build.sh" release keldor
+  "$root/scripts/build.sh" release keldor_app
   KELDOR_BINARY="$root/build/release/keldor"
 fi
 
