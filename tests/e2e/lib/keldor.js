@@ -1,23 +1,38 @@
 // Keldor's own steps as a user takes them: start the program, describe a spot in
-// the set-up menu, build and solve it, read the game info.
+// the set-up menu, build and solve it, read the game info, walk the node strip.
 import { invoke, recordCommands } from "./host.js";
-import {
-  LONG,
-  SHORT,
-  byText,
-  click,
-  fieldAfter,
-  screenText,
-  shown,
-  typeInto,
-  until,
-  waitShown,
-} from "./ui.js";
+import { LONG, SHORT, click, literal, typeInto, until } from "./ui.js";
+
+// Spots as the set-up menu takes them: amounts in chips, sizes in percent of the
+// pot for every street of both players, ranges the top `range` percent of classes.
+const SMALL = { pot: 100, stack: 100, target: 0.5, bets: 50, raises: 100, range: 10 };
+export const riverSpot = { ...SMALL, board: ["K♠", "7♥", "2♦", "9♣", "4♠"] };
+export const turnSpot = { ...SMALL, board: ["K♠", "7♥", "2♦", "9♣"] };
+export const flopSpot = { ...SMALL, board: ["K♠", "7♥", "2♦"], target: 0.05, range: 8 };
+// Every street with several sizes over full ranges and deep stacks.
+export const hugeFlopSpot = {
+  ...flopSpot,
+  stack: 2000,
+  bets: 33,
+  raises: 50,
+  range: 100,
+  memoryLeft: 2 * 1024 ** 3,
+};
+
+const menuAnyLanguage = "//aside[header//h2]";
+const menu = '//aside[@aria-label="Game Set-Up"]';
+// The picker or range selector sliding up over the menu or the strip.
+const sheet = '//section[@role="dialog"][.//button[normalize-space()="Continue"]]';
+const section = (title) => `${menu}//section[header/h3[normalize-space()=${literal(title)}]]`;
+const street = (player, name) =>
+  `${section(player)}//div[div/h4[normalize-space()=${literal(name)}]]`;
+export const PLAYERS = ["Out-Of-Position Settings", "In-Position Settings"];
+const STREETS = ["Flop Actions", "Turn Actions", "River Actions"];
 
 // Starts the program and waits until the set-up menu is up and the hand tables are ready.
 export async function startKeldor(app) {
   const browser = await app.launch();
-  await waitShown(browser, "Game Set-Up", LONG);
+  await (await browser.$(`${menuAnyLanguage}//header//h2`)).waitForDisplayed({ timeout: LONG });
   await until(
     browser,
     async () => (await invoke(browser, "look_up_table_generated")) === true,
@@ -28,100 +43,163 @@ export async function startKeldor(app) {
   return browser;
 }
 
-// A spot as the set-up menu takes it. Sizes are percent of the pot, applied to
-// both players; ranges are the top `range` percent of hand classes.
-export const riverSpot = {
-  board: ["Ks", "7h", "2d", "9c", "4s"],
-  pot: 100,
-  stack: 100,
-  target: 0.5,
-  bets: 50,
-  raises: 100,
-  range: 10,
-};
-
 export async function enterSpot(browser, spot) {
-  await setNumber(browser, "Starting Pot", spot.pot);
-  await setNumber(browser, "Smallest Stack", spot.stack);
-  await setNumber(browser, "Target Exploitability", spot.target);
+  await typeInto(browser, await field(browser, "Starting Pot"), String(spot.pot));
+  await typeInto(browser, await field(browser, "Smallest Stack"), String(spot.stack));
+  await typeInto(browser, await field(browser, "Target Exploitability"), String(spot.target));
   await chooseBoard(browser, spot.board);
-  await setSizes(browser, spot);
-  for (const player of ["Out-Of-Position Settings", "In-Position Settings"]) {
-    await paintTopRange(browser, player, spot.range);
-  }
-}
-
-async function setNumber(browser, label, value) {
-  await typeInto(browser, await fieldAfter(browser, label), String(value));
-}
-
-// Opens the board picker, picks the cards one by one and continues.
-export async function chooseBoard(browser, cards) {
-  await click(browser, "Select Board");
-  await click(browser, "Clear", SHORT);
-  for (const card of cards) await (await deckCard(browser, card)).click();
-  await click(browser, "Continue");
-}
-
-export async function deckCard(browser, card) {
-  const element = await browser.$(`[aria-label="${card}"]`);
-  await element.waitForDisplayed({ timeout: SHORT });
-  return element;
-}
-
-// Every street's first bet and raise size of the out-of-position player,
-// copied to the in-position player.
-async function setSizes(browser, { bets, raises }) {
-  const lists = await browser.$$(`${byText("Out-Of-Position Settings")}/following::input`);
-  void lists;
-  for (const street of ["Flop Actions", "Turn Actions", "River Actions"]) {
-    const scope = `${byText(street)}/following::`;
-    await typeInto(browser, await fieldAfter(browser, "Allowed Bets", scope), String(bets));
-    await typeInto(browser, await fieldAfter(browser, "Allowed Raises", scope), String(raises));
+  for (const name of STREETS) {
+    const scope = street(PLAYERS[0], name);
+    await typeInto(browser, await field(browser, "Allowed Bets 1", scope), String(spot.bets));
+    await typeInto(browser, await field(browser, "Allowed Raises 1", scope), String(spot.raises));
   }
   await click(browser, "Copy Other Bets");
+  for (const player of PLAYERS) await paintTopRange(browser, player, spot.range);
 }
 
-// Opens a player's range selector and paints the top `percent` of classes
-// with the top-percent control.
+export async function field(browser, name, scope = "") {
+  const input = await browser.$(`${scope}//input[@aria-label=${literal(name)}]`);
+  await input.waitForDisplayed({ timeout: SHORT });
+  return input;
+}
+
+async function inSheet(browser, text) {
+  const element = await browser.$(`${sheet}//button[normalize-space()=${literal(text)}]`);
+  await element.waitForClickable({ timeout: SHORT });
+  await element.click();
+}
+
+// Cards are named as their faces read: rank and suit symbol ("K♠").
+export async function pickCards(browser, cards) {
+  for (const card of cards) {
+    const face = `${sheet}//button[@aria-pressed][normalize-space()=${literal(card)}]`;
+    await (await browser.$(face)).click();
+  }
+}
+
+export async function chooseBoard(browser, cards) {
+  await click(browser, "Select Board");
+  await inSheet(browser, "Clear");
+  await pickCards(browser, cards);
+  await inSheet(browser, "Continue");
+}
+
+// The board as the menu's five slots show it; empty slots are left out.
+export async function menuBoard(browser) {
+  const faces = await browser.$$(
+    `${menu}//section[header/h3[normalize-space()="Board Settings"]]//span[span]`,
+  );
+  const names = [];
+  for (const face of faces) names.push((await face.getText()).replace(/\s/g, ""));
+  return names;
+}
+
+async function openRangeSelector(browser, player) {
+  await (await browser.$(`${section(player)}//button[normalize-space()="Select Range"]`)).click();
+  await (
+    await browser.$(`${sheet}//input[@aria-label="Highest percent"]`)
+  ).waitForExist({ timeout: SHORT });
+}
+
+// Paints the top `percent` of hand classes with the top-percent control's right thumb.
 export async function paintTopRange(browser, player, percent) {
-  const panel = `${byText(player)}/following::`;
-  await (await browser.$(`(${panel}${byText("Select Range").slice(2)})[1]`)).click();
-  const thumbs = await browser.$$('input[type="range"]');
-  const high = thumbs.at(-1);
-  await high.click();
-  await browser.keys(["End"]);
-  for (let i = 100; i > percent; i--) await browser.keys(["ArrowLeft"]);
-  await click(browser, "Continue");
+  await openRangeSelector(browser, player);
+  const thumb = await browser.$(`${sheet}//input[@aria-label="Highest percent"]`);
+  await browser.execute((input) => input.focus(), thumb);
+  await browser.keys(["End", ...Array(100 - percent).fill("ArrowLeft")]);
+  await inSheet(browser, "Continue");
 }
 
-// What the game info shows: exploitability in percent of the pot, time left
-// and elapsed as written, and the solve button's word.
+export async function clearRange(browser, player) {
+  await openRangeSelector(browser, player);
+  await inSheet(browser, "Clear");
+  await inSheet(browser, "Continue");
+}
+
+// How many classes of a player's range the selector shows at full weight.
+export async function fullClasses(browser, player) {
+  await openRangeSelector(browser, player);
+  const count = await browser.execute((path) => {
+    const selector = document.evaluate(path, document, null, 9, null).singleNodeValue;
+    return [...selector.querySelectorAll("*")].filter(
+      (e) => e.children.length === 0 && e.textContent.trim() === "100",
+    ).length;
+  }, sheet);
+  await inSheet(browser, "Continue");
+  return count;
+}
+
+// Asks the memory indicator for the spot's size and answers it in bytes.
+export async function memoryEstimate(browser) {
+  const button = await browser.$(`${menu}//button[.//span[normalize-space()="Memory Usage"]]`);
+  await button.click();
+  const gigabytes = await until(
+    browser,
+    async () => Number(/([\d.]+)GB \//.exec(await button.getText())?.[1]),
+    "the memory indicator showed no estimate",
+    LONG,
+  );
+  return gigabytes * 1024 ** 3;
+}
+
+export async function menuButton(browser, text) {
+  await (await browser.$(`${menu}//footer//button[normalize-space()=${literal(text)}]`)).click();
+}
+
+// Solve from the menu; the menu closes once the tree is built.
+export async function solveFromMenu(browser) {
+  await menuButton(browser, "Solve");
+  await until(
+    browser,
+    async () => (await browser.$(menu).getAttribute("aria-hidden")) === "true",
+    "the set-up menu stayed open after Solve",
+    LONG,
+  );
+}
+
+// What the game info shows: the exploitability in percent of the pot, time left
+// and elapsed as written, and the word on the solve button beside "New".
 export async function gameInfo(browser) {
-  const text = await screenText(browser);
-  const exploitability = /([\d.]+)%\s*Of Pot/.exec(text);
-  const timeLeft = /Time Left\s*\n?\s*([^\n]+)/.exec(text);
-  const elapsed = /Elapsed\s*\n?\s*([^\n]+)/.exec(text);
-  const button = ["Stopping", "Stop", "Solve"].find((word) => text.split("\n").includes(word));
-  return {
-    exploitability: exploitability ? Number(exploitability[1]) : undefined,
-    timeLeft: timeLeft?.[1].trim(),
-    elapsed: elapsed?.[1].trim(),
-    button,
-  };
+  const info = await browser.execute(() => {
+    const spans = [...document.querySelectorAll("span")];
+    const value = (name) =>
+      spans.find((s) => s.textContent.trim() === name)?.nextElementSibling?.textContent.trim();
+    const buttons = [...document.querySelectorAll("button")];
+    const newButton = buttons.find((b) => b.textContent.trim() === "New");
+    return {
+      exploitability: value("Exploitability"),
+      timeLeft: value("Time Left"),
+      elapsed: value("Elapsed"),
+      button: newButton?.nextElementSibling?.textContent.trim(),
+    };
+  });
+  return { ...info, exploitability: Number.parseFloat(info.exploitability) };
 }
 
-export async function waitForButton(browser, word, timeout = LONG) {
+export function waitForGameInfo(browser, condition, message, timeout = LONG) {
+  let last;
   return until(
     browser,
-    async () => (await gameInfo(browser)).button === word && gameInfo(browser),
-    `the solve button never read "${word}"`,
+    async () => {
+      last = await gameInfo(browser);
+      return condition(last) && last;
+    },
+    () => `${message}; the game info shows ${JSON.stringify(last)}`,
     timeout,
   );
 }
 
-export async function solveFromMenu(browser) {
-  const solve = await browser.$(`(${byText("Solve")})[last()]`);
-  await solve.click();
-  await until(browser, async () => !(await shown(browser, "Game Set-Up")), "the menu stayed open");
+export async function solveButton(browser) {
+  const button = await browser.$('//button[normalize-space()="New"]/following-sibling::button[1]');
+  await button.click();
+}
+
+// Opens the title bar's language list and picks a language by its own name.
+export async function chooseLanguage(browser, nativeName) {
+  await (await browser.$('//button[@aria-haspopup="listbox"]')).click();
+  const item = await browser.$(
+    `//*[@role="listbox"]//button[normalize-space()=${literal(nativeName)}]`,
+  );
+  await item.waitForClickable({ timeout: SHORT });
+  await item.click();
 }

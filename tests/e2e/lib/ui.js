@@ -5,7 +5,7 @@ export const SHORT = 15_000;
 export const LONG = 120_000;
 
 // An XPath string literal for any text, quotes included.
-function literal(text) {
+export function literal(text) {
   if (!text.includes('"')) return `"${text}"`;
   if (!text.includes("'")) return `'${text}'`;
   return `concat(${text

@@ -12,7 +12,7 @@ export async function run(app) {
   await listenTo(browser, "deep-link");
   const window = await mainWindow();
 
-  await (await browser.$('[title="Minimize"]')).click();
+  await (await browser.$('//button[@aria-label="Minimize"]')).click();
   await until(browser, () => isMinimized(window.id), "the window did not minimise");
 
   await launchAgain([LINK]);
