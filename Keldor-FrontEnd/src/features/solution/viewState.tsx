@@ -35,7 +35,16 @@ type ViewContextValue = readonly [SolutionView, (patch: Partial<SolutionView>) =
 
 const ViewContext = createContext<ViewContextValue>([initialView, () => undefined]);
 
-export function SolutionViewProvider({ children }: { children: ReactNode }) {
+const OpenSetUpContext = createContext<() => void>(() => undefined);
+
+/** Holds the view state and tells the screens how to open the set-up menu ("New"). */
+export function SolutionViewProvider({
+  children,
+  onOpenSetUp,
+}: {
+  children: ReactNode;
+  onOpenSetUp: () => void;
+}) {
   const [view, setView] = useState(initialView);
   const value = useMemo<ViewContextValue>(
     () => [
@@ -46,7 +55,15 @@ export function SolutionViewProvider({ children }: { children: ReactNode }) {
     ],
     [view],
   );
-  return <ViewContext.Provider value={value}>{children}</ViewContext.Provider>;
+  return (
+    <OpenSetUpContext value={onOpenSetUp}>
+      <ViewContext value={value}>{children}</ViewContext>
+    </OpenSetUpContext>
+  );
+}
+
+export function useOpenSetUp(): () => void {
+  return useContext(OpenSetUpContext);
 }
 
 export function useSolutionView(): ViewContextValue {

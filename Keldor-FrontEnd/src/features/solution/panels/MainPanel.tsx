@@ -1,5 +1,5 @@
+import { lazy, Suspense } from "react";
 import { useTranslation } from "react-i18next";
-import { EquityChart } from "../chart/EquityChart";
 import { useHandFocus } from "../hooks";
 import { MatrixControls } from "../matrix/MatrixControls";
 import { Select } from "../ui/Select";
@@ -9,6 +9,19 @@ import { ActiveMatrix } from "./ActiveMatrix";
 import styles from "./MainPanel.module.css";
 import panel from "./Panel.module.css";
 import { RangeCompare } from "./RangeCompare";
+
+// The chart library loads with the first look at the chart, not with the page.
+const LazyEquityChart = lazy(() =>
+  import("../chart/EquityChart").then(({ EquityChart }) => ({ default: EquityChart })),
+);
+
+function EquityChart() {
+  return (
+    <Suspense>
+      <LazyEquityChart />
+    </Suspense>
+  );
+}
 
 const OPTIONS: readonly MainOption[] = ["HAND_MATRIX", "EQUITY_CHART", "RANGE_COMPARE"];
 const CHART_MODES: readonly ChartMode[] = ["EV", "EQ", "EQR"];

@@ -1,0 +1,41 @@
+// Screenshots of the page on recorded node views, for looking at the layouts:
+//   node bench/screenshot.mjs <url> <out.png> <width>x<height> [actions...]
+// An action is "click:<css selector>" or "hover:<css selector>" or "wait:<ms>", run in order
+// after the set-up menu has been closed.
+import { chromium } from "playwright-core";
+
+const [url, out, size = "1800x1000", ...actions] = process.argv.slice(2);
+const [width, height] = size.split("x").map(Number);
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+  ],
+});
+try {
+  const page = await browser.newPage({ viewport: { width, height } });
+  page.on("pageerror", (e) => console.error("page error:", e.message));
+  page.on("console", (m) => m.type() === "error" && console.error("console:", m.text()));
+  await page.goto(url);
+  const close = page.locator('aside[aria-label="Game Set-Up"] button[aria-label="Close"]');
+  await close.click({ timeout: 60000 });
+  await page.waitForTimeout(600);
+  for (const action of actions) {
+    const [kind, ...rest] = action.split(":");
+    const arg = rest.join(":");
+    if (kind === "click") await page.locator(arg).first().click();
+    else if (kind === "hover") await page.locator(arg).first().hover();
+    else if (kind === "wait") await page.waitForTimeout(Number(arg));
+  }
+  await page.waitForTimeout(400);
+  await page.screenshot({ path: out });
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,97 @@
+import { fireEvent, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import type { i18n as I18n } from "i18next";
+import { beforeAll, describe, expect, test, vi } from "vitest";
+import type { IPostFlopStartingParameters } from "../../app/hostTypes";
+import { fakeController, renderWithProviders } from "../../app/testing/renderWithProviders";
+import { createI18n } from "../../i18n";
+import { SetUpMenu } from "./SetUpMenu";
+
+let i18n: I18n;
+beforeAll(async () => {
+  i18n = await createI18n();
+  await i18n.changeLanguage("en");
+});
+
+function renderMenu(bytes = 0) {
+  const build = vi.fn<(params: IPostFlopStartingParameters) => Promise<number>>(() =>
+    Promise.resolve(bytes),
+  );
+  const alert = vi.fn(() => Promise.resolve());
+  const controller = fakeController({ buildPostFlopTree: build, alert });
+  const onClose = vi.fn();
+  const view = renderWithProviders(<SetUpMenu open onClose={onClose} />, { i18n, controller });
+  const field = (name: string) => screen.getByRole<HTMLInputElement>("textbox", { name });
+  const sent = () => build.mock.calls[0]?.[0];
+  return { ...view, alert, onClose, field, sent, user: userEvent.setup() };
+}
+
+describe("set-up menu", () => {
+  test("fields refuse text that is no number and clear text that does not begin with one", async () => {
+    const { field, user } = renderMenu();
+    const pot = field("Starting Pot");
+    await user.type(pot, "a");
+    expect(pot.value).toBe("25");
+    await user.clear(pot);
+    expect(pot.value).toBe("0");
+    fireEvent.change(pot, { target: { value: "abc" } });
+    expect(pot.value).toBe("0");
+    const target = field("Target Exploitability");
+    await user.clear(target);
+    await user.type(target, "1.");
+    expect(target.value).toBe("1.");
+    await user.type(target, ".");
+    expect(target.value).toBe("1.");
+  });
+
+  test("an invalid spot shows every problem and is never sent", async () => {
+    const { field, user, alert, sent } = renderMenu();
+    await user.clear(field("Starting Pot"));
+    await user.type(field("Rake"), "101");
+    await user.click(screen.getByText("Build Tree Only"));
+    expect(sent()).toBeUndefined();
+    expect(alert).toHaveBeenCalledWith(
+      "Please fix the following issues:\n\n" +
+        "• Starting Pot - Must be greater than 0.\n" +
+        "• Rake - Must be between 0 and 100. 0 turns rake off.",
+    );
+    expect(screen.getByText("Rake %:").className).toMatch(/invalid/);
+    expect(screen.getByText("Rake Cap:").className).not.toMatch(/invalid/);
+  });
+
+  test.each([
+    [0, false],
+    [1024, true],
+  ])("a build of %d bytes closes the menu: %s", async (bytes, closes) => {
+    const { user, onClose, sent } = renderMenu(bytes);
+    await user.click(screen.getByText("Build Tree Only"));
+    expect(sent()?.startingPot).toBe(25);
+    expect(onClose).toHaveBeenCalledTimes(closes ? 1 : 0);
+  });
+
+  test("Copy Other Bets copies the sizes but not the all-in flags", async () => {
+    const { user, sent } = renderMenu();
+    const oop = screen.getByText("Out-Of-Position Settings").closest("section") as HTMLElement;
+    const bet = within(oop).getAllByRole("textbox", { name: "Allowed Bets 1" })[0] as HTMLElement;
+    await user.type(bet, "0");
+    await user.click(within(oop).getAllByRole("switch")[0] as HTMLElement);
+    await user.click(within(oop).getAllByRole("button", { name: "Add" })[1] as HTMLElement);
+    await user.click(screen.getByText("Copy Other Bets"));
+    await user.click(screen.getByText("Build Tree Only"));
+    expect(sent()?.ipFlopBets).toEqual([{ value: 550, betType: 0 }]);
+    expect(sent()?.ipFlopRaises).toEqual([
+      { value: 55, betType: 0 },
+      { value: 0, betType: 0 },
+    ]);
+    expect([sent()?.oopFlopAllIn, sent()?.ipFlopAllIn]).toEqual([false, true]);
+  });
+
+  test("closing and reopening discards unbuilt edits", async () => {
+    const { field, user, rerender } = renderMenu();
+    await user.type(field("Starting Pot"), "0");
+    expect(field("Starting Pot").value).toBe("250");
+    rerender(<SetUpMenu open={false} onClose={() => {}} />);
+    rerender(<SetUpMenu open onClose={() => {}} />);
+    expect(field("Starting Pot").value).toBe("25");
+  });
+});

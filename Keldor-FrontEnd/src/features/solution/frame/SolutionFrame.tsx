@@ -1,0 +1,33 @@
+import type { ReactNode } from "react";
+import { breakpoints } from "../../../theme/colors";
+import { useWindowSize } from "../hooks";
+import { SolutionViewProvider } from "../viewState";
+import { NarrowLayout } from "./NarrowLayout";
+import { HeightNotice, LoadingOverlay, UpdateOverlay } from "./Overlays";
+import styles from "./SolutionFrame.module.css";
+import { TitleBar } from "./TitleBar";
+import { WideLayout } from "./WideLayout";
+
+interface SolutionFrameProps {
+  onOpenSetUp: () => void;
+  /** The set-up menu, drawn over the frame. */
+  children?: ReactNode;
+}
+
+/** The window's page: title bar, the wide or narrow layout for its width, and the overlays. */
+export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
+  const { width, height } = useWindowSize();
+  if (height < breakpoints.minHeight) return <HeightNotice />;
+  const wide = width >= breakpoints.wideMinWidth;
+  return (
+    <SolutionViewProvider onOpenSetUp={onOpenSetUp}>
+      <div className={styles.frame}>
+        <TitleBar width={width} />
+        {wide ? <WideLayout tall={height > breakpoints.tallMinHeight} /> : <NarrowLayout />}
+        {children}
+        <LoadingOverlay />
+        <UpdateOverlay />
+      </div>
+    </SolutionViewProvider>
+  );
+}

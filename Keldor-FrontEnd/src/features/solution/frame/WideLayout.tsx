@@ -1,0 +1,31 @@
+import { ActionsPanel } from "../panels/ActionsPanel";
+import { MadeHands } from "../panels/MadeHands";
+import { MainPanel } from "../panels/MainPanel";
+import { PocketHands } from "../panels/PocketHands";
+import { NodeStrip } from "../strip/NodeStrip";
+import styles from "./WideLayout.module.css";
+
+/** Strip and main panel on the left 60 %, actions, pocket hands and made hands on the right. */
+export function WideLayout({ tall }: { tall: boolean }) {
+  return (
+    <div className={styles.content}>
+      <div className={styles.left}>
+        <NodeStrip height={tall ? 200 : 150} tall={tall} />
+        <div className={styles.main}>
+          <MainPanel />
+        </div>
+      </div>
+      <div className={styles.right}>
+        <div className={styles.actions}>
+          <ActionsPanel />
+        </div>
+        <div className={styles.pocket}>
+          <PocketHands />
+        </div>
+        <div className={styles.made}>
+          <MadeHands evFloor />
+        </div>
+      </div>
+    </div>
+  );
+}

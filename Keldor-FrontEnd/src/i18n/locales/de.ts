@@ -1,0 +1,218 @@
+import { languageNames } from "../names";
+import type { Translation } from "../translation";
+
+const street = (position: string, name: string) => ({
+  bets: `${position} ${name}-Einsätze – Mindestens ein gültiger Einsatz größer als 0 ist nötig.`,
+  raises: `${position} ${name}-Erhöhungen – Mindestens eine gültige Erhöhung größer als 0 ist nötig.`,
+  allIn: `${position} ${name}-All-In – Muss gültig sein.`,
+});
+const player = (position: string) => ({
+  blockedRanges: {
+    unblocked: `${position} Range – Das Board blockiert deine ${position}-Range, du brauchst mindestens eine freie Hand.`,
+    range: `${position} Range – Deine Range muss mindestens eine Hand enthalten.`,
+  },
+  flop: street(position, "Flop"),
+  turn: street(position, "Turn"),
+  river: street(position, "River"),
+});
+const support =
+  "Wenn das Problem weiterhin besteht, wende dich bitte an den Support oder schreib uns an {{supportEmail}}";
+
+const de: Translation = {
+  common: {
+    outOfPosition: "Out of Position",
+    inPosition: "In Position",
+    oop: "OOP",
+    ip: "IP",
+    combos: "Kombos",
+    expectedValue: "EV",
+    equity: "EQ",
+    equityRealization: "EQR",
+    hand: "Hand",
+    strategy: "Strategie",
+    frequency: "Freq.",
+    solve: "Lösen",
+    stop: "Stopp",
+    stopping: "Stoppt",
+  },
+  formatDuration: {
+    hoursMinutes: "{{hours}}:{{minutes}} Std.",
+    minutesSeconds: "{{minutes}}:{{seconds}} Min.",
+    seconds_one: "{{count}} Sek.",
+    seconds_other: "{{count}} Sek.",
+  },
+  panelControls: {
+    mainPanel: {
+      dropdown: {
+        strategyEV: "Strategie + EV",
+        strategyEQ: "Strategie + EQ",
+        strategyEQR: "Strategie + EQR",
+        range: "Range",
+      },
+      hands: "Hände",
+      equities: "Equitys",
+      ranges: "Ranges",
+      reset: "Zurücksetzen",
+    },
+    pocketHands: { squares: "Kacheln", handsTable: "Handtabelle" },
+    madeHands: { madeHands: "Fertige Hände", drawsAndCombos: "Draws & Kombos" },
+    lowerPanel: { pocketHands: "Starthände", madeHands: "Fertige Hände", actions: "Aktionen" },
+  },
+  buttons: { clear: "Leeren", continue: "Weiter" },
+  rounds: { flop: "Flop", turn: "Turn", river: "River" },
+  actions: {
+    fold: "Passen",
+    check: "Checken",
+    call: "Mitgehen",
+    bet: "Setzen",
+    raise: "Erhöhen",
+    allIn: "All-In",
+  },
+  menuBar: { help: "Hilfe" },
+  playerActionsNode: { toAct: "Am Zug" },
+  chanceSelector: { select: "Wähle" },
+  gameInfo: {
+    elapsed: "Vergangen",
+    timeLeft: "Restzeit",
+    exploitability: "Ausnutzbarkeit",
+    ofPot: "vom Pot",
+    new: "Neu",
+  },
+  setUpMenu: {
+    title: "Spiel-Setup",
+    description: "Konfiguriere deine Simulation.",
+    memoryUsage: { callToAction: "Klick mich! -->", title: "Speicherbedarf" },
+    basicGameSettings: {
+      title: "Grundeinstellungen",
+      startingPot: "Start-Pot",
+      smallestStack: "Kleinster Stack",
+      rake: "Rake",
+      rakeCap: "Rake-Obergrenze",
+    },
+    advancedGameSettings: {
+      title: "Erweiterte Einstellungen",
+      allInThreshold: "All-In-Schwelle",
+      mergingThreshold: "Zusammenführungsschwelle",
+      maxActions: "Max. Aktionen",
+      targetExploitability: "Ziel-Ausnutzbarkeit",
+    },
+    boardSettings: { title: "Board-Einstellungen", selectBoard: "Board wählen" },
+    playerSettings: {
+      oopTitle: "Out-of-Position-Einstellungen",
+      ipTitle: "In-Position-Einstellungen",
+      copyOtherBets: "Andere Einsätze kopieren",
+      range: "Range",
+      selectRange: "Range wählen",
+      flopActions: "Flop-Aktionen",
+      turnActions: "Turn-Aktionen",
+      riverActions: "River-Aktionen",
+      allowedBets: "Erlaubte Einsätze",
+      allowedRaises: "Erlaubte Erhöhungen",
+      addAllIn: "All-In hinzufügen",
+    },
+    buttons: { solve: "Lösen", buildTreeOnly: "Nur Baum erstellen" },
+    validationErrors: {
+      topMessage: "Bitte behebe folgende Probleme:",
+      startingPot: "Start-Pot – Muss größer als 0 sein.",
+      effectiveStack: "Effektiver Stack – Muss größer als 0 sein.",
+      rake: "Rake – Muss zwischen 0 und 100 liegen. 0 schaltet den Rake aus.",
+      rakeCap:
+        "Rake-Obergrenze – Muss größer oder gleich 0 sein. 0 schaltet die Rake-Obergrenze aus.",
+      allInThreshold:
+        "All-In-Schwelle – Muss größer oder gleich 0 sein. 0 schaltet die All-In-Schwelle aus.",
+      mergingThreshold:
+        "Zusammenführungsschwelle – Muss größer oder gleich 0 sein. 0 schaltet die Zusammenführungsschwelle aus.",
+      maxNumberOfActions: "Max. Anzahl Aktionen pro Runde – Muss größer oder gleich 0 sein.",
+      targetExploitability: "Ausnutzbarkeit – Muss größer als 0 sein.",
+      board: "Board – Du musst mindestens 3 Karten für das Board wählen.",
+      oop: player("Out-of-Position"),
+      ip: player("In-Position"),
+    },
+  },
+  rangeSelector: { weight: "Gewichtung" },
+  equityChart: { weak: "Schwach", strong: "Stark" },
+  madeHands: {
+    madeHands: {
+      highCard: "High Card",
+      aceHigh: "Ass hoch",
+      pair: "Paar",
+      underPair: "Unterpaar",
+      bottomPair: "Bottom Pair",
+      middlePair: "Mittleres Paar",
+      topPair: "Top Pair",
+      overPair: "Overpair",
+      twoPair: "Zwei Paare",
+      topTwoPair: "Top Two Pair",
+      threeOfAKind: "Drilling",
+      set: "Set",
+      straight: "Straße",
+      bottomStraight: "Untere Straße",
+      middleStraight: "Mittlere Straße",
+      nutStraight: "Nut-Straße",
+      flush: "Flush",
+      nutFlush: "Nut-Flush",
+      fullHouse: "Full House",
+      fourOfAKind: "Vierling",
+      straightFlush: "Straight Flush",
+      royalFlush: "Royal Flush",
+    },
+    drawsAndCombos: {
+      flopOesd: "Flop-OESD-Draw",
+      turnOesd: "Turn-OESD-Draw",
+      flopGutShot: "Flop-Gutshot",
+      turnGutShot: "Turn-Gutshot",
+      flopDoubleGutShot: "Flop-Double-Gutshot",
+      turnDoubleGutShot: "Turn-Double-Gutshot",
+      flopFlushDraw: "Flop-Flush-Draw",
+      turnFlushDraw: "Turn-Flush-Draw",
+      ppFlopStraightDraw: "PP + Flop-Straßen-Draw",
+      ppTurnStraightDraw: "PP + Turn-Straßen-Draw",
+      ppFlopFlushDraw: "PP + Flop-Flush-Draw",
+      ppTurnFlushDraw: "PP + Turn-Flush-Draw",
+    },
+  },
+  errorDialogs: {
+    treeBuildError: {
+      title: "Fehler beim Baumaufbau",
+      description: `Beim Aufbau des Baums ist ein Fehler aufgetreten.\n\nPrüfe, ob alle eingegebenen Startparameter gültig sind, und versuche es erneut.\n\n${support}`,
+    },
+    treeSizeEstimationError: {
+      title: "Fehler bei der Größenschätzung",
+      description: `Beim Schätzen der Baumgröße ist ein Fehler aufgetreten.\n\nPrüfe, ob alle eingegebenen Startparameter gültig sind, und versuche es erneut.\n\n${support}`,
+    },
+    handsRetrievalError: {
+      title: "Fehler beim Laden der Hände",
+      description: `Beim Laden der Hände des gewählten Knotens ist ein Fehler aufgetreten.\n\nBitte versuche es erneut.\n\n${support}`,
+    },
+    playerActionsRetrievalError: {
+      title: "Fehler beim Laden der Aktionen",
+      description: `Beim Laden der nächsten Spieleraktion ist ein Fehler aufgetreten.\n\nBitte versuche es erneut.\n\n${support}`,
+    },
+    solvingError: {
+      title: "Fehler beim Lösen",
+      description: `Beim Lösen der aktuellen Simulation ist ein Fehler aufgetreten.\n\nPrüfe, ob alle eingegebenen Startparameter gültig sind, und versuche es erneut.\n\n${support}`,
+    },
+    outOfMemoryError: {
+      title: "Kein Speicher mehr",
+      description:
+        "Der verfügbare Arbeitsspeicher ist aufgebraucht und Keldor kann nicht fortfahren.\n\n" +
+        "Schließe alle anderen Hintergrundanwendungen, damit Keldor möglichst viel Speicher hat. Reicht der Speicher dann immer noch nicht, musst du im Setup-Menü einige Einsatzoptionen entfernen, um den Spielbaum zu vereinfachen. Meist vergrößern Turn- und River-Optionen den Baum am stärksten; du kannst auch die All-In-Schwelle und die Einsatzschwelle erhöhen, um Teile des Baums automatisch zu vereinfachen. Mehr dazu findest du in der Dokumentation auf unserer Website unter {{website}}.\n\n" +
+        'Klicke oben im Setup-Menü auf die Schaltfläche "Speicherbedarf", um sicherzugehen, dass dein Spielbaum nicht zu groß ist und genug Arbeitsspeicher vorhanden ist.',
+    },
+    limitedMemoryWarning: {
+      title: "Über 80 % des Arbeitsspeichers belegt.",
+      description:
+        "Dieser Spielbaum belegt über 80 % des verfügbaren Arbeitsspeichers.\n\n" +
+        "Keldor oder dein System können dadurch instabil werden und abstürzen. Du kannst diesen Spielbaum trotzdem lösen, es ist aber ratsam, ihn zu vereinfachen.\n\n" +
+        "Klicke auf Lösen, um die Simulation zu starten.",
+    },
+  },
+  updater: {
+    updateRequest: "Für Keldor ist ein Update verfügbar! Möchtest du jetzt aktualisieren?",
+    error:
+      "Das Update ist fehlgeschlagen. Wenn das weiterhin passiert, wende dich bitte an den Support.",
+  },
+  language: { auto: "Automatisch", ...languageNames },
+};
+
+export default de;
