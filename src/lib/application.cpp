@@ -1,9 +1,11 @@
 #include "application.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -140,6 +142,11 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
              }});
   if (!error.empty()) {
     panic("Failed to setup app: " + error);
+  }
+  // A session's end or Ctrl+C in a terminal ends the program as its window would.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal, [](gpointer) -> gboolean { exit_process(0); }, nullptr);
   }
   window->load_page();
   gtk_main();

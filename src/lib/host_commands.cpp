@@ -24,10 +24,11 @@ std::optional<std::vector<std::uint8_t>> read_range(const nlohmann::json& value)
   std::vector<std::uint8_t> bytes;
   bytes.reserve(value.size());
   for (const auto& item : value) {
-    if (!item.is_number_unsigned() || item.get<std::uint64_t>() > 255) {
+    if (!item.is_number_integer() || item.get<std::int64_t>() < 0 ||
+        item.get<std::int64_t>() > 255) {
       return std::nullopt;
     }
-    bytes.push_back(static_cast<std::uint8_t>(item.get<std::uint64_t>()));
+    bytes.push_back(static_cast<std::uint8_t>(item.get<std::int64_t>()));
   }
   return bytes;
 }

@@ -1,0 +1,160 @@
+// Every invocation as the page sends it, through the same router the window
+// uses, without a window: names, arguments, errors and the platform services
+// that need no GUI.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "command_router.h"
+#include "host_commands.h"
+#include "nosleep.h"
+#include "process_cells.h"
+#include "process_control.h"
+#include "setup.h"
+#include "system_memory.h"
+#include "worker_pool.h"
+
+namespace keldor {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class NoEvents final : public AppHandle {
+ public:
+  bool emit(std::string_view /*event*/, std::string /*payload*/) override { return true; }
+};
+class NoMessages final : public CrashMessages {
+ public:
+  void capture_message(std::string_view /*text*/) override {}
+};
+
+// Set-up runs once per process, as in the program.
+class HostEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_EQ(setup({&events_, &messages_, &pool_, [] { return std::string(); }}), "");
+    router.add_plugin("nosleep", nosleep_plugin_init());
+    router.add_plugin("os", os_plugin());
+  }
+  static inline CommandRouter router;
+
+ private:
+  NoEvents events_;
+  NoMessages messages_;
+  WorkerPool pool_{2};
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+// Invokes and waits for the one answer; a second answer fails the test.
+CommandReply invoke(std::string_view name, const json& args) {
+  auto answered = std::make_shared<std::promise<CommandReply>>();
+  auto count = std::make_shared<std::atomic<int>>(0);
+  HostEnvironment::router.invoke(name, args, [answered, count](CommandReply reply) {
+    EXPECT_EQ(count->fetch_add(1), 0) << "answered twice";
+    answered->set_value(std::move(reply));
+  });
+  auto future = answered->get_future();
+  EXPECT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+      << "never answered";
+  return future.get();
+}
+
+std::string error_text(const CommandReply& reply) {
+  EXPECT_TRUE(reply.rejected) << reply.json;
+  return json::parse(reply.json).get<std::string>();
+}
+
+TEST(HostCommands, EveryCommandNameIsRouted) {
+  const std::vector<std::pair<std::string, json>> invocations = {
+      {"stop_post_flop", json::object()},
+      {"solve_post_flop", json::object()},
+      {"range_to_string", {{"range", {0}}}},
+      {"get_solver_exited", json::object()},
+      {"get_exploitability", json::object()},
+      {"get_hands_from_node", {{"actions", json::array()}}},
+      {"get_starting_params", json::object()},
+      {"build_post_flop_tree", {{"payload", json::object()}}},
+      {"get_solver_exit_flag", json::object()},
+      {"look_up_table_generated", json::object()},
+      {"get_initial_solver_data", json::object()},
+      {"get_total_system_memory", json::object()},
+      {"cancel_tree_size_estimation", json::object()},
+      {"estimate_post_flop_tree_size", {{"payload", json::object()}}},
+  };
+  for (const auto& [name, args] : invocations) {
+    const auto reply = invoke(name, args);
+    EXPECT_FALSE(reply.rejected && error_text(reply).starts_with("unknown command")) << name;
+  }
+}
+
+TEST(HostCommands, NamesMatchExactly) {
+  for (const std::string name :
+       {"stop_post_flo", "Stop_post_flop", "stop_post_flopp", "get_total_system_memor",
+        "get_total_system_Memory", "", "range_to_string ", "plugin"}) {
+    EXPECT_EQ(error_text(invoke(name, json::object())), "unknown command `" + name + "`");
+  }
+}
+
+TEST(HostCommands, HostCommandsAnswerTheirValues) {
+  EXPECT_EQ(invoke("get_initial_solver_data", json::object()).json, "false");
+  EXPECT_EQ(invoke("look_up_table_generated", {{"ignored", 1}}).json, "false");
+  const auto memory = json::parse(invoke("get_total_system_memory", json::object()).json);
+  ASSERT_TRUE(memory.is_number_unsigned());
+  EXPECT_EQ(memory.get<std::uint64_t>(), total_physical_memory());
+  EXPECT_EQ(invoke("range_to_string", {{"range", {0, 1, 2}}}).json, R"("QQ-AA")");
+  EXPECT_EQ(invoke("range_to_string", {{"range", json::array()}}).json, R"("")");
+}
+
+TEST(HostCommands, MalformedArgumentsAreRejectedBeforeTheBodyRuns) {
+  const std::string prefix = "invalid args `range` for command `range_to_string`: ";
+  for (const json& args : {json::object(), json{{"range", {256}}}, json{{"range", "x"}},
+                           json{{"range", {-1}}}, json{{"range", {1.5}}}, json{{"range", {{1}}}}}) {
+    EXPECT_THAT(error_text(invoke("range_to_string", args)), StartsWith(prefix)) << args;
+  }
+}
+
+TEST(HostCommands, PlatformServicesNeedAGrant) {
+  EXPECT_EQ(error_text(invoke("plugin:window|destroy", json::object())),
+            "command `plugin:window|destroy` not allowed");
+  EXPECT_EQ(error_text(invoke("plugin:shell|execute", json::object())),
+            "command `plugin:shell|execute` not allowed");
+  EXPECT_EQ(error_text(invoke("plugin:nosleep", json::object())),
+            "command `plugin:nosleep` not allowed");
+  EXPECT_EQ(invoke("plugin:os|platform", json::object()).json, R"("linux")");
+}
+
+TEST(HostCommands, KeepAwakeTakesOnlyANullPayload) {
+  EXPECT_EQ(invoke("plugin:nosleep|stop", json::object()).json, "null");
+  EXPECT_EQ(invoke("plugin:nosleep|start", {{"payload", nullptr}}).json, "null");
+  EXPECT_EQ(invoke("plugin:nosleep|start", json::object()).json, "null");
+  EXPECT_EQ(invoke("plugin:nosleep|stop", {{"payload", nullptr}}).json, "null");
+  EXPECT_EQ(error_text(invoke("plugin:nosleep|start", {{"payload", 1}})),
+            "invalid args `payload` for command `plugin:nosleep|start`: expected null");
+}
+
+// Last: it starts the one generation of the process.
+TEST(HostCommands, HandTablesAreGeneratedOnce) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(invoke("generate_hand_look_up_table", json::object()).json, "null");
+  EXPECT_EQ(invoke("generate_hand_look_up_table", json::object()).json, "null");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (invoke("look_up_table_generated", json::object()).json != "true" &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::string output = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(invoke("look_up_table_generated", json::object()).json, "true");
+  EXPECT_THAT(output, HasSubstr("Generating Look Up Table...\nGenerating Look Up Table...\n"
+                                "Look Up Table Already Built... Continuing Anyway...\n"));
+  EXPECT_THAT(output, HasSubstr("Look Up Table Built!\n"));
+  EXPECT_FALSE(LOOK_UP_TABLE_GENERATING.load());
+}
+
+}  // namespace
+}  // namespace keldor

@@ -1,0 +1,58 @@
+// Usage: panic_probe REPORT_DIR MODE, MODE one of before-setup, worker-panic,
+// uncaught-exception, two-panics, message. Sets up the process as the program
+// does, then fails as MODE says.
+
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include "crash_reporting.h"
+#include "fatal_error.h"
+#include "process_cells.h"
+#include "setup.h"
+#include "worker_pool.h"
+
+namespace {
+
+class NoEvents final : public keldor::AppHandle {
+ public:
+  bool emit(std::string_view /*event*/, std::string /*payload*/) override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    return 2;
+  }
+  const std::string_view mode = argv[2];
+  auto settings = keldor::crash_report_settings();
+  settings.directory = argv[1];
+  auto* client = new keldor::CrashReportClient(settings);
+  keldor::install_fatal_error_policy(*client);
+  if (mode == "before-setup") {
+    keldor::panic("panic before set-up");
+  }
+  auto* events = new NoEvents();
+  auto* messages = new keldor::CrashMessagesToClient(*client);
+  auto* pool = new keldor::WorkerPool(2);
+  if (!keldor::setup({events, messages, pool, [] { return std::string(); }}).empty()) {
+    return 3;
+  }
+  if (mode == "worker-panic") {
+    std::thread([] { keldor::panic("panic on a worker"); }).join();
+  } else if (mode == "uncaught-exception") {
+    std::thread([] { throw std::runtime_error("nobody caught this"); }).join();
+  } else if (mode == "two-panics") {
+    std::thread first([] { keldor::panic("first of two"); });
+    std::thread second([] { keldor::panic("second of two"); });
+    first.join();
+    second.join();
+  } else if (mode == "message") {
+    (*keldor::CRASH_MESSAGES.get())->capture_message("Tree Size Estimation Error");
+    ::_exit(0);
+  }
+  return 4;
+}

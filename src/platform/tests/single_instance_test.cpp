@@ -1,0 +1,154 @@
+// Two real processes: the second launch hands its arguments to the first and
+// ends; what is not a launch of ours never reaches the first.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "single_instance.h"
+
+namespace {
+
+class Probe {
+ public:
+  explicit Probe(const std::vector<std::string>& arguments) {
+    int pipe_fds[2];
+    EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    std::vector<std::string> all = {SINGLE_INSTANCE_PROBE};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) {
+      argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, SINGLE_INSTANCE_PROBE, &actions, nullptr, argv.data(), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    out_ = pipe_fds[0];
+  }
+  ~Probe() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(out_);
+  }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  // The next line, or "" after `timeout_ms` without one.
+  std::string line(int timeout_ms = 10000) {
+    std::string text;
+    char c = 0;
+    pollfd watch{out_, POLLIN, 0};
+    while (::poll(&watch, 1, timeout_ms) == 1 && ::read(out_, &c, 1) == 1) {
+      if (c == '\n') {
+        return text;
+      }
+      text += c;
+    }
+    return text;
+  }
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+  void kill() {
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+void send_raw(const std::string& socket_path, const std::string& data) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+    ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    char answer[8];
+    ::recv(fd, answer, sizeof(answer), 0);  // waits until the listener closes it
+  }
+  ::close(fd);
+}
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("keldor-instance-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    socket_ = (folder_ / "keldor.sock").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+  std::string socket_;
+};
+
+TEST_F(SingleInstanceTest, ASecondLaunchHandsItsArgumentsToTheFirst) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  struct stat info {};
+  ASSERT_EQ(::stat(socket_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600U);
+
+  Probe second({socket_, "keldor://open?spot=1", "--flag"});
+  EXPECT_EQ(second.line(), "handed over");
+  const int status = second.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(first.line(), R"(received ["keldor://open?spot=1","--flag"] /probe)");
+}
+
+TEST_F(SingleInstanceTest, WhatIsNotALaunchOfOursIsIgnored) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  send_raw(socket_, R"({"id":"org.other.app","args":["x"],"cwd":"/"})");
+  send_raw(socket_, "not json");
+  send_raw(socket_, R"({"id":"com.keldor.keldor","args":[1],"cwd":"/"})");
+  send_raw(socket_, R"({"id":"com.keldor.keldor","args":[")" +
+                        std::string(keldor::SingleInstance::kMessageLimit, 'a') +
+                        R"("],"cwd":"/"})");
+  Probe second({socket_, "after"});
+  EXPECT_EQ(second.line(), "handed over");
+  // The next line the first instance prints is the real launch's.
+  EXPECT_EQ(first.line(), R"(received ["after"] /probe)");
+}
+
+TEST_F(SingleInstanceTest, ALaunchAfterTheFirstDiedBecomesTheFirst) {
+  {
+    Probe first({socket_});
+    ASSERT_EQ(first.line(), "primary");
+    first.kill();  // leaves its socket file behind
+  }
+  Probe next({socket_});
+  EXPECT_EQ(next.line(), "primary");
+  Probe later({socket_, "x"});
+  EXPECT_EQ(later.line(), "handed over");
+  EXPECT_EQ(next.line(), R"(received ["x"] /probe)");
+}
+
+}  // namespace
