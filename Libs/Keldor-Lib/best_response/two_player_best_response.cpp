@@ -23,18 +23,21 @@ float reachWeightedValue(const AlignedDynamicFixedArray<float>& reach,
 
 }  // namespace
 
-ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(
-    tbb::task_group& subflow, std::atomic<bool>& errorFlag, const BestResponseSpot& spot,
-    const AlignedDynamicFixedArray<float>& oopValues,
-    const AlignedDynamicFixedArray<float>& ipValues) {
+ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(tbb::task_group& subflow,
+                                                                    std::atomic<bool>& errorFlag,
+                                                                    const BestResponseSpot& spot) {
   ExploitabilityResult result{0.0, 0.0, 0.0};
   guardedStep(errorFlag, [&] {
     const TraversalPath rootPath = TraversalPath::atRoot(spot.state);
+    const bool raked = spot.state.rake() != 0.0;
     AlignedDynamicFixedArray<float> oopResponse(handCount(spot.oopIndexMap));
     AlignedDynamicFixedArray<float> ipResponse(handCount(spot.ipIndexMap));
-    const auto respond = [&](std::uint64_t responder, AlignedDynamicFixedArray<float>& values) {
+    AlignedDynamicFixedArray<float> oopAverage(oopResponse.count());
+    AlignedDynamicFixedArray<float> ipAverage(ipResponse.count());
+    const auto walk = [&](ResponderPlay play, std::uint64_t responder,
+                          AlignedDynamicFixedArray<float>& values) {
       const bool oop = responder == 0;
-      subflow.run([&, responder, oop] {
+      subflow.run([&, play, responder, oop] {
         guardedStep(errorFlag, [&] {
           const TraversalContext context{errorFlag,
                                          responder,
@@ -45,13 +48,17 @@ ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(
                                          spot.isomorphism,
                                          spot.useSimd};
           tbb::task_group responseSubflow;
-          findBestResponse(responseSubflow, context, values, spot.root, rootPath,
-                           oop ? spot.ipReach : spot.oopReach);
+          respond(play, responseSubflow, context, values, spot.root, rootPath,
+                  oop ? spot.ipReach : spot.oopReach);
         });
       });
     };
-    respond(0, oopResponse);
-    respond(1, ipResponse);
+    walk(ResponderPlay::best, 0, oopResponse);
+    walk(ResponderPlay::best, 1, ipResponse);
+    if (raked) {
+      walk(ResponderPlay::average, 0, oopAverage);
+      walk(ResponderPlay::average, 1, ipAverage);
+    }
     subflow.wait();
     if (errorFlag.load()) {
       return;
@@ -60,13 +67,14 @@ ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(
     const float oopBest = reachWeightedValue(spot.oopReach, oopResponse, spot.reachNormaliser);
     const float ipBest = reachWeightedValue(spot.ipReach, ipResponse, spot.reachNormaliser);
     double exploitability = 0.0;
-    if (spot.state.rake() == 0.0) {
+    if (!raked) {
       exploitability = std::abs(static_cast<double>(ipBest + oopBest) * 0.5);
     } else {
-      const float oopCurrent = reachWeightedValue(spot.oopReach, oopValues, spot.reachNormaliser);
-      const float ipCurrent = reachWeightedValue(spot.ipReach, ipValues, spot.reachNormaliser);
+      // Each player's gain from deviating, over what the trained strategies earn it.
+      const float oopTrained = reachWeightedValue(spot.oopReach, oopAverage, spot.reachNormaliser);
+      const float ipTrained = reachWeightedValue(spot.ipReach, ipAverage, spot.reachNormaliser);
       exploitability =
-          std::abs(static_cast<double>((oopBest - oopCurrent) + (ipBest - ipCurrent)) * 0.5);
+          std::abs(static_cast<double>((oopBest - oopTrained) + (ipBest - ipTrained)) * 0.5);
     }
     result = {exploitability, oopBest, ipBest};
   });
@@ -78,34 +86,44 @@ void TwoPlayerBestResponse::findBestResponse(tbb::task_group& subflow,
                                              AlignedDynamicFixedArray<float>& values,
                                              GameNode& node, const TraversalPath& path,
                                              const AlignedDynamicFixedArray<float>& opponentReach) {
+  respond(ResponderPlay::best, subflow, context, values, node, path, opponentReach);
+}
+
+void TwoPlayerBestResponse::respond(ResponderPlay play, tbb::task_group& subflow,
+                                    const TraversalContext& context,
+                                    AlignedDynamicFixedArray<float>& values, GameNode& node,
+                                    const TraversalPath& path,
+                                    const AlignedDynamicFixedArray<float>& opponentReach) {
   guardedStep(context.errorFlag, [&] {
     visitNode(
         node, [&] { terminalStep(context, values, path, opponentReach); },
         [&](ChanceNode& chance) {
-          calculateChanceNode(subflow, context, values, chance, path, opponentReach);
+          calculateChanceNode(play, subflow, context, values, chance, path, opponentReach);
         },
         [&](PostFlopPlayerActionNode& decision) {
-          decisionStep(subflow, context, values, decision, path, opponentReach);
+          decisionStep(play, subflow, context, values, decision, path, opponentReach);
         });
   });
 }
 
 void TwoPlayerBestResponse::calculateChanceNode(
-    tbb::task_group& subflow, const TraversalContext& context,
+    ResponderPlay play, tbb::task_group& subflow, const TraversalContext& context,
     AlignedDynamicFixedArray<float>& values, const ChanceNode& node, const TraversalPath& path,
     const AlignedDynamicFixedArray<float>& opponentReach) {
   guardedStep(context.errorFlag, [&] {
-    walkChanceNode(
-        subflow, context, values, node, path, opponentReach,
-        [&context](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValues,
-                   GameNode& child, const TraversalPath& childPath,
-                   const AlignedDynamicFixedArray<float>& childReach) {
-          findBestResponse(childSubflow, context, childValues, child, childPath, childReach);
-        });
+    walkChanceNode(subflow, context, values, node, path, opponentReach,
+                   [&context, play](tbb::task_group& childSubflow,
+                                    AlignedDynamicFixedArray<float>& childValues, GameNode& child,
+                                    const TraversalPath& childPath,
+                                    const AlignedDynamicFixedArray<float>& childReach) {
+                     respond(play, childSubflow, context, childValues, child, childPath,
+                             childReach);
+                   });
   });
 }
 
-void TwoPlayerBestResponse::decisionStep(tbb::task_group& subflow, const TraversalContext& context,
+void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& subflow,
+                                         const TraversalContext& context,
                                          AlignedDynamicFixedArray<float>& values,
                                          PostFlopPlayerActionNode& node, const TraversalPath& path,
                                          const AlignedDynamicFixedArray<float>& opponentReach) {
@@ -117,12 +135,13 @@ void TwoPlayerBestResponse::decisionStep(tbb::task_group& subflow, const Travers
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);
 
-  walkActions(subflow, context, node, path, opponentReach, strategy, childValues,
-              [&context](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValue,
-                         GameNode& child, const TraversalPath& childPath,
-                         const AlignedDynamicFixedArray<float>& childReach) {
-                findBestResponse(childSubflow, context, childValue, child, childPath, childReach);
-              });
+  walkActions(
+      subflow, context, node, path, opponentReach, strategy, childValues,
+      [&context, play](tbb::task_group& childSubflow, AlignedDynamicFixedArray<float>& childValue,
+                       GameNode& child, const TraversalPath& childPath,
+                       const AlignedDynamicFixedArray<float>& childReach) {
+        respond(play, childSubflow, context, childValue, child, childPath, childReach);
+      });
 
   if (node.getPlayer() != context.traverser) {
     // The opponent's strategy is already in the reach below each action.
@@ -130,6 +149,16 @@ void TwoPlayerBestResponse::decisionStep(tbb::task_group& subflow, const Travers
       VectorKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
     } else {
       ScalarKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+    }
+    return;
+  }
+  if (play == ResponderPlay::average) {
+    if (context.useSimd) {
+      VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
+                                           actionCount, handCount);
+    } else {
+      ScalarKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
+                                           actionCount, handCount);
     }
     return;
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tbb/task_arena.h>
@@ -49,14 +50,10 @@ class TwoPlayerBestResponseTest : public testing::Test {
     return {values.begin(), values.end()};
   }
 
-  ExploitabilityResult exploitability(TestSpot& spot, std::atomic<bool>& errorFlag, GameNode& root,
-                                      float rootValue = 0.0F) {
+  ExploitabilityResult exploitability(TestSpot& spot, std::atomic<bool>& errorFlag,
+                                      GameNode& root) {
     const AlignedDynamicFixedArray<float> oopReach = Testing::rootReach(spot, 0);
     const AlignedDynamicFixedArray<float> ipReach = Testing::rootReach(spot, 1);
-    AlignedDynamicFixedArray<float> oopValues(oopReach.count());
-    AlignedDynamicFixedArray<float> ipValues(ipReach.count());
-    std::fill(oopValues.begin(), oopValues.end(), rootValue);
-    std::fill(ipValues.begin(), ipValues.end(), rootValue);
     const BestResponseSpot responseSpot{root,
                                         spot.state,
                                         spot.maps.oop,
@@ -70,19 +67,21 @@ class TwoPlayerBestResponseTest : public testing::Test {
     ExploitabilityResult result{};
     arena.execute([&] {
       tbb::task_group subflow;
-      result = TwoPlayerBestResponse::calculateExploitability(subflow, errorFlag, responseSpot,
-                                                              oopValues, ipValues);
+      result = TwoPlayerBestResponse::calculateExploitability(subflow, errorFlag, responseSpot);
     });
     return result;
   }
 
   // Compares both players' values with the pairwise reference, and the
-  // exploitability with the reach-weighted reference values.
+  // exploitability with the reach-weighted reference values: half the sum of
+  // the best responses, less (with rake) what the average strategies earn.
   void expectMatchesReference(TestSpot& spot) {
     double bestResponses[2] = {0.0, 0.0};
+    double gains = 0.0;
     for (std::uint64_t responder = 0; responder < 2; ++responder) {
       SCOPED_TRACE(responder == 0 ? "out of position" : "in position");
       const std::vector<double> expected = Testing::referenceBestResponse(spot, responder);
+      const std::vector<double> trained = Testing::referenceValues(spot, responder, true);
       const AlignedDynamicFixedArray<float> reach = Testing::rootReach(spot, responder);
       for (const bool useSimd : {true, false}) {
         const std::vector<float> values = bestResponse(spot, responder, useSimd);
@@ -94,6 +93,7 @@ class TwoPlayerBestResponseTest : public testing::Test {
       }
       for (std::size_t h = 0; h < expected.size(); ++h) {
         bestResponses[responder] += reach[h] * expected[h] / spot.reachNormaliser;
+        gains += reach[h] * (expected[h] - trained[h]) / spot.reachNormaliser;
       }
     }
     std::atomic<bool> errorFlag{false};
@@ -101,7 +101,10 @@ class TwoPlayerBestResponseTest : public testing::Test {
     EXPECT_FALSE(errorFlag.load());
     EXPECT_NEAR(result.oopBestResponse, bestResponses[0], 1e-3);
     EXPECT_NEAR(result.ipBestResponse, bestResponses[1], 1e-3);
-    EXPECT_NEAR(result.exploitability, (bestResponses[0] + bestResponses[1]) / 2, 1e-3);
+    if (spot.state.rake() == 0.0) {
+      EXPECT_NEAR(result.exploitability, (bestResponses[0] + bestResponses[1]) / 2, 1e-3);
+    }
+    EXPECT_NEAR(result.exploitability, gains / 2, 1e-3);
     EXPECT_GE(result.exploitability, 0.0);
   }
 
@@ -150,11 +153,18 @@ void growBettingTree(TestSpot& spot) {
 }
 
 TEST_F(TwoPlayerBestResponseTest, MatchesThePairwiseReferenceOnARiver) {
-  TestSpot spot(blockingRiver());
-  growBettingTree(spot);
-  expectMatchesReference(spot);  // untrained: uniform strategies
-  spot.train(arena, 7);          // a few iterations: uneven average strategies
-  expectMatchesReference(spot);
+  // Unraked, raked with a cap that binds in the larger pots, and raked without a cap.
+  for (const auto& [rake, rakeCap] : {std::pair{0.0, 0.0}, {0.05, 6.0}, {0.05, 0.0}}) {
+    SCOPED_TRACE(testing::Message() << "rake " << rake << " cap " << rakeCap);
+    SpotSetup setup = blockingRiver();
+    setup.rake = rake;
+    setup.rakeCap = rakeCap;
+    TestSpot spot(setup);
+    growBettingTree(spot);
+    expectMatchesReference(spot);  // untrained: uniform strategies
+    spot.train(arena, 7);          // a few iterations: uneven average strategies
+    expectMatchesReference(spot);
+  }
 }
 
 TEST_F(TwoPlayerBestResponseTest, MatchesThePairwiseReferenceAcrossTheRiverDeal) {
@@ -176,29 +186,6 @@ TEST_F(TwoPlayerBestResponseTest, MatchesThePairwiseReferenceAcrossTheRiverDeal)
   spot.buildTree();
   spot.train(arena, 5);
   expectMatchesReference(spot);
-}
-
-TEST_F(TwoPlayerBestResponseTest, RakeCountsGainsOverTheTrainingValues) {
-  SpotSetup setup = blockingRiver();
-  setup.rake = 0.05;
-  setup.rakeCap = 3.0;
-  TestSpot spot(setup);
-  growBettingTree(spot);
-  std::atomic<bool> errorFlag{false};
-  // Every root value of the training traversal set to 2 chips: each player's
-  // gain is its best response less 2 chips per unit of its own reach.
-  const ExploitabilityResult result = exploitability(spot, errorFlag, *spot.root, 2.0F);
-  ASSERT_FALSE(errorFlag.load());
-  const auto ownReach = [&](std::uint64_t player) {
-    double sum = 0.0;
-    for (const float weight : Testing::rootReach(spot, player)) {
-      sum += weight;
-    }
-    return static_cast<float>(2.0 * sum / spot.reachNormaliser);
-  };
-  const float oopGain = static_cast<float>(result.oopBestResponse) - ownReach(0);
-  const float ipGain = static_cast<float>(result.ipBestResponse) - ownReach(1);
-  EXPECT_NEAR(result.exploitability, std::abs((oopGain + ipGain) * 0.5), 1e-5);
 }
 
 class ForeignNode : public GameNode {};

@@ -133,8 +133,9 @@ ShowdownPayoffs showdownPayoffs(std::uint64_t potTotal, float rake, float rakeCa
   if (rakeCap > 0.0F && rakeTaken > rakeCap) {
     rakeTaken = rakeCap;
   }
-  const float net = pot - rakeTaken;
-  return {net * 0.5F, net * -0.5F, rakeTaken * -0.5F};
+  // The winner collects the pot less the rake; the loser loses what it put
+  // in; a tie splits the pot less the rake.
+  return {pot * 0.5F - rakeTaken, pot * -0.5F, rakeTaken * -0.5F};
 }
 
 void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<float>& values,

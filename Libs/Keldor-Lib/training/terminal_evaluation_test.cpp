@@ -25,12 +25,12 @@ struct PayoffCase {
   ShowdownPayoffs expected;
 };
 
-TEST(ShowdownPayoffs, RakeIsAShareOfThePotCappedInChips) {
+TEST(ShowdownPayoffs, TheWinnerPaysTheRakeCappedInChips) {
   const std::vector<PayoffCase> cases{
-      {100, 0.05F, 3.0F, {48.5F, -48.5F, -1.5F}},    // the cap bounds the rake
-      {100, 0.05F, 0.0F, {47.5F, -47.5F, -2.5F}},    // a cap of 0 is no cap
-      {100, 0.05F, 300.0F, {47.5F, -47.5F, -2.5F}},  // a cap above the rake changes nothing
-      {40, 0.05F, 3.0F, {19.0F, -19.0F, -1.0F}},    {100, 0.0F, 3.0F, {50.0F, -50.0F, 0.0F}},
+      {100, 0.05F, 3.0F, {47.0F, -50.0F, -1.5F}},    // the cap bounds the rake
+      {100, 0.05F, 0.0F, {45.0F, -50.0F, -2.5F}},    // a cap of 0 is no cap
+      {100, 0.05F, 300.0F, {45.0F, -50.0F, -2.5F}},  // a cap above the rake changes nothing
+      {40, 0.05F, 3.0F, {18.0F, -20.0F, -1.0F}},    {100, 0.0F, 3.0F, {50.0F, -50.0F, 0.0F}},
   };
   for (const PayoffCase& c : cases) {
     const ShowdownPayoffs payoffs = showdownPayoffs(c.potTotal, c.rake, c.rakeCap);
@@ -114,12 +114,16 @@ class TerminalTest : public testing::Test {
 };
 
 TEST_F(TerminalTest, ShowdownMatchesPairwiseComputation) {
-  // The never-generated table makes every hand tie.
+  // A pot of 100 at showdown. The winner takes the pot less the rake, the
+  // loser loses its 50, a tie splits the pot less the rake. The
+  // never-generated table makes every hand tie.
   struct RakeCase {
     float rake;
     float rakeCap;
+    double rakeTaken;
   };
-  const std::vector<RakeCase> rakes{{0.0F, 0.0F}, {0.05F, 3.0F}, {0.05F, 0.0F}};
+  const std::vector<RakeCase> rakes{
+      {0.0F, 0.0F, 0.0}, {0.05F, 3.0F, 3.0}, {0.05F, 0.0F, 5.0}, {0.05F, 300.0F, 5.0}};
   for (const auto handRanks : {test::generatedHandRanks(), test::zeroHandRanks()}) {
     prepare(handRanks, 3);
     for (const RakeCase& rake : rakes) {
@@ -130,17 +134,17 @@ TEST_F(TerminalTest, ShowdownMatchesPairwiseComputation) {
                                     .oopEarlierBets = 10,
                                     .ipStreetBet = 20,
                                     .ipEarlierBets = 10};
-      const ShowdownPayoffs payoffs = showdownPayoffs(100, rake.rake, rake.rakeCap);
-      const float tie = rake.rake == 0.0F ? 0.0F : payoffs.tie;
+      const auto win = static_cast<float>(50.0 - rake.rakeTaken);
+      const auto tie = static_cast<float>(-rake.rakeTaken / 2);
       for (const std::uint64_t traverser : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "rake " << rake.rake << " cap " << rake.rakeCap
                                         << " traverser " << traverser);
         expectPairwise(traverser, evaluate(traverser, context),
                        [&](std::uint16_t own, std::uint16_t opponent) {
                          if (strength_[own] > strength_[opponent]) {
-                           return payoffs.win;
+                           return win;
                          }
-                         return strength_[own] < strength_[opponent] ? payoffs.lose : tie;
+                         return strength_[own] < strength_[opponent] ? -50.0F : tie;
                        });
       }
     }
@@ -210,14 +214,15 @@ TEST_F(TerminalTest, BoardWithoutRiverSetsTheErrorFlag) {
   EXPECT_TRUE(std::ranges::all_of(values, [](float v) { return v == 0.0F; }));
 }
 
-// A river decision of OOP after both players put 20 into a pot of 60: calling
-// goes to showdown, folding loses the pot share. On the board Ah Kh Qh 8c 3d,
+// A river decision of OOP after both players put 20 into a pot of 60, with
+// the rake the test runs with: calling goes to showdown, folding loses the pot
+// share. On the board Ah Kh Qh 8c 3d,
 // JhTh is the nuts, 5s4c loses to every opponent hand, and AsKs blocks every
 // opponent hand that has reach. IP also holds hands with the turn and river
 // cards (reach as the trainer passes it), which never reach a showdown.
-class NodeEvsTest : public testing::Test {
+class NodeEvsTest : public testing::TestWithParam<float> {
  protected:
-  NodeEvsTest() {
+  NodeEvsTest() : context_{.rake = GetParam(), .pot = 60, .oopStreetBet = 20, .ipStreetBet = 20} {
     node_.addTerminalChild(CALL, 20);
     node_.addTerminalChild(FOLD, 0);
     const auto flop = cards({"Ah", "Kh", "Qh"});
@@ -234,9 +239,10 @@ class NodeEvsTest : public testing::Test {
     for (const bool folded : {false, true}) {
       childValues_.emplace_back(3);
       std::atomic<bool> errorFlag{false};
-      evaluateTerminal(
-          errorFlag, childValues_.back(), 0, board_, maps_.ip, ipReach_, tables_,
-          {.pot = 60, .oopStreetBet = 20, .ipStreetBet = 20, .traverserFolded = folded});
+      TerminalContext child = context_;
+      child.traverserFolded = folded;
+      evaluateTerminal(errorFlag, childValues_.back(), 0, board_, maps_.ip, ipReach_, tables_,
+                       child);
     }
     // JhTh calls, 5s4c mixes, AsKs folds.
     std::ranges::copy(std::array{1.0F, 0.5F, 0.0F, 0.0F, 0.5F, 1.0F}, strategy_.begin());
@@ -248,10 +254,11 @@ class NodeEvsTest : public testing::Test {
   AlignedDynamicFixedArray<float> evs() {
     AlignedDynamicFixedArray<float> result(3);
     computeNodeEvs(result, node_, 3, strategy_, childValues_, values_, board_, maps_.oop, maps_.ip,
-                   ipReach_, {.pot = 60, .oopStreetBet = 20, .ipStreetBet = 20});
+                   ipReach_, context_);
     return result;
   }
 
+  TerminalContext context_;
   PostFlopPlayerActionNode node_{0};
   Board board_ = test::boardOf(cards({"Ah", "Kh", "Qh", "8c", "3d"}));
   HandIndexMaps maps_;
@@ -262,23 +269,25 @@ class NodeEvsTest : public testing::Test {
   AlignedDynamicFixedArray<float> values_{3};
 };
 
-TEST_F(NodeEvsTest, SureWinnerShowsThePotSureLoserNothingAndNoReachZero) {
+TEST_P(NodeEvsTest, SureWinnerShowsThePotLessTheRakeSureLoserNothingAndNoReachZero) {
   const AlignedDynamicFixedArray<float> result = evs();
-  EXPECT_FLOAT_EQ(result[0], 100.0F);
+  EXPECT_FLOAT_EQ(result[0], 100.0F - 100.0F * GetParam());
   EXPECT_FLOAT_EQ(result[1], 0.0F);
   EXPECT_EQ(result[2], 0.0F);
 }
 
-TEST_F(NodeEvsTest, HandWithNodeValueZeroGetsNoOffset) {
+TEST_P(NodeEvsTest, HandWithNodeValueZeroGetsNoOffset) {
   values_[1] = 0.0F;
   EXPECT_FLOAT_EQ(evs()[1], -50.0F);
 }
 
-TEST_F(NodeEvsTest, StrategyShorterThanTheActionsIsOutOfRange) {
+TEST_P(NodeEvsTest, StrategyShorterThanTheActionsIsOutOfRange) {
   strategy_ = AlignedDynamicFixedArray<float>(5);
   EXPECT_THAT([&] { evs(); },
               testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Index is out of range.")));
 }
+
+INSTANTIATE_TEST_SUITE_P(UnrakedAndRaked, NodeEvsTest, testing::Values(0.0F, 0.05F));
 
 }  // namespace
 }  // namespace Keldor

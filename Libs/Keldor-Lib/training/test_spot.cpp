@@ -72,13 +72,17 @@ std::vector<RangeEntry> liveEntries(const std::vector<RangeEntry>& range, const 
 // The reference walk for one responder hand.
 class PairWalk {
  public:
+  // The responder plays its best action, or its average strategy when
+  // `average` is set; `handIndex` is its hand's range index.
   PairWalk(const TestSpot& spot, std::uint64_t responder, const RangeEntry& hand,
-           const std::vector<RangeEntry>& opponents,
+           std::size_t handIndex, bool average, const std::vector<RangeEntry>& opponents,
            std::unordered_map<const GameNode*, std::vector<float>>& strategies,
            const StrengthFunction& strength)
       : spot_(spot),
         responder_(responder),
         hand_(hand),
+        handIndex_(handIndex),
+        average_(average),
         opponents_(opponents),
         strategies_(strategies),
         strength_(strength) {}
@@ -109,6 +113,12 @@ class PairWalk {
     };
     const double win = halfPot + in(opponent);
     const double lose = -(halfPot + in(responder_));
+    // At a showdown the winner takes the pot less the rake.
+    const double pot = 2 * halfPot + in(0) + in(1);
+    double rake = pot * spot_.state.rake();
+    if (spot_.state.rakeCap() > 0.0) {
+      rake = std::min(rake, spot_.state.rakeCap());
+    }
     double total = 0.0;
     for (std::size_t o = 0; o < opponents_.size(); ++o) {
       if (reach[o] == 0.0) {
@@ -121,7 +131,7 @@ class PairWalk {
         const CardValue river = path.board[4];
         const std::int32_t own = strength_(hand_.card1, hand_.card2, river);
         const std::int32_t theirs = strength_(opponents_[o].card1, opponents_[o].card2, river);
-        payoff = own > theirs ? win : own < theirs ? lose : (in(opponent)-in(responder_)) / 2;
+        payoff = own > theirs ? win - rake : own < theirs ? lose : -rake / 2;
       }
       total += reach[o] * payoff;
     }
@@ -168,18 +178,20 @@ class PairWalk {
         next.street[node.getPlayer()] = node.getAmounts()[a];
       }
       const GameNode& child = *node.getChildren()[a];
+      const std::vector<float>& strategy = averageStrategyOf(node);
       if (node.getPlayer() == responder_) {
-        best = std::max(best, value(child, next, reach));
+        const double childValue = value(child, next, reach);
+        best = std::max(best, childValue);
+        sum += strategy[a * node.getHandCount() + handIndex_] * childValue;
         continue;
       }
-      const std::vector<float>& strategy = averageStrategyOf(node);
       std::vector<double> actionReach = reach;
       for (std::size_t o = 0; o < opponents_.size(); ++o) {
         actionReach[o] *= strategy[a * node.getHandCount() + o];
       }
       sum += value(child, next, actionReach);
     }
-    return node.getPlayer() == responder_ ? best : sum;
+    return node.getPlayer() == responder_ && !average_ ? best : sum;
   }
 
   const std::vector<float>& averageStrategyOf(const PostFlopPlayerActionNode& node) {
@@ -196,6 +208,8 @@ class PairWalk {
   const TestSpot& spot_;
   std::uint64_t responder_;
   const RangeEntry& hand_;
+  std::size_t handIndex_;
+  bool average_;
   const std::vector<RangeEntry>& opponents_;
   std::unordered_map<const GameNode*, std::vector<float>>& strategies_;
   const StrengthFunction& strength_;
@@ -301,6 +315,10 @@ AlignedDynamicFixedArray<float> rootReach(const TestSpot& spot, std::uint64_t pl
 }
 
 std::vector<double> referenceBestResponse(const TestSpot& spot, std::uint64_t responder) {
+  return referenceValues(spot, responder, false);
+}
+
+std::vector<double> referenceValues(const TestSpot& spot, std::uint64_t responder, bool average) {
   const Board board = test::boardOf(spot.state.board());
   const std::vector<RangeEntry> own =
       liveEntries(responder == 0 ? spot.state.oopRange() : spot.state.ipRange(), board);
@@ -308,13 +326,14 @@ std::vector<double> referenceBestResponse(const TestSpot& spot, std::uint64_t re
       liveEntries(responder == 0 ? spot.state.ipRange() : spot.state.oopRange(), board);
   std::unordered_map<const GameNode*, std::vector<float>> strategies;
   std::vector<double> values;
-  for (const RangeEntry& hand : own) {
+  for (std::size_t h = 0; h < own.size(); ++h) {
+    const RangeEntry& hand = own[h];
     std::vector<double> reach;
     reach.reserve(opponents.size());
     for (const RangeEntry& opponent : opponents) {
       reach.push_back(conflict(hand, opponent) ? 0.0 : opponent.weight);
     }
-    PairWalk walk(spot, responder, hand, opponents, strategies, spot.strength);
+    PairWalk walk(spot, responder, hand, h, average, opponents, strategies, spot.strength);
     PairWalk::Path path;
     path.board = board;
     values.push_back(walk.value(*spot.root, path, reach));

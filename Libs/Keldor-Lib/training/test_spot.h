@@ -101,4 +101,8 @@ AlignedDynamicFixedArray<float> rootReach(const TestSpot& spot, std::uint64_t pl
 // merge any cards.
 std::vector<double> referenceBestResponse(const TestSpot& spot, std::uint64_t responder);
 
+// The same walk with the responder playing its best action, or its average
+// strategy when `average` is set: the value of the trained strategies.
+std::vector<double> referenceValues(const TestSpot& spot, std::uint64_t responder, bool average);
+
 }  // namespace Keldor::Testing

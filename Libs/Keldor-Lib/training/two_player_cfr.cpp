@@ -134,8 +134,8 @@ void TwoPlayerCFR::runIteration(tbb::task_arena& executor, const BestResponseSpo
       cfr(subflow, traversal(1), ipValues, spot.root, rootPath, spot.oopReach);
     }
     tbb::task_group subflow;
-    exploitabilityCheckTask(subflow, errorFlag, iteration, spot, oopValues, ipValues,
-                            exploitability, targetExploitability, convergence);
+    exploitabilityCheckTask(subflow, errorFlag, iteration, spot, exploitability,
+                            targetExploitability, convergence);
   });
 }
 

@@ -51,15 +51,16 @@ class TwoPlayerCFRTest : public testing::Test {
 // (bluffs are a third of its bets, the caller's pot odds), and the caller
 // calls half the time (pot / (pot + bet)), which leaves a bluff indifferent.
 struct BluffCatcherRiver {
-  static SpotSetup setup() {
+  static SpotSetup setup(double rake = 0.0) {
     return {.board = {"2c", "7d", "9h", "Js", "Kc"},
             .pot = 100,
+            .rake = rake,
             .oopRange = {combo("QhQd")},
             .ipRange = {combo("AsAh"), combo("3c4d")},
             .strength = Testing::fixedStrengths({{"QhQd", 50}, {"AsAh", 100}, {"3c4d", 10}})};
   }
 
-  BluffCatcherRiver() : spot(setup()) {
+  explicit BluffCatcherRiver(double rake = 0.0) : spot(setup(rake)) {
     bettor = &spot.addDecision(*spot.root, CHECK, 0, 1);
     bettor->addTerminalChild(CHECK, 0);
     caller = &spot.addDecision(*bettor, BET, 100, 0);
@@ -106,6 +107,28 @@ TEST_F(TwoPlayerCFRTest, BluffCatcherRiverConvergesToTheTextbookEquilibrium) {
     EXPECT_LE(measured, 2.0 * best + 0.05) << "check at t = " << t;
     best = std::min(best, measured);
   }
+}
+
+TEST_F(TwoPlayerCFRTest, RakedBluffCatcherRiverBluffsAtTheRakedIndifference) {
+  // With 5 % rake a called pot of 300 pays the winner 300 / 2 - 15 and costs
+  // the loser 150, while a fold costs 50. The caller is indifferent when
+  // bluffs are 100 / (300 x 0.95) of the bets, so the bettor's air bluffs
+  // 100 / 185 of the time; the bettor's air (check: -50; bet: -150 called,
+  // +50 not) still needs the caller to call half the time.
+  BluffCatcherRiver game(0.05);
+  std::vector<Progress> reports;
+  game.spot.train(arena, 1000, 0.0F, recordInto(reports));
+
+  EXPECT_LT(game.spot.exploitability.load(), 0.05);
+  EXPECT_NEAR(game.betFrequency("AsAh"), 1.0, 0.01);
+  EXPECT_NEAR(game.betFrequency("3c4d"), 100.0 / 185.0, 0.02);
+  EXPECT_NEAR(game.callFrequency(), 0.5, 0.02);
+  // The bluff-catcher collects 100 less the 5 of rake when the air checks
+  // (85 / 370 of deals) and breaks even against a bet.
+  const float rootEv = game.spot.root->getEvs()[0];
+  EXPECT_NEAR(rootEv, 95.0 * 85.0 / 370.0, 0.5);
+  // The measurements fall toward 0 as training converges.
+  EXPECT_LT(reports.back().exploitability, reports[101].exploitability);
 }
 
 TEST_F(TwoPlayerCFRTest, ResumedTrainingContinuesTheCountAndTheDiscounts) {

@@ -8,7 +8,10 @@
 // Exploitability is half the sum of both players' best-response values: 0 at
 // an equilibrium of the zero-sum game, positive otherwise. With rake the game
 // is no longer zero-sum, so each player's gain over its value under the
-// current strategies is counted instead.
+// average strategies is counted instead. (The values of the current
+// strategies, which the training walks produce anyway, would not do: in
+// discounted CFR the current strategies keep swinging around the equilibrium
+// while the average settles, and the figure would not fall toward 0.)
 //
 // Like the trainer, the walk is over whole ranges: values hold one float per
 // responder hand, reach one float per opponent hand. It only reads the tree.
@@ -52,15 +55,18 @@ struct ExploitabilityResult {
   double ipBestResponse;
 };
 
+// How the responder (the context's traverser) plays at its own decisions.
+enum class ResponderPlay : std::uint8_t {
+  best,     // each hand takes its best action: the best response
+  average,  // each hand plays its average strategy: the value of the trained strategies
+};
+
 class TwoPlayerBestResponse {
  public:
-  // `oopValues` and `ipValues` are each player's root values from the
-  // iteration's training traversals; they count only when the spot is raked.
   // A failure sets `errorFlag` and gives (0, 0, 0).
-  static ExploitabilityResult calculateExploitability(
-      tbb::task_group& subflow, std::atomic<bool>& errorFlag, const BestResponseSpot& spot,
-      const AlignedDynamicFixedArray<float>& oopValues,
-      const AlignedDynamicFixedArray<float>& ipValues);
+  static ExploitabilityResult calculateExploitability(tbb::task_group& subflow,
+                                                      std::atomic<bool>& errorFlag,
+                                                      const BestResponseSpot& spot);
 
   // Writes the responder's best-response value of `node` per responder hand
   // into `values` (zero-filled on entry). Failures set the error flag.
@@ -69,14 +75,21 @@ class TwoPlayerBestResponse {
                                const TraversalPath& path,
                                const AlignedDynamicFixedArray<float>& opponentReach);
 
+  // Like findBestResponse, with the responder playing `play`.
+  static void respond(ResponderPlay play, tbb::task_group& subflow, const TraversalContext& context,
+                      AlignedDynamicFixedArray<float>& values, GameNode& node,
+                      const TraversalPath& path,
+                      const AlignedDynamicFixedArray<float>& opponentReach);
+
  private:
-  static void calculateChanceNode(tbb::task_group& subflow, const TraversalContext& context,
+  static void calculateChanceNode(ResponderPlay play, tbb::task_group& subflow,
+                                  const TraversalContext& context,
                                   AlignedDynamicFixedArray<float>& values, const ChanceNode& node,
                                   const TraversalPath& path,
                                   const AlignedDynamicFixedArray<float>& opponentReach);
-  static void decisionStep(tbb::task_group& subflow, const TraversalContext& context,
-                           AlignedDynamicFixedArray<float>& values, PostFlopPlayerActionNode& node,
-                           const TraversalPath& path,
+  static void decisionStep(ResponderPlay play, tbb::task_group& subflow,
+                           const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
+                           PostFlopPlayerActionNode& node, const TraversalPath& path,
                            const AlignedDynamicFixedArray<float>& opponentReach);
 };
 

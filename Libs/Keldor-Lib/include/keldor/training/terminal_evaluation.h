@@ -13,8 +13,9 @@
 //
 // Payoffs are counted as if each player owned half the starting pot: a won
 // fold pays half the starting pot plus the opponent's chips in, a won showdown
-// half the pot net of rake. Folds are never raked; a raked tie costs each
-// player half the rake.
+// half the pot less the whole rake (the winner takes the pot and the rake is
+// taken from it), a lost showdown costs half the pot. Folds are never raked; a
+// raked tie costs each player half the rake.
 
 #include <atomic>
 #include <cstdint>
@@ -50,7 +51,8 @@ struct ShowdownPayoffs {
 
 // Payoffs of a showdown for a pot of `potTotal` chips (this street's bets
 // included). The rake is `rake` x `potTotal`, at most `rakeCap` chips when
-// `rakeCap` is above 0; winner and loser share it equally.
+// `rakeCap` is above 0: the winner gains half the pot less the rake, the loser
+// loses half the pot, and a tie costs each player half the rake.
 ShowdownPayoffs showdownPayoffs(std::uint64_t potTotal, float rake, float rakeCap);
 
 // Writes the traverser's (0 out of position, 1 in position) payoff into

@@ -1,0 +1,385 @@
+// The solver commands against the real engine library, with a recording event
+// sink, a recording crash-report client, an inline blocking pool and a wall
+// clock the test moves. The hand tables are generated once for the whole
+// executable; the registry is the process's one registry, so each test leaves
+// it with the river spot built or says what it leaves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "process_cells.h"
+#include "progress_throttle.h"
+#include "solver_callbacks.h"
+#include "solver_commands.h"
+#include "solver_registry.h"
+#include "starting_params_reader.h"
+#include "starting_params_writer.h"
+
+namespace keldor {
+namespace {
+
+using nlohmann::json;
+using Event = std::pair<std::string, std::string>;
+using Events = std::vector<Event>;
+
+class RecordingApp : public AppHandle {
+ public:
+  bool emit(std::string_view event, std::string payload_json) override {
+    {
+      const std::lock_guard lock(mutex_);
+      events_.emplace_back(event, std::move(payload_json));
+    }
+    changed_.notify_all();
+    return true;
+  }
+  Events take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(events_, {});
+  }
+  // Waits (at most a minute) until a run's finish has been sent, "solver_exited"
+  // then "solver_iteration_complete", and answers every event so far, taking them.
+  Events take_through_finish() {
+    std::unique_lock lock(mutex_);
+    const bool sent = changed_.wait_for(lock, std::chrono::minutes(1), [&] {
+      const auto exited = std::find(events_.begin(), events_.end(), Event{"solver_exited", "true"});
+      return exited != events_.end() && exited + 1 != events_.end();
+    });
+    EXPECT_TRUE(sent) << "the run never finished";
+    return std::exchange(events_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Events events_;
+};
+
+class RecordingCrashMessages : public CrashMessages {
+ public:
+  void capture_message(std::string_view text) override {
+    const std::lock_guard lock(mutex_);
+    messages_.emplace_back(text);
+  }
+  std::vector<std::string> take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(messages_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> messages_;
+};
+
+class InlinePool : public BlockingPool {
+ public:
+  void spawn(std::function<void()> work) override { work(); }
+};
+
+RecordingApp app;
+RecordingCrashMessages crash_messages;
+InlinePool pool;
+
+// The wall clock the throttle reads: moved by the tests, and by `step` on
+// every reading.
+std::atomic<std::int64_t> clock_ms{1'000'000'000'000};
+std::atomic<std::int64_t> clock_step_ms{0};
+std::atomic<int> clock_readings{0};
+std::chrono::system_clock::time_point test_clock() {
+  ++clock_readings;
+  return std::chrono::system_clock::time_point(
+      std::chrono::milliseconds(clock_ms.fetch_add(clock_step_ms.load())));
+}
+
+std::atomic<int> tables_failed{-1};
+
+// Set-up as the shell does it, and the hand tables the engine needs.
+class BridgeEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    APP_HANDLE.set(&app);
+    CRASH_MESSAGES.set(&crash_messages);
+    BLOCKING_POOL.set(&pool);
+    PRNG.set(engine_xoroshiro128_plus_new());
+    HAND_EVALUATOR.set(engine_two_plus_two_adapter_new());
+    SOLVER_STATES.emplace();
+    create_default_solver();
+    set_progress_clock(test_clock);
+    engine_generate_hand_look_up_table(*HAND_EVALUATOR.get(),
+                                       [](std::int32_t failed) { tables_failed = failed; });
+    while (tables_failed == -1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(tables_failed, 0);
+  }
+};
+
+const testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new BridgeEnvironment);
+
+CommandReply call(void (*command)(const json&, const Reply&), const json& args = json::object()) {
+  CommandReply answer{true, "no reply"};
+  command(args, [&](CommandReply reply) { answer = std::move(reply); });
+  return answer;
+}
+
+json river_spot() {
+  std::ifstream file(KELDOR_BRIDGE_TESTDATA "/river_spot.json");
+  return json::parse(file);
+}
+
+bool tree_built() {
+  return with_solver_state([](const PostFlopSolverState& s) { return s.game_tree_built; });
+}
+
+void build_river_spot() {
+  const CommandReply size = call(build_post_flop_tree, {{"payload", river_spot()}});
+  ASSERT_FALSE(size.rejected);
+  ASSERT_NE(size.json, "0");
+  ASSERT_TRUE(tree_built());
+  app.take();
+}
+
+TEST(ProgressThrottle, OneUnfinishedReportASecondAndEveryFinishedOne) {
+  LAST_PROGRESS_EMIT_MS = 0;
+  const std::uint64_t t = 10'000'000;
+  const struct {
+    std::uint64_t now_ms;
+    bool sent;
+  } reports[] = {
+      {t, true},
+      {t + 999, false},
+      {t + 1000, true},
+      // The clock set back: dropped until it passes the last sent time again.
+      {t - 3'600'000 + 1000, false},
+      {t + 1999, false},
+      {t + 2000, true},
+  };
+  for (const auto& report : reports) {
+    EXPECT_EQ(take_progress_slot(report.now_ms), report.sent) << report.now_ms;
+  }
+  EXPECT_EQ(
+      unix_millis(std::chrono::system_clock::time_point(std::chrono::microseconds(2'999'999))),
+      2'999U);
+
+  app.take();
+  LAST_PROGRESS_EMIT_MS = 0;
+  clock_ms = 10'000'000;
+  solver_progress_callback(2.5, 30.0, false);
+  clock_ms = 10'000'999;
+  solver_progress_callback(2.0, 20.0, false);
+  solver_progress_callback(1.5, std::numeric_limits<double>::infinity(), true);
+  clock_ms = 10'001'000;
+  solver_progress_callback(1.0, 10.0, false);
+  EXPECT_EQ(app.take(),
+            (Events{
+                {"solver_iteration_complete", R"({"exploitability":2.5,"remainingTime":30.0})"},
+                {"solver_exited", "true"},
+                {"solver_iteration_complete", R"({"exploitability":1.5,"remainingTime":null})"},
+                {"solver_iteration_complete", R"({"exploitability":1.0,"remainingTime":10.0})"},
+            }));
+}
+
+TEST(EngineCallbacks, ErrorCallbacksSendTheirEventsAndMessages) {
+  const struct {
+    void (*callback)();
+    Events events;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {[] { tree_build_error_callback(false); },
+       {{"error_callback", "0"}},
+       {"Tree Build Error - Tree Build Error"}},
+      {[] { tree_build_error_callback(true); }, {{"error_callback", "5"}}, {}},
+      {tree_size_estimation_error_callback,
+       {{"post_flop_tree_size_estimated", "0"}, {"error_callback", "1"}},
+       {"Tree Size Estimation Error"}},
+      {hands_from_node_error_callback, {}, {"Get Hands From Node Error"}},
+  };
+  for (const auto& c : cases) {
+    c.callback();
+    EXPECT_EQ(app.take(), c.events);
+    EXPECT_EQ(crash_messages.take(), c.messages);
+  }
+}
+
+TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(call(get_hands_from_node, {{"actions", json::array()}}).json, "[]");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "get_hands_from_node error: Solver is nullptr\n");
+  EXPECT_EQ(call(get_starting_params).json, respond_starting_params(default_starting_params()));
+
+  build_river_spot();
+  const std::string river_reply =
+      respond_starting_params(read_starting_params(river_spot()).value());
+  EXPECT_EQ(call(get_starting_params).json, river_reply);
+
+  // An estimate of another spot changes neither the flag nor the spot.
+  const CommandReply estimate =
+      call(estimate_post_flop_tree_size,
+           {{"payload", json::parse(respond_starting_params(default_starting_params()))}});
+  EXPECT_NE(estimate.json, "0");
+  EXPECT_TRUE(tree_built());
+  EXPECT_EQ(call(get_starting_params).json, river_reply);
+  EXPECT_EQ(app.take(), Events{});
+
+  json invalid = river_spot();
+  invalid["board"] = {43, 40};
+  EXPECT_EQ(call(estimate_post_flop_tree_size, {{"payload", invalid}}).json, "0");
+  EXPECT_EQ(app.take(), (Events{{"post_flop_tree_size_estimated", "0"}, {"error_callback", "1"}}));
+  EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Tree Size Estimation Error"});
+  EXPECT_TRUE(tree_built());
+
+  // A refused build clears the flag, keeps the last good spot and never
+  // reaches the engine (which would print its failure line).
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(call(build_post_flop_tree, {{"payload", invalid}}).json, "0");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(app.take(), (Events{{"error_callback", "0"}}));
+  EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Tree Build Error - Tree Build Error"});
+  EXPECT_FALSE(tree_built());
+  EXPECT_EQ(call(get_starting_params).json, river_reply);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(call(get_hands_from_node, {{"actions", json::array()}}).json, "[]");
+  testing::internal::GetCapturedStderr();
+
+  // A payload that cannot be read never runs the body.
+  json malformed = river_spot();
+  malformed["startingPot"] = 60.0;
+  EXPECT_EQ(call(build_post_flop_tree, {{"payload", malformed}}).json,
+            R"("invalid args `payload` for command `build_post_flop_tree`: )"
+            R"(invalid type: floating point `60.0`, expected u64")");
+  EXPECT_TRUE(call(estimate_post_flop_tree_size, json::object()).rejected);
+  EXPECT_EQ(call(get_hands_from_node, {{"actions", {-1}}}).json,
+            R"("invalid args `actions` for command `get_hands_from_node`: )"
+            R"(invalid value: integer `-1`, expected u64")");
+  EXPECT_EQ(app.take(), Events{});
+
+  build_river_spot();
+}
+
+json views_along(const json& path) {
+  const CommandReply reply = call(get_hands_from_node, {{"actions", path}});
+  EXPECT_FALSE(reply.rejected);
+  return json::parse(reply.json);
+}
+
+double exploitability_of(const Event& event) {
+  return json::parse(event.second)["exploitability"].get<double>();
+}
+
+TEST(SolverCommands, SolveStopAndBrowseTheRiverSpot) {
+  build_river_spot();
+  EXPECT_EQ(call(get_exploitability).json, "1.7976931348623157e308");
+
+  // Every reading of the clock moves it half a second: every other unfinished
+  // report gets through.
+  LAST_PROGRESS_EMIT_MS = 0;
+  clock_readings = 0;
+  clock_step_ms = 500;
+  EXPECT_EQ(call(solve_post_flop).json, "null");
+  const Events events = app.take_through_finish();
+  clock_step_ms = 0;
+  ASSERT_GE(events.size(), 2U);
+  const int unfinished = clock_readings;
+  EXPECT_EQ(events.size() - 2, static_cast<std::size_t>((unfinished + 1) / 2));
+  EXPECT_EQ(events[events.size() - 2], (Event{"solver_exited", "true"}));
+  EXPECT_LE(exploitability_of(events.back()), 0.3);
+  EXPECT_EQ(call(get_solver_exited).json, "true");
+
+  // Within 0.02 of the target, solving again trains until stopped.
+  call(solve_post_flop);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(call(get_solver_exited).json, "false");
+  testing::internal::CaptureStdout();
+  call(stop_post_flop);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Stopping PostFlop solver.\n");
+  app.take_through_finish();
+  EXPECT_EQ(call(get_solver_exit_flag).json, "true");
+
+  // Stopping a solver that has exited reports the finish itself.
+  const std::string exploitability = call(get_exploitability).json;
+  testing::internal::CaptureStdout();
+  call(stop_post_flop);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(app.take(),
+            (Events{{"solver_exited", "true"},
+                    {"solver_iteration_complete",
+                     R"({"exploitability":)" + exploitability + R"(,"remainingTime":0.0})"}}));
+
+  // The root, then along check, check to the showdown.
+  const json root = views_along(json::array());
+  ASSERT_EQ(root.size(), 1U);
+  const json& node = root[0]["playerAction"];
+  EXPECT_EQ(node["player"], 0);
+  EXPECT_EQ(node["playerString"], "OOP");
+  EXPECT_EQ(node["canonicalRange"].size(), 1326U);
+  EXPECT_EQ(node["isomorphicRange"].size(), 169U);
+  EXPECT_EQ(node["madeHands"].size(), 34U);
+  std::size_t check = node["actions"].size();
+  for (std::size_t a = 0; a < node["actions"].size(); ++a) {
+    if (node["actions"][a]["action"] == 1) {
+      check = a;
+    }
+  }
+  ASSERT_LT(check, node["actions"].size());
+  const json after_checks = views_along({check, 0});
+  ASSERT_EQ(after_checks.size(), 3U);
+  EXPECT_EQ(after_checks[1]["playerAction"]["playerString"], "IP");
+  EXPECT_EQ(after_checks[2], json::parse(R"({"terminal":{"kind":2}})"));
+
+  // A step past the node's actions: the engine's empty node, and a crash message.
+  testing::internal::CaptureStderr();
+  const json bad = views_along({99});
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(bad.size(), 2U);
+  EXPECT_EQ(bad[1]["playerAction"]["canonicalRange"], json::array());
+  EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Get Hands From Node Error"});
+}
+
+TEST(SolverCommands, FailedSolveReportsTheRunFinishedAtFullExploitability) {
+  build_river_spot();
+  const std::string exploitability = call(get_exploitability).json;
+  testing::internal::CaptureStdout();
+  solve_error_callback(false);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(
+      app.take(),
+      (Events{{"solver_exited", "true"},
+              {"solver_iteration_complete",
+               R"({"exploitability":)" + exploitability + R"(,"remainingTime":0.0})"},
+              {"solver_exited", "true"},
+              {"solver_iteration_complete", R"({"exploitability":100.0,"remainingTime":0.0})"},
+              {"error_callback", "4"}}));
+  EXPECT_EQ(crash_messages.take(),
+            std::vector<std::string>{"Post Flop Solve Error - Post Flop Solve Error"});
+  testing::internal::CaptureStdout();
+  solve_error_callback(true);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(app.take().back(), (Event{"error_callback", "5"}));
+  EXPECT_EQ(crash_messages.take(), std::vector<std::string>{});
+}
+
+TEST(SolverCommands, CrashReportFormOfTheRegistryEntry) {
+  const std::vector<PostFlopSolverState> copy = with_solver_state(
+      [](const PostFlopSolverState&) { return clone_solver_states(SOLVER_STATES.get()->states); });
+  ASSERT_EQ(copy.size(), 1U);
+  const json state = solver_state_to_json(copy.back());
+  EXPECT_EQ(state["game_tree_built"], tree_built());
+  EXPECT_EQ(state["actions"], json::array());
+  EXPECT_EQ(read_starting_params(state["starting_params"]).value(),
+            with_solver_state([](const PostFlopSolverState& s) { return s.starting_params; }));
+}
+
+}  // namespace
+}  // namespace keldor

@@ -1,0 +1,34 @@
+#include "solver_control.h"
+
+#include <iostream>
+
+#include "solver_callbacks.h"
+#include "solver_registry.h"
+
+namespace keldor {
+
+void stop_post_flop_solver() {
+  PostFlopGTOSolver* solver = registered_solver();
+  if (solver == nullptr) {
+    return;
+  }
+  std::cout << "Stopping PostFlop solver." << std::endl;
+  if (engine_stop_post_flop(solver)) {
+    solver_progress_callback(engine_get_exploitability(solver), 0.0, true);
+  }
+}
+
+void solve_post_flop_solver() {
+  const auto [solver, stored_target] = with_solver_state([](const PostFlopSolverState& state) {
+    return std::pair{state.solver, state.starting_params.targetExploitability};
+  });
+  if (solver == nullptr) {
+    return;
+  }
+  const double exploitability = engine_get_exploitability(solver);
+  // A NaN exploitability fails the test and keeps the stored target.
+  const double target = exploitability + -0.02 < stored_target ? 0.0 : stored_target;
+  engine_solve_post_flop(solver, target, solver_progress_callback, solve_error_callback);
+}
+
+}  // namespace keldor
