@@ -8,6 +8,7 @@
 #include "process_cells.h"
 #include "solver_bridge.h"
 #include "solver_commands.h"
+#include "string_conversion/string_conversion.h"
 #include "system_memory.h"
 
 namespace keldor {
@@ -46,7 +47,10 @@ void range_to_string(const nlohmann::json& args, const Reply& reply) {
     reply(invalid_args("range", "range_to_string", "expected an array of integers from 0 to 255"));
     return;
   }
-  reply(answer(take_engine_string(engine_range_to_string(bytes->data(), bytes->size()))));
+  char* text = engine_range_to_string(bytes->data(), bytes->size());
+  std::string range = engine_text_to_string(text);
+  engine_free_string(text);
+  reply(answer(range));
 }
 
 void generate_hand_look_up_table(const nlohmann::json& /*args*/, const Reply& reply) {
