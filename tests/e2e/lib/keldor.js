@@ -106,7 +106,16 @@ export async function paintTopRange(browser, player, percent) {
   await openRangeSelector(browser, player);
   const thumb = await browser.$(`${sheet}//input[@aria-label="Highest percent"]`);
   await browser.execute((input) => input.focus(), thumb);
-  await browser.keys(["End", ...Array(100 - percent).fill("ArrowLeft")]);
+  // The page redraws the slider after every key, so keys go one at a time;
+  // Page Down moves a tenth of the way.
+  const down = 100 - percent;
+  const keys = ["End", ...Array(Math.floor(down / 10)).fill("PageDown")];
+  for (const key of [...keys, ...Array(down % 10).fill("ArrowLeft")]) await browser.keys([key]);
+  await until(
+    browser,
+    async () => (await thumb.getValue()) === String(percent),
+    async () => `the top-percent control stopped at ${await thumb.getValue()} %`,
+  );
   await inSheet(browser, "Continue");
 }
 

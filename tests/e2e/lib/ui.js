@@ -58,12 +58,19 @@ export function screenText(browser) {
   return browser.execute(() => document.body.innerText);
 }
 
-// Replaces what a text field holds, as typing does (select all, then type).
+// Replaces what a text field holds, as typing does: select all, then type.
 export async function typeInto(browser, field, text) {
   await field.click();
+  // Fields move the caret to the end a moment after they take the focus.
+  await browser.pause(150);
   await browser.keys(["Control", "a"]);
-  await browser.keys(["Backspace"]);
-  if (text !== "") await browser.keys([...text]);
+  // One key at a time: the page redraws the field after every key.
+  for (const key of text === "" ? ["Backspace"] : [...text]) await browser.keys([key]);
+  await until(
+    browser,
+    async () => (await field.getValue()) === text,
+    async () => `typed "${text}" but the field shows "${await field.getValue()}"`,
+  );
 }
 
 // The text field that follows a label on the screen.
@@ -73,13 +80,16 @@ export async function fieldAfter(browser, label, scope = "//") {
   return field;
 }
 
+// Waits for `condition` to answer something truthy and answers it; the message
+// (a text, or a function that makes one) says what did not happen.
 export async function until(browser, condition, message, timeout = SHORT) {
   let last;
-  await browser.waitUntil(async () => (last = await condition()), {
-    timeout,
-    interval: 250,
-    timeoutMsg: typeof message === "function" ? message() : message,
-  });
+  try {
+    await browser.waitUntil(async () => (last = await condition()), { timeout, interval: 250 });
+  } catch (error) {
+    const text = typeof message === "function" ? await message() : message;
+    throw new Error(`${text} (within ${timeout / 1000} s)`, { cause: error });
+  }
   return last;
 }
 
