@@ -5,6 +5,7 @@ import { spawn } from "node:child_process";
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
 import { remote } from "webdriverio";
+import { settle } from "./ui.js";
 
 const { KELDOR_BINARY, WEBDRIVER_PORT, E2E_ARTIFACTS } = process.env;
 
@@ -52,6 +53,7 @@ export class App {
   // The web view as the user sees it: the page draws the whole window, title bar included.
   async screenshot(label = "") {
     if (!this.browser) return;
+    await settle(this.browser).catch(() => {});
     const file = await this.#artifact(label, "png");
     await this.browser.saveScreenshot(file);
   }

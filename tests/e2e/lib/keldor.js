@@ -1,7 +1,7 @@
 // Keldor's own steps as a user takes them: start the program, describe a spot in
 // the set-up menu, build and solve it, read the game info, walk the node strip.
 import { invoke, recordCommands } from "./host.js";
-import { LONG, SHORT, click, literal, typeInto, until } from "./ui.js";
+import { LONG, SHORT, click, literal, settle, typeInto, until } from "./ui.js";
 
 // Spots as the set-up menu takes them: amounts in chips, sizes in percent of the
 // pot for every street of both players, ranges the top `range` percent of classes.
@@ -211,4 +211,74 @@ export async function chooseLanguage(browser, nativeName) {
   );
   await item.waitForClickable({ timeout: SHORT });
   await item.click();
+}
+
+// The player cards of the node strip, left to right, each as its action rows.
+const stripCards = '//div[div[@role="button"]]';
+
+export async function playerCardCount(browser) {
+  return (await browser.$$(stripCards)).length;
+}
+
+// Chooses an action by its label ("Check", "Bet 50") on the strip's last player card.
+export async function chooseAction(browser, label) {
+  const row = `(${stripCards})[last()]/div[@role="button"][.//span[normalize-space()=${literal(label)}]]`;
+  const element = await browser.$(row);
+  await element.waitForClickable({ timeout: SHORT });
+  await element.click();
+}
+
+// The action labels of the strip's last player card.
+export function lastCardActions(browser) {
+  return browser.execute((path) => {
+    const rows = document.evaluate(path, document, null, 9, null).singleNodeValue;
+    return [...rows.children].map((row) => row.children[1]?.textContent.trim());
+  }, `(${stripCards})[last()]`);
+}
+
+// Deals a card at the chance node whose picker has opened.
+export async function dealCard(browser, card) {
+  await pickCards(browser, [card]);
+  await inSheet(browser, "Continue");
+}
+
+// The main panel's hand matrix: the grid holding the first "AA" cell.
+export function mainMatrix(browser) {
+  return browser.$('(//span[normalize-space()="AA"])[1]/../..');
+}
+
+// How each class of the main matrix is veiled: class name → veil opacity (0 for none).
+export async function matrixVeils(browser) {
+  const matrix = await mainMatrix(browser);
+  return browser.execute((grid) => {
+    const veils = {};
+    for (const cell of grid.children) {
+      const name = [...cell.children].find((child) => child.tagName === "SPAN")?.textContent;
+      const veil = [...cell.children].find((child) => child.style.opacity !== "");
+      veils[name] = veil ? Number(veil.style.opacity) : 0;
+    }
+    return veils;
+  }, matrix);
+}
+
+export function matrixCell(browser, name) {
+  return browser.$(`(//span[normalize-space()=${literal(name)}])[1]/..`);
+}
+
+// Makes a player card of the strip (counted from 1) the active node by its head.
+export async function selectPlayerCard(browser, position) {
+  await (await browser.$(`(${stripCards})[${position}]/../div[1]`)).click();
+}
+
+// Switches a panel's option by its tab ("Hands", "Equities").
+export async function chooseTab(browser, label) {
+  const tab = await browser.$(`//button[@role="tab"][normalize-space()=${literal(label)}]`);
+  await tab.click();
+  await until(
+    browser,
+    async () => (await tab.getAttribute("aria-selected")) === "true",
+    `${label} was not chosen`,
+  );
+  // The panels slide sideways into place.
+  await settle(browser);
 }

@@ -93,6 +93,39 @@ export async function until(browser, condition, message, timeout = SHORT) {
   return last;
 }
 
+// Waits until the window has drawn again and every finite animation and
+// transition has ended, so that what is asked next is what the user sees. A
+// busy machine may draw its first frames seconds late.
+export async function settle(browser, timeout = LONG) {
+  await until(
+    browser,
+    () =>
+      browser.executeAsync((done) => {
+        requestAnimationFrame(() =>
+          requestAnimationFrame(() =>
+            done(
+              document
+                .getAnimations()
+                .every((animation) => animation.effect?.getComputedTiming().endTime === Infinity),
+            ),
+          ),
+        );
+      }),
+    "the window did not settle",
+    timeout,
+  );
+}
+
+// Whether the middle of an element is on top where it is drawn: not clipped
+// away by its panel, not covered, not outside the window.
+export function visibleAtCentre(browser, element) {
+  return browser.execute((target) => {
+    const box = target.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return hit !== null && (hit === target || target.contains(hit));
+  }, element);
+}
+
 export function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
