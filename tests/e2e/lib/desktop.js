@@ -15,7 +15,7 @@ async function xprop(id, property) {
 
 // The program's top-level windows, each {id, width, height, dialog}.
 export async function keldorWindows() {
-  const ids = await xdotool("search", "--onlyvisible", "--name", "Keldor");
+  const ids = await xdotool("search", "--onlyvisible", "--pid", String(await keldorPid()));
   return Promise.all(
     ids.map(async (id) => {
       const geometry = (await xdotool("getwindowgeometry", "--shell", id)).join("\n");
@@ -55,24 +55,19 @@ export async function activeWindow() {
   return (await xdotool("getactivewindow"))[0];
 }
 
-// The running program's process id: the one process of this run's program file.
+// The running program's process id: the one process of this program file that
+// this run started (its environment carries the run's marker).
 export async function keldorPid() {
   const binary = await realpath(keldorBinary);
+  const marker = `KELDOR_E2E_RUN=${process.env.KELDOR_E2E_RUN}`;
   for (const pid of await readdir("/proc")) {
     if (!/^\d+$/.test(pid)) continue;
     const exe = await readlink(`/proc/${pid}/exe`).catch(() => "");
-    if (exe === binary) return Number(pid);
+    if (exe !== binary) continue;
+    const environment = await readFile(`/proc/${pid}/environ`, "utf8").catch(() => "");
+    if (environment.split("\0").includes(marker)) return Number(pid);
   }
   throw new Error(`no running ${binary}`);
-}
-
-// Leaves the running program `headroom` bytes of address space beyond what it
-// has now: a machine with little free memory, for this process alone (the web
-// view's processes keep their limits).
-export async function limitMemory(pid, headroom) {
-  const status = await readFile(`/proc/${pid}/status`, "utf8");
-  const used = Number(/^VmSize:\s+(\d+) kB/m.exec(status)[1]) * 1024;
-  await run("prlimit", ["--pid", String(pid), `--as=${used + headroom}`]);
 }
 
 // Starts the program a second time, as a user would, and waits for it to end.

@@ -1,7 +1,7 @@
 // Keldor's own steps as a user takes them: start the program, describe a spot in
 // the set-up menu, build and solve it, read the game info, walk the node strip.
 import { invoke, recordCommands } from "./host.js";
-import { LONG, SHORT, click, literal, settle, typeInto, until } from "./ui.js";
+import { LONG, SHORT, assert, click, literal, settle, typeInto, until } from "./ui.js";
 
 // Spots as the set-up menu takes them: amounts in chips, sizes in percent of the
 // pot for every street of both players, ranges the top `range` percent of classes.
@@ -9,15 +9,8 @@ const SMALL = { pot: 100, stack: 100, target: 0.5, bets: 50, raises: 100, range:
 export const riverSpot = { ...SMALL, board: ["K♠", "7♥", "2♦", "9♣", "4♠"] };
 export const turnSpot = { ...SMALL, board: ["K♠", "7♥", "2♦", "9♣"] };
 export const flopSpot = { ...SMALL, board: ["K♠", "7♥", "2♦"], target: 0.05, range: 8 };
-// Every street with several sizes over full ranges and deep stacks.
-export const hugeFlopSpot = {
-  ...flopSpot,
-  stack: 2000,
-  bets: 33,
-  raises: 50,
-  range: 100,
-  memoryLeft: 2 * 1024 ** 3,
-};
+// Full ranges and deep stacks: its regrets need more memory than the machine has.
+export const hugeFlopSpot = { ...flopSpot, stack: 2000, bets: 33, raises: 50, range: 100 };
 
 const menuAnyLanguage = "//aside[header//h2]";
 const menu = '//aside[@aria-label="Game Set-Up"]';
@@ -48,6 +41,8 @@ export async function enterSpot(browser, spot) {
   await typeInto(browser, await field(browser, "Smallest Stack"), String(spot.stack));
   await typeInto(browser, await field(browser, "Target Exploitability"), String(spot.target));
   await chooseBoard(browser, spot.board);
+  const board = (await menuBoard(browser)).join(" ");
+  assert(board === spot.board.join(" "), `the menu shows the board ${board}`);
   for (const name of STREETS) {
     const scope = street(PLAYERS[0], name);
     await typeInto(browser, await field(browser, "Allowed Bets 1", scope), String(spot.bets));
@@ -67,6 +62,8 @@ async function inSheet(browser, text) {
   const element = await browser.$(`${sheet}//button[normalize-space()=${literal(text)}]`);
   await element.waitForClickable({ timeout: SHORT });
   await element.click();
+  // The sheet slides away (or its contents change) before anything else is clicked.
+  await settle(browser);
 }
 
 // Cards are named as their faces read: rank and suit symbol ("K♠").
@@ -79,6 +76,7 @@ export async function pickCards(browser, cards) {
 
 export async function chooseBoard(browser, cards) {
   await click(browser, "Select Board");
+  await settle(browser);
   await inSheet(browser, "Clear");
   await pickCards(browser, cards);
   await inSheet(browser, "Continue");
@@ -96,6 +94,7 @@ export async function menuBoard(browser) {
 
 async function openRangeSelector(browser, player) {
   await (await browser.$(`${section(player)}//button[normalize-space()="Select Range"]`)).click();
+  await settle(browser);
   await (
     await browser.$(`${sheet}//input[@aria-label="Highest percent"]`)
   ).waitForExist({ timeout: SHORT });
@@ -106,10 +105,11 @@ export async function paintTopRange(browser, player, percent) {
   await openRangeSelector(browser, player);
   const thumb = await browser.$(`${sheet}//input[@aria-label="Highest percent"]`);
   await browser.execute((input) => input.focus(), thumb);
-  // The page redraws the slider after every key, so keys go one at a time;
-  // Page Down moves a tenth of the way.
+  // The page redraws the slider after every key, so keys go one at a time.
+  // The thumb opens at 100 %, where End alone would paint nothing; Page Down
+  // moves a tenth of the way.
   const down = 100 - percent;
-  const keys = ["End", ...Array(Math.floor(down / 10)).fill("PageDown")];
+  const keys = ["ArrowLeft", "End", ...Array(Math.floor(down / 10)).fill("PageDown")];
   for (const key of [...keys, ...Array(down % 10).fill("ArrowLeft")]) await browser.keys([key]);
   await until(
     browser,
@@ -138,7 +138,8 @@ export async function fullClasses(browser, player) {
   return count;
 }
 
-// Asks the memory indicator for the spot's size and answers it in bytes.
+// Asks the memory indicator for the spot's size; answers it and the machine's
+// memory as shown, in bytes.
 export async function memoryEstimate(browser) {
   const button = await browser.$(`${menu}//button[.//span[normalize-space()="Memory Usage"]]`);
   await button.click();
@@ -148,7 +149,8 @@ export async function memoryEstimate(browser) {
     "the memory indicator showed no estimate",
     LONG,
   );
-  return gigabytes * 1024 ** 3;
+  const total = Number(/GB \/ ([\d.]+)GB/.exec(await button.getText())?.[1]);
+  return { needed: gigabytes * 1024 ** 3, total: total * 1024 ** 3 };
 }
 
 export async function menuButton(browser, text) {

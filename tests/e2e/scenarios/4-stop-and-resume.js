@@ -1,12 +1,12 @@
 import {
   enterSpot,
   flopSpot,
-  gameInfo,
+  solveButton,
   solveFromMenu,
   startKeldor,
-  waitForButton,
+  waitForGameInfo,
 } from "../lib/keldor.js";
-import { LONG, assert, click, until } from "../lib/ui.js";
+import { assert } from "../lib/ui.js";
 
 export const title = "a flop spot stops from the page while solving and resumes on Solve";
 
@@ -15,34 +15,36 @@ export async function run(app) {
   await enterSpot(browser, flopSpot);
   await solveFromMenu(browser);
 
-  const solving = await until(
+  const solving = await waitForGameInfo(
     browser,
-    async () => {
-      const info = await gameInfo(browser);
-      return info.button === "Stop" && info.exploitability > 0 && info;
-    },
+    (info) => info.button === "Stop" && info.exploitability > 0,
     "no progress was shown while solving",
-    LONG,
   );
-  await click(browser, "Stop");
-  const stopped = await waitForButton(browser, "Solve");
-  assert(stopped.exploitability > flopSpot.target, `stopped at ${stopped.exploitability}`);
-  await browser.pause(2000);
-  const later = await gameInfo(browser);
-  assert(later.elapsed === stopped.elapsed, "the elapsed time ran on after the stop");
-
-  await click(browser, "Solve");
-  await waitForButton(browser, "Stop");
-  const resumed = await until(
+  await solveButton(browser);
+  const stopped = await waitForGameInfo(
     browser,
-    async () => {
-      const info = await gameInfo(browser);
-      return info.exploitability < stopped.exploitability && info;
-    },
-    "training did not go on after Solve",
-    LONG,
+    (info) => info.button === "Solve",
+    "it never stopped",
   );
-  assert(resumed.exploitability < solving.exploitability, "exploitability did not fall");
-  await click(browser, "Stop");
-  await waitForButton(browser, "Solve");
+  assert(
+    stopped.exploitability > flopSpot.target,
+    `it had already solved: ${stopped.exploitability}`,
+  );
+  await browser.pause(2500);
+  const idle = await waitForGameInfo(browser, (info) => info.button === "Solve", "it restarted");
+  assert(idle.elapsed === stopped.elapsed, `elapsed ran on while stopped: ${idle.elapsed}`);
+
+  await solveButton(browser);
+  await waitForGameInfo(
+    browser,
+    (info) => info.button === "Stop" && info.exploitability < stopped.exploitability,
+    "training did not go on after Solve",
+  );
+  await solveButton(browser);
+  const last = await waitForGameInfo(
+    browser,
+    (info) => info.button === "Solve",
+    "it never stopped again",
+  );
+  assert(last.exploitability < solving.exploitability, "the exploitability did not fall");
 }

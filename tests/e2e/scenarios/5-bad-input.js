@@ -1,4 +1,4 @@
-import { answerDialog, keldorPid, limitMemory, waitForDialog } from "../lib/desktop.js";
+import { answerDialog, waitForDialog } from "../lib/desktop.js";
 import { dialogsAsked, forgetCommands, sentCommands } from "../lib/host.js";
 import {
   PLAYERS,
@@ -11,6 +11,7 @@ import {
   menuButton,
   paintTopRange,
   riverSpot,
+  solveButton,
   solveFromMenu,
   startKeldor,
   waitForGameInfo,
@@ -43,8 +44,8 @@ const REFUSALS = [
   },
 ];
 
-async function expectDialog(app, browser, label) {
-  const dialog = await waitForDialog(browser);
+async function expectDialog(app, browser, label, timeout) {
+  const dialog = await waitForDialog(browser, timeout);
   await app.screenCapture(label);
   const asked = (await dialogsAsked(browser)).at(-1);
   await answerDialog(dialog);
@@ -69,19 +70,24 @@ export async function run(app) {
     assert(sent.length === 0, `${what} still sent ${sent.join(", ")}`);
   }
 
-  // A machine with little memory left: the spot needs more than the program may take.
+  // Training a spot larger than the machine's memory fails with its own dialog.
   await paintTopRange(browser, PLAYERS[0], 100);
   await enterSpot(browser, hugeFlopSpot);
-  const needed = await memoryEstimate(browser);
-  await limitMemory(await keldorPid(), hugeFlopSpot.memoryLeft);
-  assert(needed > hugeFlopSpot.memoryLeft, `the spot needs only ${needed} bytes`);
+  const { needed, total } = await memoryEstimate(browser);
+  assert(needed > total, `the spot needs ${needed} of ${total} bytes`);
   await menuButton(browser, "Solve");
-  const { title: shown } = await expectDialog(app, browser, "out-of-memory");
-  assert(shown === "Out Of Memory Error", `the dialog after solving was "${shown}"`);
+  const warning = await expectDialog(app, browser, "memory-warning", LONG);
+  assert(
+    warning.title === "Over 80% of system memory used.",
+    `the build warned "${warning.title}"`,
+  );
+  await solveButton(browser);
+  const failure = await expectDialog(app, browser, "out-of-memory", LONG);
+  assert(failure.title === "Out Of Memory Error", `solving failed with "${failure.title}"`);
+  await waitForGameInfo(browser, (info) => info.button === "Solve", "the failed solve did not end");
 
   // Still usable: a small spot builds and solves.
-  if (await browser.$('//aside[@aria-label="Game Set-Up"][@aria-hidden="true"]').isExisting())
-    await click(browser, "New");
+  await click(browser, "New");
   await enterSpot(browser, riverSpot);
   await solveFromMenu(browser);
   await waitForGameInfo(
