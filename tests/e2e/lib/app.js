@@ -25,7 +25,7 @@ export class App {
       hostname: "127.0.0.1",
       port: Number(WEBDRIVER_PORT),
       path: "/",
-      logLevel: "error",
+      logLevel: "silent",
       connectionRetryTimeout: 60_000,
       connectionRetryCount: 1,
       capabilities: {
