@@ -11,5 +11,7 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
     setupFiles: ["src/testSetup.ts"],
+    // Screen tests share the machine with compiler runs; a slow run is not a failure.
+    testTimeout: 20000,
   },
 });

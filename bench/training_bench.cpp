@@ -4,6 +4,7 @@
 //
 //   training_bench SPOT.json [THREADS] [--max-seconds=S] [--stop-at=P]
 //                  [--signature-iteration=N] [--single-thread-iterations=K]
+//                  [--max-iterations=I]
 //
 //   THREADS                     worker threads, the caller included (default:
 //                               every hardware thread); every task arena of the
@@ -15,6 +16,10 @@
 //                               is the run's signature (default 50)
 //   --single-thread-iterations=K  iterations then trained on one thread for the
 //                               speedup figure (default 12; 0 skips it)
+//   --max-iterations=I          end training after I iterations (default: no
+//                               limit; at least 2 for the iteration figures),
+//                               for runs of a fixed amount of work whose CPU
+//                               time can be compared on a busy machine
 //
 // Run every standard spot on 8 threads from the build directory, on a quiet
 // machine (check `uptime`):
@@ -70,11 +75,13 @@ struct Options {
   double stopAt = 0.3;
   std::uint64_t signatureIteration = 50;
   std::uint64_t singleThreadIterations = 12;
+  std::uint64_t maxIterations = 0;
 };
 
 [[noreturn]] void usage() {
   std::cerr << "usage: training_bench SPOT.json [THREADS] [--max-seconds=S] [--stop-at=P]"
-               " [--signature-iteration=N] [--single-thread-iterations=K]\n";
+               " [--signature-iteration=N] [--single-thread-iterations=K]"
+               " [--max-iterations=I]\n";
   std::exit(2);
 }
 
@@ -97,6 +104,8 @@ Options parseOptions(int argc, char** argv) {
       options.signatureIteration = std::stoull(*v);
     } else if (auto v = value("--single-thread-iterations=")) {
       options.singleThreadIterations = std::stoull(*v);
+    } else if (auto v = value("--max-iterations=")) {
+      options.maxIterations = std::stoull(*v);
     } else if (arg.starts_with("--") || positional == 2) {
       usage();
     } else if (positional++ == 0) {
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
   const std::uint64_t bufferBytes = solver.getBuiltTreeStats().regretBufferBytes.load();
 
   ConvergenceLog log(0);
-  train(solver, log, 0, [&](const ConvergenceLog& progress) {
+  train(solver, log, options.maxIterations, [&](const ConvergenceLog& progress) {
     const bool signatureSeen = progress.iterations() > options.signatureIteration;
     return (signatureSeen && progress.latestExploitability() <= options.stopAt) ||
            progress.secondsSinceStart() >= options.maxSeconds;

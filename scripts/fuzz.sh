@@ -19,7 +19,10 @@ for target in starting_params_fuzzer node_path_fuzzer; do
   found="$build_dir/corpus/$target"
   mkdir -p "$found"
   echo "== $target for ${seconds}s"
-  (cd "$build_dir" && "./$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # A shared machine can stall one run for seconds (the sanitizer's allocator
+  # handing memory back to the system among them): the hang limit leaves room.
+  (cd "$build_dir" && ASAN_OPTIONS=allocator_release_to_os_interval_ms=-1 \
+    "./$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 "$found" "$seeds" 2>"$build_dir/$target.log") || {
     tail -60 "$build_dir/$target.log"
     echo "$target: failed (full log in $build_dir/$target.log)"

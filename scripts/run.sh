@@ -4,11 +4,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release keldor_app
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Keldor needs a graphical display: set DISPLAY or WAYLAND_DISPLAY (for a virtual one: xvfb-run -a scripts/run.sh)." >&2
   exit 1
 fi
-
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release keldor_app
 exec "$root/build/release/keldor" "$@"

@@ -1,7 +1,7 @@
 // Screenshots of the page on recorded node views, for looking at the layouts:
 //   node bench/screenshot.mjs <url> <out.png> <width>x<height> [actions...]
-// An action is "click:<css selector>" or "hover:<css selector>" or "wait:<ms>", run in order
-// after the set-up menu has been closed.
+// An action is "click:<selector>", "hover:<selector>", "wait:<ms>" or "event:<name>:<json>" (a
+// host event such as solver_iteration_complete), run in order after the set-up menu has closed.
 import { chromium } from "playwright-core";
 
 const [url, out, size = "1800x1000", ...actions] = process.argv.slice(2);
@@ -33,6 +33,13 @@ try {
     if (kind === "click") await page.locator(arg).first().click();
     else if (kind === "hover") await page.locator(arg).first().hover();
     else if (kind === "wait") await page.waitForTimeout(Number(arg));
+    else if (kind === "event") {
+      const [name, ...json] = arg.split(":");
+      await page.evaluate(
+        ([event, detail]) => window.dispatchEvent(new CustomEvent(`keldor:${event}`, { detail })),
+        [name, JSON.parse(json.join(":"))],
+      );
+    }
   }
   await page.waitForTimeout(400);
   await page.screenshot({ path: out });

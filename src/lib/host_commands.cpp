@@ -6,7 +6,6 @@
 
 #include "command_router.h"
 #include "process_cells.h"
-#include "solver_bridge.h"
 #include "solver_commands.h"
 #include "string_conversion/string_conversion.h"
 #include "system_memory.h"

@@ -44,6 +44,7 @@ void restart_process(const std::filesystem::path& program,
                      const std::vector<std::string>& arguments) {
   stop_in_order();
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }

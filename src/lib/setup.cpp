@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "process_cells.h"
-#include "solver_bridge.h"
+#include "solver_registry.h"
 
 namespace keldor {
 

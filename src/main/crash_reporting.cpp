@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include "app_config.h"
+#include "post_flop_solver_state.h"
 #include "process_cells.h"
-#include "solver_bridge.h"
 
 namespace keldor {
 

@@ -23,8 +23,9 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True when this process is the first: `handler` then receives every later
-  // launch, on a thread of the guard's. False when a running instance took
-  // `arguments`.
+  // launch, on a thread of the guard's. Also true, without a guard, when none
+  // can be set up: the program runs rather than not at all. False when a
+  // running instance took `arguments`.
   bool acquire(const std::vector<std::string>& arguments, const std::string& working_directory,
                Handler handler);
   // True when this process became the first, as `acquire` does, but without

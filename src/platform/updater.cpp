@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -118,23 +119,23 @@ void install_program(const std::vector<unsigned char>& bytes,
   }
 }
 
-std::array<unsigned long, 3> version_parts(const std::string& text) {
-  std::array<unsigned long, 3> parts{};
-  std::size_t index = 0;
-  const char* cursor = text.c_str();
-  if (*cursor == 'v') {
-    ++cursor;
+// "x.y.z" with an optional leading "v"; anything after the numbers (a
+// pre-release tag) is ignored, and text that is no version reads as 0.0.0.
+std::array<unsigned long, 3> version_parts(std::string_view text) {
+  if (!text.empty() && text.front() == 'v') {
+    text.remove_prefix(1);
   }
-  while (index < parts.size() && *cursor != '\0') {
-    char* end = nullptr;
-    parts[index++] = std::strtoul(cursor, &end, 10);
-    if (end == cursor || (*end != '.' && *end != '\0' && *end != '-' && *end != '+')) {
+  std::array<unsigned long, 3> parts{};
+  for (auto& part : parts) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), part);
+    if (error != std::errc()) {
+      return {};
+    }
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    if (text.empty() || text.front() != '.') {
       break;
     }
-    if (*end != '.') {
-      break;
-    }
-    cursor = end + 1;
+    text.remove_prefix(1);
   }
   return parts;
 }

@@ -5,6 +5,7 @@ import { AppController } from "./AppController";
 import { defaultStartingParams } from "./defaults";
 import { selectSolvingMetadata, selectSolvingState } from "./solverSlice";
 import { makeStore } from "./store";
+import { transformPostFlopStartingParams } from "./units";
 import { deferred, FakeHost } from "./testing/fakeHost";
 import { chanceView, playerView } from "./testing/nodeViews";
 
@@ -19,6 +20,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.clearAllTimers();
   vi.useRealTimers();
+  vi.restoreAllMocks();
 });
 
 function setUp(configure: (fake: FakeHost) => void = () => {}) {
@@ -30,7 +32,8 @@ function setUp(configure: (fake: FakeHost) => void = () => {}) {
     .answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
       actions.length ? [playerView(0), playerView(1)] : [],
     )
-    .answer("plugin:dialog|message", "Ok");
+    .answer("plugin:dialog|message", "Ok")
+    .answer("get_starting_params", transformPostFlopStartingParams(defaultStartingParams()));
   configure(fake);
   const store = makeStore();
   const controller = new AppController(fake.host, store, i18n);
@@ -83,10 +86,12 @@ describe("start-up", () => {
     expect(params.rake).toBe(5);
     expect(params.oopFlopBets).toEqual([{ value: 56, betType: 0 }]);
 
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
     const { store: other } = await started((fake) =>
       fake.answer("get_starting_params", { ...hostParams, board: "Ah Jh Td" }),
     );
     expect(other.getState().solver.postFlopStartingParams).toEqual(defaultStartingParams());
+    expect(log).toHaveBeenCalledWith("get_starting_params answered no parameter set");
   });
 
   test("skips the update check off the desktop", async () => {
@@ -317,6 +322,8 @@ describe("update", () => {
         .answer("plugin:updater|download_and_install", () => {
           f.fire("update_progress", { event: "Started", data: { contentLength: 200 } });
           f.fire("update_progress", { event: "Progress", data: { chunkLength: 50 } });
+          f.fire("update_progress", { event: "Progress", data: { chunkLength: "50" } });
+          f.fire("update_progress", "Progress");
           f.fire("update_progress", { event: "Finished" });
           return null;
         }),
@@ -330,6 +337,7 @@ describe("update", () => {
     ["failing to install", { second: found, install: "throw" }, ["Keldor"]],
   ])("an update %s", async (_, { second, install }, dialogsAfterYes) => {
     let checks = 0;
+    vi.spyOn(console, "error").mockImplementation(() => {});
     const { fake, store, dialogs } = await started((f) =>
       f
         .answer("plugin:updater|check", () => (++checks === 1 ? found : second))
@@ -341,7 +349,6 @@ describe("update", () => {
           return null;
         }),
     );
-    vi.spyOn(console, "error").mockImplementation(() => {});
     await vi.advanceTimersByTimeAsync(0);
     expect(dialogs().slice(1)).toEqual(dialogsAfterYes);
     expect(fake.names()).not.toContain("plugin:process|restart");

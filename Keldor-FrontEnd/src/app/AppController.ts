@@ -267,14 +267,14 @@ export class AppController implements Controller {
     return 5 * bytes >= 4 * (await this.getSystemMemory());
   }
 
-  async startPostFlopSolver() {
+  startPostFlopSolver(): Promise<void> {
     void this.cancelEstimatePostFlopMemoryUsage();
     this.setSolvingMetadata({ ...this.metadata, exitFlag: false, running: true });
     this.send("solve_post_flop");
     return Promise.resolve();
   }
 
-  async stopPostFlopSolver() {
+  stopPostFlopSolver(): Promise<void> {
     this.setSolvingMetadata({ ...this.metadata, running: false });
     this.send("stop_post_flop");
     return Promise.resolve();
@@ -307,7 +307,7 @@ export class AppController implements Controller {
     }
   }
 
-  async cancelEstimatePostFlopMemoryUsage() {
+  cancelEstimatePostFlopMemoryUsage(): Promise<void> {
     this.send("cancel_tree_size_estimation");
     return Promise.resolve();
   }
@@ -382,9 +382,9 @@ export class AppController implements Controller {
       let length = 0;
       let downloaded = 0;
       await this.host.downloadAndInstall((progress) => {
-        if (progress.event === "Started") length = progress.data.contentLength ?? 0;
+        if (progress.event === "Started") length = progress.contentLength;
         if (progress.event !== "Progress") return;
-        downloaded += progress.data.chunkLength;
+        downloaded += progress.chunkLength;
         if (length && downloaded) this.store.dispatch(setUpdating((downloaded / length) * 100));
       });
       await this.host.restart();

@@ -17,8 +17,8 @@ export interface UpdateInfo {
 }
 
 export type UpdateProgress =
-  | { event: "Started"; data: { contentLength?: number } }
-  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Started"; contentLength: number }
+  | { event: "Progress"; chunkLength: number }
   | { event: "Finished" };
 
 interface MessageHandler {
@@ -118,8 +118,8 @@ export class Host {
   /** Downloads, verifies and installs the pending update, reporting its progress. */
   async downloadAndInstall(onProgress: (progress: UpdateProgress) => void): Promise<void> {
     const stop = this.listen("update_progress", (payload) => {
-      if (isObject(payload) && typeof payload.event === "string")
-        onProgress(payload as unknown as UpdateProgress);
+      const progress = readUpdateProgress(payload);
+      if (progress) onProgress(progress);
     });
     try {
       await this.invoke("plugin:updater|download_and_install");
@@ -134,6 +134,25 @@ export class Host {
 
   async keepAwake(on: boolean): Promise<void> {
     await this.invoke(on ? "plugin:nosleep|start" : "plugin:nosleep|stop", { payload: null });
+  }
+}
+
+const count = (value: unknown) =>
+  typeof value === "number" && Number.isFinite(value) && value >= 0 ? value : 0;
+
+/** A download progress event; anything else is ignored. */
+function readUpdateProgress(payload: unknown): UpdateProgress | null {
+  if (!isObject(payload)) return null;
+  const data = isObject(payload.data) ? payload.data : {};
+  switch (payload.event) {
+    case "Started":
+      return { event: "Started", contentLength: count(data.contentLength) };
+    case "Progress":
+      return { event: "Progress", chunkLength: count(data.chunkLength) };
+    case "Finished":
+      return { event: "Finished" };
+    default:
+      return null;
   }
 }
 

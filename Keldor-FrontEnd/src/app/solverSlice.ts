@@ -74,8 +74,14 @@ export const solverSlice = createSlice({
     setSolvingMetadata(state, action: PayloadAction<SolvingMetadata>) {
       state.solvingMetadata = action.payload;
     },
-    setGameNodes(state, action: PayloadAction<GameNode[]>) {
-      state.gameNodes = action.payload;
+    setGameNodes: {
+      reducer(state, action: PayloadAction<GameNode[]>) {
+        state.gameNodes = action.payload;
+      },
+      // A flop node holds thousands of small objects, and freezing them all took a good part of
+      // every refresh. Each node is frozen by itself, which stops Immer's deep freeze there:
+      // nodes are replaced, never changed.
+      prepare: (nodes: GameNode[]) => ({ payload: nodes.map((node) => Object.freeze(node)) }),
     },
     setGameNodeActionIdxHistory(state, action: PayloadAction<number[]>) {
       state.gameNodeActionIdxHistory = action.payload;

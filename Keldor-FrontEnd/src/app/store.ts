@@ -1,5 +1,5 @@
 import { combineSlices, configureStore } from "@reduxjs/toolkit";
-import { solverSlice } from "./solverSlice";
+import { setGameNodes, solverSlice } from "./solverSlice";
 
 const rootReducer = combineSlices(solverSlice);
 
@@ -14,7 +14,10 @@ export function makeStore(preloadedState?: Partial<RootState>) {
       // in development makes solving feel sluggish and finds nothing the types do not.
       getDefaultMiddleware({
         immutableCheck: { ignoredPaths: ["solver.gameNodes"] },
-        serializableCheck: { ignoredPaths: ["solver.gameNodes"] },
+        serializableCheck: {
+          ignoredPaths: ["solver.gameNodes"],
+          ignoredActions: [setGameNodes.type],
+        },
       }),
   });
 }

@@ -20,14 +20,22 @@ export const compact2f = compactFormat({ maximumFractionDigits: 2 });
 /** At most two significant digits: 125 → 130, 999 → 1K. */
 export const compact2s = compactFormat({ maximumSignificantDigits: 2 });
 
+// A formatter is costly to create and every refresh formats thousands of numbers.
+const fixedFormats = new Map<number, Intl.NumberFormat>();
+
 /** Exactly `digits` decimals. */
 export function fixed(value: number, digits: number): string {
-  return new Intl.NumberFormat("en", {
-    minimumFractionDigits: digits,
-    maximumFractionDigits: digits,
-    useGrouping: false,
-    signDisplay: "negative",
-  }).format(value);
+  let format = fixedFormats.get(digits);
+  if (!format) {
+    format = new Intl.NumberFormat("en", {
+      minimumFractionDigits: digits,
+      maximumFractionDigits: digits,
+      useGrouping: false,
+      signDisplay: "negative",
+    });
+    fixedFormats.set(digits, format);
+  }
+  return format.format(value);
 }
 
 export type DurationText =

@@ -98,7 +98,9 @@ void TwoPlayerBestResponse::respond(ResponderPlay play, tbb::task_group& subflow
     visitNode(
         node, [&] { terminalStep(context, values, path, opponentReach); },
         [&](ChanceNode& chance) {
-          calculateChanceNode(play, subflow, context, values, chance, path, opponentReach);
+          chanceStep(context, values, path, opponentReach, [&] {
+            calculateChanceNode(play, subflow, context, values, chance, path, opponentReach);
+          });
         },
         [&](PostFlopPlayerActionNode& decision) {
           decisionStep(play, subflow, context, values, decision, path, opponentReach);
@@ -129,9 +131,13 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
                                          const AlignedDynamicFixedArray<float>& opponentReach) {
   const std::uint64_t actionCount = node.getActionCount();
   const std::uint64_t handCount = context.handCount;
+  const bool responderActs = node.getPlayer() == context.traverser;
   ScratchFrame frame;
   AlignedDynamicFixedArray<float> strategy = frame.floats(node.getStrategySize());
-  node.averageStrategy(strategy);
+  // A responder that plays its best action reads no strategy of its own.
+  if (!responderActs || play == ResponderPlay::average) {
+    node.averageStrategy(strategy);
+  }
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);
 
@@ -143,7 +149,7 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
         respond(play, childSubflow, context, childValue, child, childPath, childReach);
       });
 
-  if (node.getPlayer() != context.traverser) {
+  if (!responderActs) {
     // The opponent's strategy is already in the reach below each action.
     if (context.useSimd) {
       VectorKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);

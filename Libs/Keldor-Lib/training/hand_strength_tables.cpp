@@ -1,6 +1,7 @@
 #include "keldor/training/hand_strength_tables.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 #include <tbb/parallel_for.h>
@@ -89,10 +90,7 @@ std::uint64_t writeList(HandStrengthStruct* list, std::span<const std::uint64_t>
 
 }  // namespace
 
-HandStrengthTables::HandStrengthTables()
-    : entries_(
-          detail::allocateAlignedStorage<HandStrengthStruct>(NUM_OF_LISTS * NUM_OF_COMBINATIONS)),
-      counts_(NUM_OF_LISTS) {}
+HandStrengthTables::HandStrengthTables() : offsets_(NUM_OF_LISTS), counts_(NUM_OF_LISTS) {}
 
 std::uint64_t HandStrengthTables::listIndex(std::uint64_t player, CardValue turn, CardValue river) {
   if (player >= NUM_OF_PLAYERS || !isValidCard(turn) || !isValidCard(river)) {
@@ -104,7 +102,7 @@ std::uint64_t HandStrengthTables::listIndex(std::uint64_t player, CardValue turn
 HandStrengthList HandStrengthTables::list(std::uint64_t player, CardValue turn,
                                           CardValue river) const {
   const std::uint64_t index = listIndex(player, turn, river);
-  return {entries_.get() + index * NUM_OF_COMBINATIONS, counts_[index]};
+  return {entries_.get() + offsets_[index], counts_[index]};
 }
 
 std::uint64_t handCount(const HandIndexMap& map) {
@@ -148,8 +146,42 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
     candidates[candidateCount++] = handIndex;
   }
 
-  // Turns are independent and write lists of their own; spreading them over
-  // the cores also spreads the first touch of the block's pages.
+  // Each board's lists get their place in the block up front: a player's list
+  // holds its range entries that hold neither the turn nor the river.
+  const std::array<const HandIndexMap*, NUM_OF_PLAYERS> playerMaps{&maps.oop, &maps.ip};
+  std::array<std::array<std::uint64_t, NUM_OF_CARD_VALUES + 1>, NUM_OF_PLAYERS> holding{};
+  std::array<std::uint64_t, NUM_OF_PLAYERS> held{};
+  for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
+    for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
+      if ((*playerMaps[player])[handIndex] != NOT_IN_RANGE) {
+        held[player] += 1;
+        holding[player][HOLE_CARD_COMBINATIONS[handIndex][0]] += 1;
+        holding[player][HOLE_CARD_COMBINATIONS[handIndex][1]] += 1;
+      }
+    }
+  }
+  std::fill_n(tables.counts_.get(), NUM_OF_LISTS, 0);
+  std::fill_n(tables.offsets_.get(), NUM_OF_LISTS, 0);
+  std::uint64_t entryCount = 0;
+  for (CardValue turn = 1; turn <= NUM_OF_CARD_VALUES; ++turn) {
+    for (CardValue river = 1; river <= NUM_OF_CARD_VALUES; ++river) {
+      if (river == turn || onFlop(turn) || onFlop(river)) {
+        continue;
+      }
+      for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
+        const bool pairHeld = (*playerMaps[player])[combinationIndex(turn, river)] != NOT_IN_RANGE;
+        const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
+        tables.offsets_[index] = entryCount;
+        tables.counts_[index] =
+            held[player] - holding[player][turn] - holding[player][river] + (pairHeld ? 1 : 0);
+        entryCount += tables.counts_[index];
+      }
+    }
+  }
+  tables.entries_.reset(
+      detail::allocateAlignedStorage<HandStrengthStruct>(std::max<std::uint64_t>(entryCount, 1)));
+
+  // Turns are independent and write lists of their own.
   const std::span<const std::uint16_t> live(candidates.data(), candidateCount);
   tbb::parallel_for(CardValue{1}, CardValue{NUM_OF_CARD_VALUES + 1}, [&](CardValue turn) {
     if (onFlop(turn)) {
@@ -166,10 +198,11 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
       }
       const std::uint64_t keyCount = sortedKeys(keys, live, turnStates, handRanks, turn, river);
       const std::span<const std::uint64_t> sorted(keys.data(), keyCount);
-      for (const std::uint64_t player : {0, 1}) {
+      for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
         const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
-        tables.counts_[index] = writeList(tables.entries_.get() + index * NUM_OF_COMBINATIONS,
-                                          sorted, player == 0 ? maps.oop : maps.ip);
+        [[maybe_unused]] const std::uint64_t written =
+            writeList(tables.entries_.get() + tables.offsets_[index], sorted, *playerMaps[player]);
+        assert(written == tables.counts_[index]);
       }
     }
   });

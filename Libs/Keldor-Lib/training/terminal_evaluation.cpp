@@ -125,7 +125,50 @@ void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList trav
   }
 }
 
+// Which cards lie on `board`, indexed by card value; undealt slots
+// (NUM_OF_CARDS) mark no hole card.
+std::array<bool, NUM_OF_CARDS + 1> cardsOn(const Board& board) {
+  std::array<bool, NUM_OF_CARDS + 1> onBoard{};
+  for (const CardValue card : board) {
+    onBoard.at(card) = true;
+  }
+  return onBoard;
+}
+
+bool blocked(const std::array<bool, NUM_OF_CARDS + 1>& onBoard, std::uint16_t handIndex) {
+  const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+  return onBoard[cards[0]] || onBoard[cards[1]];
+}
+
 }  // namespace
+
+void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t traverser,
+                         const Board& board, const HandIndexMap& traverserIndexMap,
+                         const HandIndexMap& opponentIndexMap,
+                         const AlignedDynamicFixedArray<float>& opponentReach,
+                         const TerminalContext& context) {
+  const ReachReader reach(opponentReach);
+  const std::array<bool, NUM_OF_CARDS + 1> onBoard = cardsOn(board);
+  CardSums opponent;
+  for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
+    const std::int16_t rangeIndex = opponentIndexMap[handIndex];
+    if (rangeIndex != NOT_IN_RANGE && !blocked(onBoard, handIndex)) {
+      opponent.add(handIndex, reach[rangeIndex]);
+    }
+  }
+  if (opponent.total == 0.0F) {
+    return;
+  }
+  const float payoff = foldPayoff(context, traverser);
+  for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
+    const std::int16_t rangeIndex = traverserIndexMap[handIndex];
+    if (rangeIndex == NOT_IN_RANGE || blocked(onBoard, handIndex)) {
+      continue;
+    }
+    const float identical = reach.ofCombination(opponentIndexMap, handIndex);
+    valueAt(values, rangeIndex) = (opponent.blockerFree(handIndex) + identical) * payoff;
+  }
+}
 
 ShowdownPayoffs showdownPayoffs(std::uint64_t potTotal, float rake, float rakeCap) {
   const auto pot = static_cast<float>(potTotal);
@@ -263,15 +306,9 @@ void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerAc
                     const AlignedDynamicFixedArray<float>& opponentReach,
                     const TerminalContext& context) {
   const ReachReader reach(opponentReach);
-  // Indexed by card value; undealt board slots (NUM_OF_CARDS) mark no hole card.
-  std::array<bool, NUM_OF_CARDS + 1> onBoard{};
-  for (const CardValue card : board) {
-    onBoard.at(card) = true;
-  }
+  const std::array<bool, NUM_OF_CARDS + 1> onBoard = cardsOn(board);
   const auto liveReach = [&](std::uint16_t handIndex) {
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
-    const bool blocked = onBoard[cards[0]] || onBoard[cards[1]];
-    return blocked ? 0.0F : reach.ofCombination(opponentIndexMap, handIndex);
+    return blocked(onBoard, handIndex) ? 0.0F : reach.ofCombination(opponentIndexMap, handIndex);
   };
   CardSums opponent;
   for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {

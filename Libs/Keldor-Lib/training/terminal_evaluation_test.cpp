@@ -32,6 +32,13 @@ TEST(ShowdownPayoffs, TheWinnerPaysTheRakeCappedInChips) {
       {100, 0.05F, 300.0F, {45.0F, -50.0F, -2.5F}},  // a cap above the rake changes nothing
       {40, 0.05F, 3.0F, {18.0F, -20.0F, -1.0F}},    {100, 0.0F, 3.0F, {50.0F, -50.0F, 0.0F}},
   };
+  // Without rake the payoffs are exactly half the pot, to the bit.
+  for (const std::uint64_t pot : {1U, 3U, 100U, 12345U, 16777217U}) {
+    const ShowdownPayoffs payoffs = showdownPayoffs(pot, 0.0F, 3.0F);
+    EXPECT_EQ(payoffs.win, static_cast<float>(pot) * 0.5F) << pot;
+    EXPECT_EQ(payoffs.lose, static_cast<float>(pot) * -0.5F) << pot;
+    EXPECT_EQ(payoffs.tie, 0.0F) << pot;
+  }
   for (const PayoffCase& c : cases) {
     const ShowdownPayoffs payoffs = showdownPayoffs(c.potTotal, c.rake, c.rakeCap);
     EXPECT_FLOAT_EQ(payoffs.win, c.expected.win) << c.potTotal << " " << c.rakeCap;

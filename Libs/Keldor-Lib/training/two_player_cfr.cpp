@@ -148,7 +148,9 @@ void TwoPlayerCFR::cfr(tbb::task_group& subflow, const Traversal& traversal,
     visitNode(
         node, [&] { terminalStep(context, values, path, opponentReach); },
         [&](ChanceNode& chance) {
-          calculateChanceNode(subflow, traversal, values, chance, path, opponentReach);
+          chanceStep(context, values, path, opponentReach, [&] {
+            calculateChanceNode(subflow, traversal, values, chance, path, opponentReach);
+          });
         },
         [&](PostFlopPlayerActionNode& decision) {
           decisionStep(subflow, traversal, values, decision, path, opponentReach);

@@ -35,7 +35,7 @@ void check_spot(const keldor::IPostFlopStartingParameters& params) {
   const keldor::ReadResult<keldor::IPostFlopStartingParameters> back =
       keldor::read_starting_params(nlohmann::json::parse(reply));
   require(back.ok() && back.value() == params);
-  (void)keldor::starting_params_to_json(params).dump();
+  require(keldor::starting_params_to_json(params).size() == 29);
   if (keldor::validate_starting_params(params)) {
     const keldor::MarshalledStartingParams marshalled(params);
     require(marshalled.record()->boardLength >= 3 && marshalled.record()->boardLength <= 5);

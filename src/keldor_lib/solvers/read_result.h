@@ -10,7 +10,8 @@ namespace keldor {
 template <typename T>
 class ReadResult {
  public:
-  ReadResult(T value) : result_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  // Implicit, so that a reader returns its value as it is.
+  ReadResult(T value) : result_(std::move(value)) {}
   static ReadResult failure(std::string text) { return ReadResult(Error{std::move(text)}); }
 
   bool ok() const { return result_.index() == 0; }

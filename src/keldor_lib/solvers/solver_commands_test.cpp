@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "node_query_command.h"
 #include "process_cells.h"
 #include "progress_throttle.h"
 #include "solver_callbacks.h"
@@ -345,6 +346,14 @@ TEST(SolverCommands, SolveStopAndBrowseTheRiverSpot) {
   ASSERT_EQ(bad.size(), 2U);
   EXPECT_EQ(bad[1]["playerAction"]["canonicalRange"], json::array());
   EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Get Hands From Node Error"});
+
+  // A path longer than any tree is deep names no node; it is not walked.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(views_along(std::vector<std::uint64_t>(MAX_NODE_PATH_LENGTH + 1, 0)), json::array());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "get_hands_from_node error: Path is too long\n");
+  EXPECT_EQ(views_along(std::vector<std::uint64_t>(MAX_NODE_PATH_LENGTH, 0)).size(),
+            MAX_NODE_PATH_LENGTH + 1);
 }
 
 TEST(SolverCommands, FailedSolveReportsTheRunFinishedAtFullExploitability) {

@@ -25,8 +25,10 @@ auto with_solver_state(Access&& access) {
   if (registry == nullptr) {
     panic("SOLVER_STATES is not set");
   }
-  std::lock_guard lock(registry->mutex);
+  std::unique_lock lock(registry->mutex);
   if (registry->states.empty()) {
+    // The crash report's hook takes this mutex too: let go of it first.
+    lock.unlock();
     panic("the solver registry is empty");
   }
   return std::forward<Access>(access)(registry->states.back());

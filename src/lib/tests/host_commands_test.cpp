@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -154,6 +155,22 @@ TEST(HostCommands, HandTablesAreGeneratedOnce) {
                                 "Look Up Table Already Built... Continuing Anyway...\n"));
   EXPECT_THAT(output, HasSubstr("Look Up Table Built!\n"));
   EXPECT_FALSE(LOOK_UP_TABLE_GENERATING.load());
+}
+
+// After the tables: a built tree shows in the first registry entry, and the
+// program's orderly end meets a solver that trains until stopped. Once the wait returns the
+// engine's training thread has exited, so nothing of it can run into the process's end.
+TEST(HostCommands, TheOrderlyEndStopsTrainingAndWaitsForIt) {
+  ASSERT_EQ(invoke("look_up_table_generated", json::object()).json, "true");
+  auto spot = json::parse(std::ifstream(KELDOR_RIVER_SPOT));
+  spot["targetExploitability"] = 0.0;
+  ASSERT_NE(invoke("build_post_flop_tree", {{"payload", spot}}).json, "0");
+  EXPECT_EQ(invoke("get_initial_solver_data", json::object()).json, "true");
+  invoke("solve_post_flop", json::object());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(invoke("get_solver_exited", json::object()).json, "false");
+  stop_training_and_wait();
+  EXPECT_EQ(invoke("get_solver_exited", json::object()).json, "true");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,8 @@
 #include <thread>
 
 #include "updater.h"
+#include "updater_plugin.h"
+#include "worker_pool.h"
 
 namespace keldor {
 namespace {
@@ -277,6 +280,55 @@ TEST_F(UpdaterTest, NoEndpointNoServerOrNoNewerVersionMeansNoUpdate) {
            R"({"version":"4.0.0","platforms":{"linux-x86_64":{"url":"x","signature":"y"}}})");
   EXPECT_FALSE(updater(same.url("/latest.json"), keys_).check().has_value());
   EXPECT_FALSE(updater("http://example.com/latest.json", keys_).check().has_value());
+}
+
+class RecordedEvents final : public AppHandle {
+ public:
+  bool emit(std::string_view event, std::string payload) override {
+    const std::lock_guard lock(mutex_);
+    events_.push_back(std::string(event) + " " + payload);
+    return true;
+  }
+  std::vector<std::string> events() {
+    const std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+};
+
+CommandReply invoke(const PluginHandler& plugin, std::string_view operation) {
+  std::promise<CommandReply> answered;
+  EXPECT_TRUE(plugin(operation, nlohmann::json::object(),
+                     [&answered](CommandReply reply) { answered.set_value(std::move(reply)); }));
+  return answered.get_future().get();
+}
+
+TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
+  const std::string artifact(5000, 'n');
+  for (const bool signed_by_us : {true, false}) {
+    const auto server = serve(artifact, (signed_by_us ? keys_ : KeyPair()).sign(artifact));
+    RecordedEvents events;
+    WorkerPool pool(1);
+    const auto plugin = updater_plugin(
+        std::make_shared<const Updater>(updater(server->url("/latest.json"), keys_)), events, pool);
+    EXPECT_EQ(invoke(plugin, "check").json, R"({"notes":"Faster solving","version":"4.1.0"})");
+    const auto installed = invoke(plugin, "download_and_install");
+    const auto seen = events.events();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), R"(update_progress {"data":{"contentLength":5000},"event":"Started"})");
+    if (signed_by_us) {
+      EXPECT_EQ(installed.json, "null");
+      EXPECT_EQ(seen.back(), R"(update_progress {"event":"Finished"})");
+      EXPECT_EQ(read_file(program_), artifact);
+    } else {
+      EXPECT_TRUE(installed.rejected);
+      EXPECT_THAT(installed.json, HasSubstr("the update was refused"));
+      EXPECT_NE(seen.back(), R"(update_progress {"event":"Finished"})");
+    }
+  }
 }
 
 }  // namespace

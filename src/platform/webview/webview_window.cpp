@@ -180,7 +180,7 @@ void WebViewWindow::bring_to_front() {
 }
 
 void WebViewWindow::on_scheme_request(WebKitURISchemeRequest* request, gpointer /*self*/) {
-  const auto asset = serve_asset(webkit_uri_scheme_request_get_path(request));
+  auto asset = serve_asset(webkit_uri_scheme_request_get_path(request));
   if (!asset) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not part of the page");
     webkit_uri_scheme_request_finish_error(request, error);

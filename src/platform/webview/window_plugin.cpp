@@ -31,17 +31,25 @@ void start_dragging(GtkWindow* window) {
   gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
 }
 
+// The window operations that answer null once done.
+template <void (*Action)(GtkWindow*)>
+nlohmann::json act(GtkWindow* window) {
+  Action(window);
+  return nullptr;
+}
+
+nlohmann::json is_maximized(GtkWindow* window) {
+  return gtk_window_is_maximized(window) != FALSE;
+}
+
 constexpr auto kOperations = std::to_array<WindowOperation>({
-    {"minimize", [](GtkWindow* w) -> nlohmann::json { return gtk_window_iconify(w), nullptr; }},
-    {"maximize", [](GtkWindow* w) -> nlohmann::json { return gtk_window_maximize(w), nullptr; }},
-    {"unmaximize",
-     [](GtkWindow* w) -> nlohmann::json { return gtk_window_unmaximize(w), nullptr; }},
-    {"internal_toggle_maximize",
-     [](GtkWindow* w) -> nlohmann::json { return toggle_maximize(w), nullptr; }},
-    {"is_maximized",
-     [](GtkWindow* w) -> nlohmann::json { return gtk_window_is_maximized(w) != FALSE; }},
-    {"close", [](GtkWindow* w) -> nlohmann::json { return gtk_window_close(w), nullptr; }},
-    {"start_dragging", [](GtkWindow* w) -> nlohmann::json { return start_dragging(w), nullptr; }},
+    {"minimize", &act<gtk_window_iconify>},
+    {"maximize", &act<gtk_window_maximize>},
+    {"unmaximize", &act<gtk_window_unmaximize>},
+    {"internal_toggle_maximize", &act<toggle_maximize>},
+    {"is_maximized", &is_maximized},
+    {"close", &act<gtk_window_close>},
+    {"start_dragging", &act<start_dragging>},
 });
 
 struct DialogRequest {

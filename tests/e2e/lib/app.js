@@ -60,7 +60,7 @@ export class App {
 
   // The whole virtual screen, for what lies outside the web view (native dialogs).
   async screenCapture(label) {
-    await run("scrot", ["--overwrite", await this.#artifact(label, "png")]);
+    await run("import", ["-window", "root", await this.#artifact(label, "png")]);
   }
 
   async #artifact(label, extension) {

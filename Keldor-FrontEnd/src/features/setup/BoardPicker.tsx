@@ -16,6 +16,8 @@ interface BoardPickerProps {
   onClose: () => void;
   /** The narrow layout packs the deck tighter. */
   narrow?: boolean;
+  /** What the sheet is called for assistive technology; "Select Board" unless given. */
+  label?: string;
 }
 
 const SUITS = [1, 2, 3, 4];
@@ -23,7 +25,7 @@ const RANKS = [...Array(13).keys()].map((i) => i + 1);
 
 /** Picks up to `capacity` cards from the deck, in the order clicked. */
 export function BoardPicker(props: BoardPickerProps) {
-  const { open, capacity, startingCards, blockedCards, onContinue, onClose, narrow } = props;
+  const { open, capacity, startingCards, blockedCards, onContinue, onClose, narrow, label } = props;
   const { t } = useTranslation();
   const [selection, setSelection] = useState<number[]>([...startingCards]);
   const [source, setSource] = useState({ open, startingCards });
@@ -40,7 +42,7 @@ export function BoardPicker(props: BoardPickerProps) {
   };
 
   return (
-    <Sheet open={open} onClose={onClose} label={t("setUpMenu.boardSettings.selectBoard")}>
+    <Sheet open={open} onClose={onClose} label={label ?? t("setUpMenu.boardSettings.selectBoard")}>
       <div className={styles.head}>
         <div className={styles.slots}>
           {Array.from({ length: capacity }, (_, i) => (

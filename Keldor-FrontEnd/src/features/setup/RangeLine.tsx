@@ -29,7 +29,7 @@ export function RangeLine({ range, valid, onSelect }: RangeLineProps) {
       <span className={cx(styles.rangeTitle, !valid && styles.invalid)}>
         {t("setUpMenu.playerSettings.range")}:
       </span>
-      <div className={styles.rangeText} ref={scroller} title={text}>
+      <div className={styles.rangeText} ref={scroller} title={text} dir="ltr">
         {text}
       </div>
       <button type="button" className={styles.secondaryButton} onClick={onSelect}>

@@ -3,12 +3,15 @@ import userEvent from "@testing-library/user-event";
 import type { i18n as I18n } from "i18next";
 import { beforeAll, describe, expect, test, vi } from "vitest";
 import type { IPostFlopStartingParameters } from "../../app/hostTypes";
+import { classCombos, COMBINATION_CLASS } from "../../app/cards";
 import { fakeController, renderWithProviders } from "../../app/testing/renderWithProviders";
 import { createI18n } from "../../i18n";
 import { SetUpMenu } from "./SetUpMenu";
 
 let i18n: I18n;
 beforeAll(async () => {
+  // jsdom has no pointer capture; the range matrix releases it on every press.
+  Element.prototype.releasePointerCapture = () => {};
   i18n = await createI18n();
   await i18n.changeLanguage("en");
 });
@@ -93,5 +96,45 @@ describe("set-up menu", () => {
     rerender(<SetUpMenu open={false} onClose={() => {}} />);
     rerender(<SetUpMenu open onClose={() => {}} />);
     expect(field("Starting Pot").value).toBe("25");
+  });
+});
+
+describe("range selector", () => {
+  const cell = (handClass: number) =>
+    document.querySelector(`[data-class="${handClass}"]`) as HTMLElement;
+  const classesOf = (range: number[] | undefined) =>
+    new Set((range ?? []).flatMap((w, i) => (w > 0 ? [COMBINATION_CLASS[i]] : [])));
+
+  test("a stroke from a class at the current weight clears every class it crosses, once", async () => {
+    const { user, sent } = renderMenu();
+    await user.click(screen.getAllByText("Select Range")[0] as HTMLElement);
+    fireEvent.pointerDown(cell(0));
+    fireEvent.pointerEnter(cell(1));
+    fireEvent.pointerEnter(cell(13));
+    fireEvent.pointerEnter(cell(0));
+    fireEvent.pointerUp(cell(0));
+    fireEvent.pointerEnter(cell(2));
+    await user.click(screen.getByText("Continue"));
+    await user.click(screen.getByText("Build Tree Only"));
+    const classes = classesOf(sent()?.oopRange);
+    expect([0, 1, 13].map((c) => classes.has(c))).toEqual([false, false, false]);
+    expect(classes.has(2)).toBe(true);
+    expect(classes.size).toBe(77 - 3);
+  });
+
+  test("the top-percent slider paints its share of the strength order; a combination toggles", async () => {
+    const { user, sent } = renderMenu();
+    await user.click(screen.getAllByText("Select Range")[1] as HTMLElement);
+    fireEvent.change(screen.getByRole("slider", { name: "Highest percent" }), {
+      target: { value: "50" },
+    });
+    expect(screen.getByText("50%")).toBeTruthy();
+    const [first] = classCombos(0);
+    await user.click(document.querySelector(`[data-combo="${first}"]`) as HTMLElement);
+    await user.click(screen.getByText("Continue"));
+    await user.click(screen.getByText("Build Tree Only"));
+    const range = sent()?.ipRange ?? [];
+    expect(classesOf(range).size).toBe(86);
+    expect(range.slice(0, 6)).toEqual([0, 1, 1, 1, 1, 1]);
   });
 });

@@ -1,6 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { classCombos, COMBINATION_CLASS, NUM_OF_COMBINATIONS } from "../../app/cards";
 import { integerOf, nextFieldText } from "./fieldText";
+import { gigabytes } from "./MemoryIndicator";
 import { paintClass, strokeMode, topPercentWeights } from "./rangePainting";
 import { rangeText } from "./rangeText";
 
@@ -79,4 +80,13 @@ describe("range painting", () => {
     expect(covered.size).toBe(classes);
     expect(weights.every((w) => w === 0 || w === 0.5)).toBe(true);
   });
+});
+
+test.each([
+  [0, "0"],
+  [1.5 * 1024 ** 3, "1.5"],
+  [16 * 1024 ** 3, "16"],
+  [1234567890, "1.15"],
+])("%d bytes show as %s GB", (bytes, text) => {
+  expect(gigabytes(bytes)).toBe(text);
 });

@@ -1,11 +1,29 @@
 // Starts the real program the way the end-to-end suite does, through
 // WebKitWebDriver with --automation, waits until the page answers commands
-// through the shell's channel, then ends the session, which closes the window.
-// Usage (on a display): node smoke_test.mjs PATH_TO_KELDOR
+// through the shell's channel and hears its events, then closes the window
+// while the solver trains: the program must end without a crash report.
+// Usage (on a display): node smoke_test.mjs PATH_TO_KELDOR PATH_TO_SPOT_JSON
 import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, existsSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 
 const program = process.argv[2];
+// A small river spot, trained until stopped.
+const spot = { ...JSON.parse(readFileSync(process.argv[3], "utf8")), targetExploitability: 0 };
+// The program's user folders (crash reports, desktop entry, web storage) stay here.
+const home = mkdtempSync(join(tmpdir(), "keldor-smoke-"));
+const environment = {
+  ...process.env,
+  XDG_STATE_HOME: join(home, "state"),
+  XDG_DATA_HOME: join(home, "data"),
+  XDG_CONFIG_HOME: join(home, "config"),
+  XDG_CACHE_HOME: join(home, "cache"),
+  // The locale that leaves WebKit's own language "C" unless the shell names one.
+  LANG: "C",
+  LC_ALL: "C",
+};
 let passed = 0;
 let failed = 0;
 
@@ -43,7 +61,7 @@ window.webkit.messageHandlers.keldor.postMessage({ cmd: name, args }).then(
   (text) => done({ ok: text }), (error) => done({ error: error.message }));`;
 
 const port = await freePort();
-const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore" });
+const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore", env: environment });
 const base = `http://127.0.0.1:${port}`;
 try {
   let session;
@@ -62,6 +80,8 @@ try {
   check("a WebDriver session starts the program", typeof id === "string", JSON.stringify(session));
   await call(base, "POST", `/session/${id}/url`, { url: "keldor-app://localhost/" });
   check("the page is served", (await call(base, "GET", `/session/${id}/title`)) === "Keldor", "no title");
+  const language = await call(base, "POST", `/session/${id}/execute/sync`, { script: "return navigator.language;", args: [] });
+  check("under LANG=C the page's language is English", language === "en", JSON.stringify(language));
   const invoke = (name, args) => call(base, "POST", `/session/${id}/execute/async`, { script: invokeScript, args: [name, args] });
 
   const memory = await invoke("get_total_system_memory", {});
@@ -80,13 +100,44 @@ try {
   });
   check("an update check without an endpoint finds none", event === "no update", JSON.stringify(event));
 
-  await call(base, "DELETE", `/session/${id}`);
-  check("ending the session closes the window", true, "");
+  await invoke("generate_hand_look_up_table", {});
+  for (let attempt = 0; attempt < 600; attempt += 1) {
+    if ((await invoke("look_up_table_generated", {})).ok === "true") break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const built = await invoke("build_post_flop_tree", { payload: spot });
+  check("a tree builds", Number(JSON.parse(built.ok)) > 0, JSON.stringify(built));
+  const progress = await call(base, "POST", `/session/${id}/execute/async`, {
+    script: `const done = arguments[0];
+      window.addEventListener("keldor:solver_iteration_complete", (e) => done(e.detail), { once: true });
+      window.webkit.messageHandlers.keldor.postMessage({ cmd: "solve_post_flop", args: {} });`,
+    args: [],
+  });
+  check("training reports progress as an event", typeof progress?.exploitability === "number", JSON.stringify(progress));
+  const running = await invoke("get_solver_exited", {});
+  check("training is running", running.ok === "false", JSON.stringify(running));
+
+  // The close button's path: the window closes while the solver trains.
+  await call(base, "POST", `/session/${id}/execute/sync`, {
+    script: `window.webkit.messageHandlers.keldor.postMessage({ cmd: "plugin:window|close", args: {} }); return 0;`,
+    args: [],
+  }).catch(() => {});
+  let gone = false;
+  for (let attempt = 0; attempt < 100 && !gone; attempt += 1) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    gone = await call(base, "GET", `/session/${id}/title`).then((value) => typeof value !== "string", () => true);
+  }
+  check("closing the window while training ends the program", gone, "the page still answers");
+  const reports = join(home, "state", "keldor", "crash-reports");
+  const left = existsSync(reports) ? readdirSync(reports) : [];
+  check("closing while training leaves no crash report", left.length === 0, left.join(", "));
 } catch (error) {
   failed += 1;
   console.log(`not ok smoke test: ${error}`);
 } finally {
   driver.kill();
+  // WebKit's helper processes may still be writing their caches as they go.
+  rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

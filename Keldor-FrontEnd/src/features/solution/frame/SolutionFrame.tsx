@@ -17,17 +17,21 @@ interface SolutionFrameProps {
 /** The window's page: title bar, the wide or narrow layout for its width, and the overlays. */
 export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
   const { width, height } = useWindowSize();
-  if (height < breakpoints.minHeight) return <HeightNotice />;
   const wide = width >= breakpoints.wideMinWidth;
+  // The view state lives above the notice, so a window briefly too low loses none of it.
   return (
     <SolutionViewProvider onOpenSetUp={onOpenSetUp}>
-      <div className={styles.frame}>
-        <TitleBar width={width} />
-        {wide ? <WideLayout tall={height > breakpoints.tallMinHeight} /> : <NarrowLayout />}
-        {children}
-        <LoadingOverlay />
-        <UpdateOverlay />
-      </div>
+      {height < breakpoints.minHeight ? (
+        <HeightNotice />
+      ) : (
+        <div className={styles.frame}>
+          <TitleBar width={width} />
+          {wide ? <WideLayout height={height} /> : <NarrowLayout />}
+          {children}
+          <LoadingOverlay />
+          <UpdateOverlay />
+        </div>
+      )}
     </SolutionViewProvider>
   );
 }

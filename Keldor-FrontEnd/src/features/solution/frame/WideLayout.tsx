@@ -1,3 +1,4 @@
+import { breakpoints } from "../../../theme/colors";
 import { ActionsPanel } from "../panels/ActionsPanel";
 import { MadeHands } from "../panels/MadeHands";
 import { MainPanel } from "../panels/MainPanel";
@@ -6,11 +7,12 @@ import { NodeStrip } from "../strip/NodeStrip";
 import styles from "./WideLayout.module.css";
 
 /** Strip and main panel on the left 60 %, actions, pocket hands and made hands on the right. */
-export function WideLayout({ tall }: { tall: boolean }) {
+export function WideLayout({ height }: { height: number }) {
+  const tall = height > breakpoints.tallMinHeight;
   return (
     <div className={styles.content}>
       <div className={styles.left}>
-        <NodeStrip height={tall ? 200 : 150} tall={tall} />
+        <NodeStrip height={tall ? 200 : 150} windowHeight={height} />
         <div className={styles.main}>
           <MainPanel />
         </div>

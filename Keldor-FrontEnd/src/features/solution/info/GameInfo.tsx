@@ -1,7 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { useAppSelector } from "../../../app/hooks";
 import { selectPostFlopStartingParams, selectSolvingMetadata } from "../../../app/solverSlice";
-import { colors } from "../../../theme/colors";
+import { breakpoints, colors } from "../../../theme/colors";
 import { fixed } from "../../../theme/format";
 import { CardFace } from "../ui/CardFace";
 import { cx } from "../ui/cx";
@@ -30,21 +30,23 @@ export function exploitabilityText(exploitability: number): string {
 }
 
 /** The board and how training stands; exploitability and time left stay in sight while solving. */
-export function GameInfo({ tall }: { tall: boolean }) {
+export function GameInfo({ windowHeight }: { windowHeight: number }) {
+  const showElapsed = windowHeight > breakpoints.tallMinHeight;
+  const spaced = windowHeight >= breakpoints.tallMinHeight;
   const { t } = useTranslation();
   const duration = useDuration();
   const { board } = useAppSelector(selectPostFlopStartingParams);
   const { elapsed, timeLeft, exploitability } = useAppSelector(selectSolvingMetadata);
   const secondary = [colors.secondary, colors.secondaryTwo] as const;
   return (
-    <div className={cx(styles.info, tall && styles.tall)}>
+    <div className={cx(styles.info, spaced && styles.tall)}>
       <div className={styles.board}>
         {[0, 1, 2, 3, 4].map((i) => (
           <CardFace key={i} card={board[i]} width={32} height={48} />
         ))}
       </div>
       <div className={styles.cards}>
-        {tall && (
+        {showElapsed && (
           <TwoPartLabel name={t("gameInfo.elapsed")} value={duration(elapsed)} colors={secondary} />
         )}
         <TwoPartLabel name={t("gameInfo.timeLeft")} value={duration(timeLeft)} colors={secondary} />

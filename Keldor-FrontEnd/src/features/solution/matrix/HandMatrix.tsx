@@ -1,7 +1,8 @@
-import { memo, useMemo } from "react";
+import { memo, useMemo, useRef, type CSSProperties } from "react";
 import type { PlayerActionsNode } from "../../../app/hostTypes";
 import { className } from "../../../app/cards";
 import { GRID_CLASSES } from "../grid";
+import { useElementSize } from "../hooks";
 import { combinationsByClass, nodeActionColors } from "../nodes";
 import { MatrixCell } from "./MatrixCell";
 import { colourScale, type MatrixMode, type MatrixView } from "./modes";
@@ -22,6 +23,12 @@ export interface HandMatrixProps {
 const NO_COMBOS: readonly never[] = [];
 const NO_COLORS: readonly string[] = [];
 
+// Class names scale with the cells, within what stays legible and what still fits.
+function cellFont(width: number, height: number) {
+  const size = Math.min(14, Math.max(8, Math.min(width * 0.0145, height * 0.021)));
+  return { "--cell-font": `${size.toFixed(1)}px` } as CSSProperties;
+}
+
 function veilOf(hand: number, hovered: number, locked: number | null): number {
   if (locked !== null) return hand === locked ? 0 : 0.75;
   return hand === hovered ? 0.35 : 0;
@@ -36,8 +43,10 @@ export const HandMatrix = memo(function HandMatrix(props: HandMatrixProps) {
   );
   const combos = node ? combinationsByClass(node) : undefined;
   const colors = node ? nodeActionColors(node) : NO_COLORS;
+  const box = useRef<HTMLDivElement>(null);
+  const { width, height } = useElementSize(box);
   return (
-    <div className={styles.matrix} style={{ gap }}>
+    <div ref={box} className={styles.matrix} style={{ gap, ...cellFont(width, height) }}>
       {GRID_CLASSES.map((hand) => {
         const entry = node?.isomorphicRange[hand];
         return (

@@ -1,5 +1,10 @@
+import { useTranslation } from "react-i18next";
 import { useController } from "../../../app/ControllerContext";
 import { isCardValue } from "../../../app/cards";
+import { useAppSelector } from "../../../app/hooks";
+import { isChanceNode } from "../../../app/hostTypes";
+import { selectGameNodes } from "../../../app/solverSlice";
+import { roundKey } from "./ChanceCard";
 import { BoardPicker } from "../../setup/BoardPicker";
 
 interface ChancePickerProps {
@@ -11,7 +16,10 @@ const NO_CARDS: readonly number[] = [];
 
 /** The board picker with room for one card: the card dealt at the chance node being edited. */
 export function ChancePicker({ picker, narrow }: ChancePickerProps) {
+  const { t } = useTranslation();
   const controller = useController();
+  const node = useAppSelector(selectGameNodes)[picker.editing ?? -1];
+  const street = isChanceNode(node) ? ` ${t(roundKey(node))}` : "";
   return (
     <BoardPicker
       open={picker.open}
@@ -19,6 +27,7 @@ export function ChancePicker({ picker, narrow }: ChancePickerProps) {
       startingCards={NO_CARDS}
       blockedCards={picker.blocked}
       narrow={narrow}
+      label={t("chanceSelector.select") + street}
       onClose={picker.close}
       onContinue={([card]) => {
         if (picker.editing !== null && isCardValue(card))

@@ -45,7 +45,7 @@ async function renderStrip(path: number[]) {
   store.dispatch(setGameNodeActionIdxHistory(path));
   const controller = new AppController(fake.host, store, i18n);
   await controller.updateLatestNodes();
-  renderWithProviders(<NodeStrip height={200} tall />, { i18n, store, controller });
+  renderWithProviders(<NodeStrip height={200} windowHeight={1000} />, { i18n, store, controller });
   const requested = () =>
     fake.calls.filter((c) => c.cmd === "get_hands_from_node").map((c) => c.args.actions);
   return { store, requested, user: userEvent.setup() };
@@ -74,7 +74,7 @@ describe("node strip", () => {
   test("a new chance node at the end opens the card picker without the board", async () => {
     const { user } = await renderStrip([1]);
     await user.click(screen.getAllByText("Check")[1] ?? document.body);
-    const picker = await screen.findByRole("dialog");
+    const picker = await screen.findByRole("dialog", { name: "Select Turn" });
     const card = (value: number) => picker.querySelector(`[data-card="${value}"]`);
     expect(BOARD.map((c) => card(c)?.hasAttribute("disabled"))).toEqual([true, true, true]);
     expect(card(4)?.hasAttribute("disabled")).toBe(false);

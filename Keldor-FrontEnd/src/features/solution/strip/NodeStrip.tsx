@@ -15,7 +15,7 @@ import { StripCards } from "./StripCards";
 import { revealChild, useStripScroll } from "./useStripScroll";
 
 /** The wide layout's strip: game info, then the nodes of the current path from the root. */
-export function NodeStrip({ height, tall }: { height: number; tall: boolean }) {
+export function NodeStrip({ height, windowHeight }: { height: number; windowHeight: number }) {
   const nodes = useAppSelector(selectGameNodes);
   const path = useAppSelector(selectGameNodeActionIdxHistory);
   const activeIdx = useAppSelector(selectActiveGameNodeIdx);
@@ -40,7 +40,7 @@ export function NodeStrip({ height, tall }: { height: number; tall: boolean }) {
   const chevron = { onStep: step, onHoverStart: startHover, onHoverEnd: stopHover };
   return (
     <div className={styles.strip} style={{ height }}>
-      <GameInfo tall={tall} />
+      <GameInfo windowHeight={windowHeight} />
       <Chevron direction={-1} {...chevron} />
       <div ref={ref} className={styles.scroller}>
         <StripCards nodes={nodes} path={path} activeIdx={activeIdx} onPick={picker.openAt} />

@@ -12,11 +12,38 @@ interface StrategyBarProps {
   style?: CSSProperties;
 }
 
+// The style sheet registers this many animated stops; a node has at most a handful of actions.
+const MAX_STOPS = 8;
+
 /** Each action takes its share of the summed weights (a sum of 0 counts as 1). */
 export function strategyShares(strategies: readonly StrategyEntry[]): number[] {
   const weights = strategies.map((s) => (s.weight !== null && s.weight > 0 ? s.weight : 0));
   const sum = weights.reduce((a, b) => a + b, 0) || 1;
   return weights.map((w) => w / sum);
+}
+
+/** The bar's segments as gradient stops: segment k runs from stop k to stop k + 1. */
+export function strategyGradient(
+  shares: readonly number[],
+  colors: readonly string[],
+  direction: "row" | "column",
+): CSSProperties {
+  const style: Record<string, string> = {};
+  const parts: string[] = [];
+  let end = 0;
+  shares.forEach((share, k) => {
+    const from = k === 0 ? "0%" : `var(--s${Math.min(k, MAX_STOPS)})`;
+    end += share;
+    if (k + 1 < shares.length)
+      style[`--s${Math.min(k + 1, MAX_STOPS)}`] = `${(end * 100).toFixed(2)}%`;
+    const to = k + 1 < shares.length ? `var(--s${Math.min(k + 1, MAX_STOPS)})` : "100%";
+    parts.push(`${colors[k] ?? "transparent"} ${from} ${to}`);
+  });
+  const toward = direction === "row" ? "to right" : "to top";
+  return {
+    ...style,
+    backgroundImage: parts.length ? `linear-gradient(${toward}, ${parts.join(", ")})` : "none",
+  };
 }
 
 export const StrategyBar = memo(function StrategyBar({
@@ -26,16 +53,6 @@ export const StrategyBar = memo(function StrategyBar({
   className,
   style,
 }: StrategyBarProps) {
-  const shares = strategyShares(strategies);
-  return (
-    <div className={cx(styles.bar, styles[direction], className)} style={style}>
-      {shares.map((share, k) => (
-        <div
-          key={k}
-          className={styles.segment}
-          style={{ flexGrow: share, background: colors[k] }}
-        />
-      ))}
-    </div>
-  );
+  const gradient = strategyGradient(strategyShares(strategies), colors, direction);
+  return <div className={cx(styles.bar, className)} style={{ ...style, ...gradient }} />;
 });

@@ -11,9 +11,8 @@
 // player, the board-free range combinations sorted by ascending seven-card
 // strength (ties in ascending combination index), so that every showdown
 // during training is a linear sweep with no sorting and no hand evaluation.
-// The lists of one tree live in one block, allocated whole at construction;
-// only the entries a list counts are ever read, so the block is left as the
-// allocator gives it and pages are committed as the build writes them.
+// The lists of one tree live in one block sized to hold exactly their
+// entries.
 
 #include <array>
 #include <cstdint>
@@ -49,8 +48,7 @@ using HandStrengthList = std::span<const HandStrengthStruct>;
 
 class HandStrengthTables {
  public:
-  // Every list of both players and every (turn, river) pair, empty. The
-  // block is 2 x 52 x 52 lists of 1326 entries (about 57 MB).
+  // Every list of both players and every (turn, river) pair, empty.
   HandStrengthTables();
 
   // The list of `player` (0 out of position, 1 in position) for the dealt turn
@@ -72,6 +70,7 @@ class HandStrengthTables {
   };
 
   std::unique_ptr<HandStrengthStruct[], FreeAlignedStorage> entries_;
+  AlignedUniquePtr<std::uint64_t[]> offsets_;  // per list, its first entry in the block
   AlignedUniquePtr<std::uint64_t[]> counts_;
 };
 

@@ -67,6 +67,19 @@ void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<flo
                       const AlignedDynamicFixedArray<float>& opponentReach,
                       const HandStrengthTables& strengthTables, const TerminalContext& context);
 
+// The payoff of a fold that happened before the river, on the board dealt so
+// far. Dealing the rest of the board out changes nothing but rounding: a pair
+// of hands that block neither each other nor the board is live on 45 turns
+// and 44 rivers, each dealt with chance 1/45 and 1/44, so its weight stays 1.
+// Writes `values` for every traverser hand that holds no card of `board`
+// (its undealt slots are NUM_OF_CARDS); when the opponent's reach on the
+// board is 0 the values keep what they hold.
+void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t traverser,
+                         const Board& board, const HandIndexMap& traverserIndexMap,
+                         const HandIndexMap& opponentIndexMap,
+                         const AlignedDynamicFixedArray<float>& opponentReach,
+                         const TerminalContext& context);
+
 // Raked showdown: values[e] = tying reach x tie + weaker reach x win +
 // stronger reach x lose for every traverser entry e. When the opponent's
 // total reach is 0 the values keep what they hold.

@@ -113,6 +113,21 @@ void visitNode(GameNode& node, OnTerminal onTerminal, OnChance onChance, OnDecis
 void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
                   const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach);
 
+// Values of a chance node: after a fold the rest of the board is not dealt
+// out (the tree still holds those deals, for node queries), as it would
+// change nothing but rounding; otherwise walkChance(), which deals each card.
+template <typename WalkChance>
+void chanceStep(const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
+                const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach,
+                WalkChance walkChance) {
+  if (path.betting.traverserFolded || path.betting.opponentFolded) {
+    evaluateFoldOnBoard(values, context.traverser, path.board, context.traverserIndexMap,
+                        context.opponentIndexMap, opponentReach, path.betting);
+    return;
+  }
+  walkChance();
+}
+
 // Runs task(0) .. task(count - 1) as tasks of `subflow` and joins them. The
 // last runs on the calling thread, which would otherwise only wait.
 template <typename Task>

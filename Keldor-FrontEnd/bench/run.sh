@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The page benchmark: builds the fixture harness for production, then measures it in Chromium.
+# Needs the flop recording first (tools/record-page-fixtures.sh at the repository's root).
+# Usage: bench/run.sh [spot folder] [path] [refreshes] [hovers]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+node node_modules/vite/bin/vite.js build --config bench/vite.config.ts --logLevel warn
+node bench/page-bench.mjs "$@"
