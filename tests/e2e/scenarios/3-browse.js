@@ -14,7 +14,7 @@ import {
   turnSpot,
   waitForGameInfo,
 } from "../lib/keldor.js";
-import { assert, settle, until, visibleAtCentre } from "../lib/ui.js";
+import { SHORT, assert, settle, until, visibleAtCentre } from "../lib/ui.js";
 
 export const title = "the node strip walks a solved turn spot and every view follows the node";
 
@@ -74,7 +74,10 @@ export async function run(app) {
   );
 
   // Read from the canvas itself: an element screenshot would scroll the sliding panels.
-  const chart = () => browser.execute(() => document.querySelector("canvas").toDataURL());
+  const chart = async () => {
+    await (await browser.$("canvas")).waitForExist({ timeout: SHORT });
+    return browser.execute(() => document.querySelector("canvas").toDataURL());
+  };
   await chooseTab(browser, "Equities");
   const facingBet = await view(browser, chart);
   await step(browser, chart, facingBet, () => selectPlayerCard(browser, 1), "Fold, Call, All-In");
