@@ -4,7 +4,9 @@
 import { spawn } from "node:child_process";
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { remote } from "webdriverio";
+import { keldorPid } from "./desktop.js";
 import { settle } from "./ui.js";
 
 const { KELDOR_BINARY, WEBDRIVER_PORT, E2E_ARTIFACTS } = process.env;
@@ -34,16 +36,22 @@ export class App {
         "webkitgtk:browserOptions": { binary: KELDOR_BINARY, args: ["--automation"] },
       },
     });
+    browser.keldorPid = await keldorPid();
     this.#sessions.push(browser);
     this.browser = browser;
     return browser;
   }
 
-  // Ends the current session; the driver closes the window and the program exits.
+  // Ends the current session; the driver closes the window and the program
+  // exits. One that has not ended a while later is ended here, so that the
+  // next scenario starts alone.
   async quit() {
     const browser = this.#sessions.pop();
     this.browser = this.#sessions.at(-1);
-    await browser?.deleteSession().catch(() => {});
+    if (!browser) return;
+    await browser.deleteSession().catch(() => {});
+    for (let tries = 0; tries < 50 && isRunning(browser.keldorPid); tries++) await sleep(100);
+    if (isRunning(browser.keldorPid)) process.kill(browser.keldorPid, "SIGKILL");
   }
 
   async quitAll() {
@@ -67,6 +75,15 @@ export class App {
     await mkdir(E2E_ARTIFACTS, { recursive: true });
     const name = [this.scenario, label].filter(Boolean).join("-");
     return path.join(E2E_ARTIFACTS, `${name}.${extension}`);
+  }
+}
+
+function isRunning(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
   }
 }
 

@@ -60,14 +60,20 @@ export async function activeWindow() {
 export async function keldorPid() {
   const binary = await realpath(keldorBinary);
   const marker = `KELDOR_E2E_RUN=${process.env.KELDOR_E2E_RUN}`;
+  let newest;
   for (const pid of await readdir("/proc")) {
     if (!/^\d+$/.test(pid)) continue;
     const exe = await readlink(`/proc/${pid}/exe`).catch(() => "");
     if (exe !== binary) continue;
     const environment = await readFile(`/proc/${pid}/environ`, "utf8").catch(() => "");
-    if (environment.split("\0").includes(marker)) return Number(pid);
+    if (!environment.split("\0").includes(marker)) continue;
+    // A copy still closing may linger for a moment: the newest is the one in use.
+    const stat = await readFile(`/proc/${pid}/stat`, "utf8").catch(() => "");
+    const started = Number(stat.split(") ")[1]?.split(" ")[19]);
+    if (!newest || started > newest.started) newest = { pid: Number(pid), started };
   }
-  throw new Error(`no running ${binary}`);
+  if (!newest) throw new Error(`no running ${binary}`);
+  return newest.pid;
 }
 
 // Starts the program a second time, as a user would, and waits for it to end.

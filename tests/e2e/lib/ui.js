@@ -106,6 +106,7 @@ export async function settle(browser, timeout = LONG) {
             done(
               document
                 .getAnimations()
+                .filter((animation) => animation.playState === "running")
                 .every((animation) => animation.effect?.getComputedTiming().endTime === Infinity),
             ),
           ),

@@ -1,5 +1,5 @@
 import { chooseLanguage, startKeldor } from "../lib/keldor.js";
-import { assert } from "../lib/ui.js";
+import { until } from "../lib/ui.js";
 
 export const title =
   "Japanese and Arabic re-render the texts, Arabic right to left, and stay chosen";
@@ -31,14 +31,23 @@ function menuTitle(browser) {
   });
 }
 
+// A language's texts load when it is first chosen, so the switch takes a moment.
 async function expectLanguage(browser, { lang, direction, script }) {
-  const shown = await menuTitle(browser);
   const side = direction === "rtl" ? "right" : "left";
-  assert(
-    shown.lang === lang && shown.direction === direction && shown.side === side,
-    `expected ${lang} ${direction} on the ${side}, the menu shows ${JSON.stringify(shown)}`,
+  let shown;
+  await until(
+    browser,
+    async () => {
+      shown = await menuTitle(browser);
+      return (
+        shown.lang === lang &&
+        shown.direction === direction &&
+        shown.side === side &&
+        script.test(shown.text)
+      );
+    },
+    () => `expected ${lang} ${direction} on the ${side}, the menu shows ${JSON.stringify(shown)}`,
   );
-  assert(script.test(shown.text), `the menu title reads "${shown.text}" in ${lang}`);
 }
 
 export async function run(app) {
