@@ -226,7 +226,9 @@ export async function playerCardCount(browser) {
 export async function chooseAction(browser, label) {
   const row = `(${stripCards})[last()]/div[@role="button"][.//span[normalize-space()=${literal(label)}]]`;
   const element = await browser.$(row);
-  await element.waitForClickable({ timeout: SHORT });
+  await element.waitForExist({ timeout: SHORT });
+  // The strip scrolls a new node into view first; the click brings the row in.
+  await settle(browser);
   await element.click();
 }
 
