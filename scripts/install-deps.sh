@@ -10,13 +10,14 @@ ENGINE_PACKAGES=(
   libtbb-dev libhwy-dev libeigen3-dev libbrotli-dev nlohmann-json3-dev
 )
 # The bridge's fuzzers, the shell (window, web view, updater, crash upload) and
-# the end-to-end suite (virtual display, WebDriver, fonts for every language;
-# input and screenshots of the real window on that display).
+# the end-to-end suite (virtual display, window manager, WebDriver, fonts for
+# every language; input, window list and screenshots of the real window on that
+# display).
 HOST_PACKAGES=(
   clang libclang-rt-14-dev
   libsodium-dev libcurl4-openssl-dev libasio-dev
   libwebkit2gtk-4.1-dev
-  webkit2gtk-driver xvfb xauth
+  webkit2gtk-driver xvfb xauth openbox
   xdotool imagemagick
   fonts-noto-core fonts-noto-cjk
 )
@@ -43,12 +44,14 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The page's packages, exactly as its lock file pins them; skipped while the
-# installed tree was made from the same lock file.
-frontend="$(cd "$(dirname "$0")/.." && pwd)/Keldor-FrontEnd"
-stamp="$frontend/node_modules/.installed-lock-sha256"
-lock_hash="$(sha256sum "$frontend/package-lock.json" | cut -d' ' -f1)"
-if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
-  (cd "$frontend" && npm ci --no-audit --no-fund --loglevel=error)
-  echo "$lock_hash" >"$stamp"
-fi
+# The page's and the end-to-end suite's packages, exactly as their lock files
+# pin them; each skipped while its installed tree was made from the same lock file.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+for project in "$root/Keldor-FrontEnd" "$root/tests/e2e"; do
+  stamp="$project/node_modules/.installed-lock-sha256"
+  lock_hash="$(sha256sum "$project/package-lock.json" | cut -d' ' -f1)"
+  if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_hash" ]; then
+    (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$lock_hash" >"$stamp"
+  fi
+done

@@ -96,23 +96,22 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   g_set_prgname("keldor");
   const std::filesystem::path program = program_path();
 
-  // WebDriver sessions start their own copies; they must not hand over to a
-  // window the user has open.
   auto guard = std::make_unique<SingleInstance>(std::filesystem::path(g_get_user_runtime_dir()) /
                                                     (std::string(config::kIdentifier) + ".sock"),
                                                 std::string(config::kIdentifier));
   WebViewWindow* window = nullptr;
   auto* events = new WindowEvents();  // lives as long as the process
-  if (!launch.automation) {
-    const bool first = guard->acquire(
-        launch.arguments, current_directory(), [&window, events](auto arguments, auto) {
-          post_to_main_thread([&window, events, arguments = std::move(arguments)] {
-            on_second_instance(*window, *events, arguments);
-          });
-        });
-    if (!first) {
-      ::_exit(0);
-    }
+  SingleInstance::Handler second_launch = [&window, events](auto arguments, auto) {
+    post_to_main_thread([&window, events, arguments = std::move(arguments)] {
+      on_second_instance(*window, *events, arguments);
+    });
+  };
+  if (launch.automation) {
+    // A WebDriver session's copy never hands over to a window the user has
+    // open, but while no other copy runs it is the one later launches reach.
+    guard->lead(std::move(second_launch));
+  } else if (!guard->acquire(launch.arguments, current_directory(), std::move(second_launch))) {
+    ::_exit(0);
   }
   at_orderly_exit([guard = guard.release()] { guard->release(); });
 

@@ -74,8 +74,7 @@ SingleInstance::~SingleInstance() {
   release();
 }
 
-bool SingleInstance::acquire(const std::vector<std::string>& arguments,
-                             const std::string& working_directory, Handler handler) {
+bool SingleInstance::lead(Handler handler) {
   const std::string lock_path = socket_path_.string() + ".lock";
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
@@ -85,6 +84,14 @@ bool SingleInstance::acquire(const std::vector<std::string>& arguments,
   if (lock_fd_ >= 0) {
     ::close(lock_fd_);
     lock_fd_ = -1;
+  }
+  return false;
+}
+
+bool SingleInstance::acquire(const std::vector<std::string>& arguments,
+                             const std::string& working_directory, Handler handler) {
+  if (lead(std::move(handler))) {
+    return true;
   }
   // The first instance may still be starting its listener: give it a moment.
   for (int attempt = 0; attempt < 50; ++attempt) {

@@ -28,6 +28,9 @@ class SingleInstance {
   // running instance took `arguments`.
   bool acquire(const std::vector<std::string>& arguments, const std::string& working_directory,
                Handler handler);
+  // True when this process became the first, as `acquire` does, but without
+  // handing anything over when another instance already is.
+  bool lead(Handler handler);
   // Lets the next launch be the first (before the program replaces itself).
   void release();
 

@@ -66,7 +66,13 @@ export function ResetLink() {
 }
 
 /** "Hands", "Equities", "Ranges"; choosing one also clears the locked class. */
-export function MainOptionTabs({ onRanges }: { onRanges?: () => void }) {
+export function MainOptionTabs({
+  onRanges,
+  width = "100%",
+}: {
+  onRanges?: () => void;
+  width?: number | string;
+}) {
   const { t } = useTranslation();
   const [{ mainOption }, update] = useSolutionView();
   const { onPress } = useHandFocus();
@@ -77,7 +83,7 @@ export function MainOptionTabs({ onRanges }: { onRanges?: () => void }) {
   };
   return (
     <TabStrip
-      width="100%"
+      width={width}
       options={OPTIONS.map((value) => ({ value, label: labels[value] }))}
       value={mainOption}
       onChange={(value) => {
@@ -106,7 +112,8 @@ export function MainPanel() {
           {mainOption === "EQUITY_CHART" ? <ChartControls /> : <MatrixControls />}
         </div>
         <div className={styles.right} style={{ width: 335 }}>
-          <MainOptionTabs />
+          {/* The tabs leave "Reset" the 50 px it has in the narrow layout. */}
+          <MainOptionTabs width={285} />
           <ResetLink />
         </div>
       </div>

@@ -1,0 +1,82 @@
+// What lies outside the web view: the program's windows as the window manager
+// lists them, native dialogs, and the program's process.
+import { readdir, readFile, readlink, realpath } from "node:fs/promises";
+import { keldorBinary, run } from "./app.js";
+import { SHORT } from "./ui.js";
+
+async function xdotool(...args) {
+  const out = await run("xdotool", args).catch(() => "");
+  return out.split("\n").filter(Boolean);
+}
+
+async function xprop(id, property) {
+  return run("xprop", ["-id", id, property]).catch(() => "");
+}
+
+// The program's top-level windows, each {id, width, height, dialog}.
+export async function keldorWindows() {
+  const ids = await xdotool("search", "--onlyvisible", "--pid", String(await keldorPid()));
+  return Promise.all(
+    ids.map(async (id) => {
+      const geometry = (await xdotool("getwindowgeometry", "--shell", id)).join("\n");
+      const size = (key) => Number(new RegExp(`${key}=(\\d+)`).exec(geometry)?.[1] ?? 0);
+      const type = await xprop(id, "_NET_WM_WINDOW_TYPE");
+      const transient = await xprop(id, "WM_TRANSIENT_FOR");
+      const dialog = type.includes("DIALOG") || transient.includes("window id");
+      return { id, width: size("WIDTH"), height: size("HEIGHT"), dialog };
+    }),
+  );
+}
+
+export async function mainWindow() {
+  const windows = (await keldorWindows()).filter((window) => !window.dialog);
+  return windows.sort((a, b) => b.width * b.height - a.width * a.height)[0];
+}
+
+export async function waitForDialog(browser, timeout = SHORT) {
+  let dialog;
+  await browser.waitUntil(
+    async () => (dialog = (await keldorWindows()).find((window) => window.dialog)),
+    { timeout, timeoutMsg: "no native dialog opened" },
+  );
+  return dialog;
+}
+
+// Presses a dialog's default button as a user would with the keyboard.
+export async function answerDialog(dialog, key = "Return") {
+  await run("xdotool", ["windowactivate", "--sync", dialog.id, "key", "--clearmodifiers", key]);
+}
+
+export async function isMinimized(id) {
+  return (await xprop(id, "_NET_WM_STATE")).includes("_NET_WM_STATE_HIDDEN");
+}
+
+export async function activeWindow() {
+  return (await xdotool("getactivewindow"))[0];
+}
+
+// The running program's process id: the one process of this program file that
+// this run started (its environment carries the run's marker).
+export async function keldorPid() {
+  const binary = await realpath(keldorBinary);
+  const marker = `KELDOR_E2E_RUN=${process.env.KELDOR_E2E_RUN}`;
+  let newest;
+  for (const pid of await readdir("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    const exe = await readlink(`/proc/${pid}/exe`).catch(() => "");
+    if (exe !== binary) continue;
+    const environment = await readFile(`/proc/${pid}/environ`, "utf8").catch(() => "");
+    if (!environment.split("\0").includes(marker)) continue;
+    // A copy still closing may linger for a moment: the newest is the one in use.
+    const stat = await readFile(`/proc/${pid}/stat`, "utf8").catch(() => "");
+    const started = Number(stat.split(") ")[1]?.split(" ")[19]);
+    if (!newest || started > newest.started) newest = { pid: Number(pid), started };
+  }
+  if (!newest) throw new Error(`no running ${binary}`);
+  return newest.pid;
+}
+
+// Starts the program a second time, as a user would, and waits for it to end.
+export function launchAgain(args) {
+  return run(keldorBinary, args, { timeout: SHORT });
+}

@@ -1,0 +1,57 @@
+// Runs the scenarios one after another, each against a freshly started program,
+// and ends with a plain "N passed, N failed" line. Arguments narrow the run to
+// the scenarios whose file names contain one of them.
+// Usage (normally through scripts/test-e2e.sh): node run.js [name...]
+import { readdir } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { App } from "./lib/app.js";
+
+const SCENARIO_TIMEOUT_MS = 6 * 60_000;
+
+const folder = path.join(path.dirname(fileURLToPath(import.meta.url)), "scenarios");
+const wanted = process.argv.slice(2);
+const files = (await readdir(folder))
+  .filter((file) => file.endsWith(".js"))
+  .filter((file) => wanted.length === 0 || wanted.some((word) => file.includes(word)))
+  .sort();
+
+let passed = 0;
+let failed = 0;
+for (const file of files) {
+  const name = path.basename(file, ".js");
+  const { title, run } = await import(pathToFileURL(path.join(folder, file)).href);
+  const app = new App(name);
+  const started = Date.now();
+  try {
+    await withTimeout(run(app), SCENARIO_TIMEOUT_MS);
+    passed += 1;
+    console.log(`ok   ${name}: ${title} (${seconds(started)})`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL ${name}: ${title} (${seconds(started)})`);
+    console.log(indent(error?.stack ?? String(error)));
+  } finally {
+    await app.screenshot().catch((error) => console.log(indent(`no screenshot: ${error}`)));
+    await app.quitAll();
+  }
+}
+
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 || files.length === 0 ? 1 : 0);
+
+function withTimeout(promise, ms) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`scenario still running after ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+function seconds(since) {
+  return `${((Date.now() - since) / 1000).toFixed(1)} s`;
+}
+
+function indent(text) {
+  return text.replace(/^/gm, "     ");
+}

@@ -1,0 +1,99 @@
+import { answerDialog, waitForDialog } from "../lib/desktop.js";
+import { dialogsAsked, forgetCommands, sentCommands } from "../lib/host.js";
+import {
+  PLAYERS,
+  chooseBoard,
+  clearRange,
+  enterSpot,
+  hugeFlopSpot,
+  memoryEstimate,
+  menuBoard,
+  menuButton,
+  paintTopRange,
+  riverSpot,
+  solveButton,
+  solveFromMenu,
+  startKeldor,
+  waitForGameInfo,
+} from "../lib/keldor.js";
+import { LONG, assert, click } from "../lib/ui.js";
+
+export const title =
+  "refused input shows its message and sends nothing; a spot too large for memory fails cleanly";
+
+const HOST_WORK = ["build_post_flop_tree", "estimate_post_flop_tree_size", "stop_post_flop"];
+
+const REFUSALS = [
+  {
+    what: "a card picked twice",
+    enter: async (browser) => {
+      // A second click on a picked card takes it off again.
+      await chooseBoard(browser, ["K♠", "7♥", "7♥", "2♦"]);
+      const board = (await menuBoard(browser)).join(" ");
+      assert(board === "K♠ 2♦", `the board shows ${board}`);
+    },
+    line: "Board - You must select a minimum of 3 cards for the board.",
+  },
+  {
+    what: "an empty range",
+    enter: async (browser) => {
+      await chooseBoard(browser, riverSpot.board);
+      await clearRange(browser, PLAYERS[0]);
+    },
+    line: "Out-Of-Position Range - You must have at least one hand in your range.",
+  },
+];
+
+async function expectDialog(app, browser, label, timeout) {
+  const dialog = await waitForDialog(browser, timeout);
+  await app.screenCapture(label);
+  const asked = (await dialogsAsked(browser)).at(-1);
+  await answerDialog(dialog);
+  return asked;
+}
+
+export async function run(app) {
+  const browser = await startKeldor(app);
+
+  for (const { what, enter, line } of REFUSALS) {
+    await enter(browser);
+    await forgetCommands(browser);
+    await menuButton(browser, "Build Tree Only");
+    const { message } = await expectDialog(app, browser, "refused");
+    const lines = message.split("\n");
+    assert(
+      lines[0] === "Please fix the following issues:" && lines[1] === "",
+      `${what}: ${message}`,
+    );
+    assert(lines.includes(`• ${line}`), `${what} gave the message:\n${message}`);
+    const sent = (await sentCommands(browser)).filter((command) => HOST_WORK.includes(command));
+    assert(sent.length === 0, `${what} still sent ${sent.join(", ")}`);
+  }
+
+  // Training a spot larger than the machine's memory fails with its own dialog.
+  await paintTopRange(browser, PLAYERS[0], 100);
+  await enterSpot(browser, hugeFlopSpot);
+  const { needed, total } = await memoryEstimate(browser);
+  assert(needed > total, `the spot needs ${needed} of ${total} bytes`);
+  await menuButton(browser, "Solve");
+  const warning = await expectDialog(app, browser, "memory-warning", LONG);
+  assert(
+    warning.title === "Over 80% of system memory used.",
+    `the build warned "${warning.title}"`,
+  );
+  await solveButton(browser);
+  const failure = await expectDialog(app, browser, "out-of-memory", LONG);
+  assert(failure.title === "Out Of Memory Error", `solving failed with "${failure.title}"`);
+  await waitForGameInfo(browser, (info) => info.button === "Solve", "the failed solve did not end");
+
+  // Still usable: a small spot builds and solves.
+  await click(browser, "New");
+  await enterSpot(browser, riverSpot);
+  await solveFromMenu(browser);
+  await waitForGameInfo(
+    browser,
+    (info) => info.button === "Solve" && info.exploitability <= riverSpot.target,
+    "the small spot did not solve after the failure",
+    LONG,
+  );
+}
