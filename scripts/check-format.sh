@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Fails when any tracked C++ file differs from what clang-format would write.
+# Fails when any tracked C++ file differs from what clang-format would write, or a
+# script of the host's and end-to-end tests from what prettier would write (the
+# page checks its own files).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -9,3 +11,7 @@ if ((${#files[@]} == 0)); then
 fi
 clang-format --dry-run -Werror "${files[@]}"
 echo "clang-format: ${#files[@]} files clean"
+
+prettier="$root/Keldor-FrontEnd/node_modules/.bin/prettier"
+"$prettier" --check --log-level warn 'src/**/*.mjs' 'tests/e2e/**/*.js'
+echo "prettier: host and end-to-end scripts clean"

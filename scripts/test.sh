@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test suite: the format
-# check, the page's checks, tests and build, the release build's tests with clang-tidy (the desktop program's among
-# them: its window smoke test starts the real binary on a virtual display of
-# its own), the solver bridge's fuzz targets for 30 seconds each, the address
-# and undefined behaviour sanitizer build's tests (the host's commands, crash
-# reports, updater and single-instance guard without the window, which WebKit
-# cannot run under the sanitizer), and the host-style interface tests under
-# the thread sanitizer (queries racing a running solve).
+# checks; the page's type check, lint, tests and build; the release build's
+# tests (the window smoke test among them starts the real binary on a virtual
+# display of its own) with clang-tidy and the bridge's fuzz targets for 30
+# seconds each; the address and undefined behaviour sanitizer build's tests (the
+# host's commands, crash reports, updater and single-instance guard without the
+# window, which WebKit cannot run under the sanitizer); the end-to-end scenarios
+# on the real window; and the host-style interface tests under the thread
+# sanitizer (queries racing a running solve).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -25,6 +26,9 @@ for flavour in release sanitize; do
     "$root/scripts/fuzz.sh" 30
   fi
 done
+
+echo "== end-to-end"
+"$root/scripts/test-e2e.sh"
 
 echo "== tsan build"
 "$root/scripts/build.sh" tsan interface_test
