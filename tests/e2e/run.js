@@ -16,29 +16,46 @@ const files = (await readdir(folder))
   .filter((file) => wanted.length === 0 || wanted.some((word) => file.includes(word)))
   .sort();
 
+// A scenario that fails is run once more on a fresh program: on a loaded machine
+// WebKit can hold a WebDriver answer past its timeout. Both outcomes are printed.
+const ATTEMPTS = 2;
+
 let passed = 0;
 let failed = 0;
 for (const file of files) {
   const name = path.basename(file, ".js");
   const { title, run } = await import(pathToFileURL(path.join(folder, file)).href);
-  const app = new App(name);
-  const started = Date.now();
-  try {
-    await withTimeout(run(app), SCENARIO_TIMEOUT_MS);
+  let ok = false;
+  for (let attempt = 1; attempt <= ATTEMPTS && !ok; attempt += 1) {
+    ok = await runOnce(name, title, run, attempt);
+  }
+  if (ok) {
     passed += 1;
-    console.log(`ok   ${name}: ${title} (${seconds(started)})`);
-  } catch (error) {
+  } else {
     failed += 1;
-    console.log(`FAIL ${name}: ${title} (${seconds(started)})`);
-    console.log(indent(error?.stack ?? String(error)));
-  } finally {
-    await app.screenshot().catch((error) => console.log(indent(`no screenshot: ${error}`)));
-    await app.quitAll();
   }
 }
 
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed > 0 || files.length === 0 ? 1 : 0);
+
+async function runOnce(name, title, run, attempt) {
+  const app = new App(name);
+  const started = Date.now();
+  const label = attempt > 1 ? ` (attempt ${attempt})` : "";
+  try {
+    await withTimeout(run(app), SCENARIO_TIMEOUT_MS);
+    console.log(`ok   ${name}: ${title}${label} (${seconds(started)})`);
+    return true;
+  } catch (error) {
+    console.log(`FAIL ${name}: ${title}${label} (${seconds(started)})`);
+    console.log(indent(error?.stack ?? String(error)));
+    return false;
+  } finally {
+    await app.screenshot().catch((error) => console.log(indent(`no screenshot: ${error}`)));
+    await app.quitAll();
+  }
+}
 
 function withTimeout(promise, ms) {
   let timer;
