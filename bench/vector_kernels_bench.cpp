@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -66,6 +67,41 @@ void weightedChildValueSum(Operands& operands, bool useSimd) {
       HANDS);
 }
 
+// Regret matching as training meets it: each visit reads another node's
+// regrets, which were last touched a whole traversal earlier and are cold.
+// The nodes together outgrow the last-level cache and are visited in a fixed
+// shuffled order, as a tree walk reaches arena blocks.
+void regretMatchingColdNodes(benchmark::State& state) {
+  constexpr std::uint64_t NODE_FLOATS = ACTIONS * HANDS;
+  constexpr std::uint64_t NODES = (std::uint64_t{256} << 20) / (NODE_FLOATS * sizeof(float));
+  const std::int64_t target = state.range(0);
+  if (target != 0) {
+    hwy::SetSupportedTargetsForTest(target);
+  }
+  std::vector<float> regrets(NODES * NODE_FLOATS);
+  std::mt19937 generator(11);
+  std::uniform_real_distribution<float> distribution(-1.0f, 1.0f);
+  for (float& regret : regrets) {
+    regret = distribution(generator);
+  }
+  std::vector<std::uint64_t> order(NODES);
+  for (std::uint64_t i = 0; i < NODES; ++i) {
+    order[i] = i;
+  }
+  std::shuffle(order.begin(), order.end(), generator);
+  std::vector<float> strategy(NODE_FLOATS);
+  std::uint64_t visit = 0;
+  for (auto _ : state) {
+    const float* nodeRegrets = regrets.data() + order[visit % NODES] * NODE_FLOATS;
+    (target != 0 ? VectorKernels::regretMatching : ScalarKernels::regretMatching)(
+        strategy.data(), nodeRegrets, HANDS, ACTIONS);
+    benchmark::ClobberMemory();
+    ++visit;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * NODE_FLOATS));
+  hwy::SetSupportedTargetsForTest(0);
+}
+
 // target 0 runs the scalar loops; any other value restricts Highway to it.
 void runKernel(benchmark::State& state, std::int64_t target, KernelCall kernel) {
   const bool useSimd = target != 0;
@@ -98,6 +134,9 @@ void registerBenchmarks() {
                                    target, kernel.call);
     }
   }
+  benchmark::RegisterBenchmark("regretMatchingColdNodes", regretMatchingColdNodes)
+      ->Arg(targets.front())
+      ->Arg(0);
 }
 
 }  // namespace

@@ -12,6 +12,21 @@ inline float positivePart(float regret) {
   return regret > 0.0f ? regret : 0.0f;
 }
 
+// Hand h of regretMatching: its positive regrets summed in action order, then
+// each action's share of them, or `uniform` when the sum is not positive.
+inline void regretMatchingOfHand(float* strategy, const float* regrets, std::uint64_t h,
+                                 std::uint64_t handCount, std::uint64_t actionCount,
+                                 float uniform) {
+  const std::uint64_t size = actionCount * handCount;
+  float sum = 0.0f;
+  for (std::uint64_t i = h; i < size; i += handCount) {
+    sum += positivePart(regrets[i]);
+  }
+  for (std::uint64_t i = h; i < size; i += handCount) {
+    strategy[i] = sum > 0.0f ? positivePart(regrets[i]) / sum : uniform;
+  }
+}
+
 // A positive regret is discounted by alpha, a negative one (and not-a-number)
 // by beta; a zero regret stays zero either way.
 inline float updatedRegret(float regret, float instant, float alpha, float beta) {

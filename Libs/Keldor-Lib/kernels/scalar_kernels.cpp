@@ -27,14 +27,7 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
                     std::uint64_t actionCount) {
   const float uniform = 1.0f / static_cast<float>(actionCount);
   for (std::uint64_t h = 0; h < handCount; ++h) {
-    float sum = 0.0f;
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      sum += KernelFormulas::positivePart(regrets[a * handCount + h]);
-    }
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      const std::uint64_t i = a * handCount + h;
-      strategy[i] = sum == 0.0f ? uniform : KernelFormulas::positivePart(regrets[i]) / sum;
-    }
+    KernelFormulas::regretMatchingOfHand(strategy, regrets, h, handCount, actionCount, uniform);
   }
 }
 

@@ -5,10 +5,10 @@
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "kernels/vector_kernels.cpp"
+#include <hwy/cache_control.h>
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
-#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
@@ -68,58 +68,43 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
   }
 }
 
-// Writes each action's positive regrets to its strategy row while summing them
-// per hand.
-HWY_INLINE void writePositiveRegrets(float* strategy, const float* regrets, float* sums,
-                                     std::uint64_t handCount, std::uint64_t actionCount) {
-  const FloatTag d;
-  const auto zero = hn::Zero(d);
-  const std::uint64_t whole = wholeVectorCount(handCount);
-  for (std::uint64_t a = 0; a < actionCount; ++a) {
-    const float* regretRow = regrets + a * handCount;
-    float* strategyRow = strategy + a * handCount;
-    for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
-      const auto regret = hn::LoadU(d, regretRow + h);
-      const auto positive = hn::IfThenElseZero(hn::Gt(regret, zero), regret);
-      hn::StoreU(positive, d, strategyRow + h);
-      hn::StoreU(hn::Add(hn::LoadU(d, sums + h), positive), d, sums + h);
-    }
-    for (std::uint64_t h = whole; h < handCount; ++h) {
-      const float positive = KernelFormulas::positivePart(regretRow[h]);
-      strategyRow[h] = positive;
-      sums[h] += positive;
-    }
-  }
+// How far ahead of its loads a kernel that streams cold node buffers asks for
+// their cache lines: 512 bytes, eight lines per row, was the fastest distance
+// on cold regrets (vector_kernels_bench, regretMatchingColdNodes).
+constexpr std::uint64_t PREFETCH_FLOATS = 128;
+
+// The vector form of KernelFormulas::positivePart: not-a-number becomes 0.
+HWY_INLINE FloatVector positivePart(FloatVector regret) {
+  return hn::IfThenElseZero(hn::Gt(regret, hn::Zero(FloatTag())), regret);
 }
 
-// Divides every strategy entry by its hand's sum, or plays uniformly where the
-// sum is not positive.
-HWY_INLINE void normalise(float* strategy, const float* sums, std::uint64_t handCount,
-                          std::uint64_t actionCount, float uniform) {
-  const FloatTag d;
-  const auto zero = hn::Zero(d);
-  const auto uniforms = hn::Set(d, uniform);
-  const std::uint64_t whole = wholeVectorCount(handCount);
-  for (std::uint64_t a = 0; a < actionCount; ++a) {
-    float* row = strategy + a * handCount;
-    for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
-      const auto sum = hn::LoadU(d, sums + h);
-      const auto share = hn::Div(hn::LoadU(d, row + h), sum);
-      hn::StoreU(hn::IfThenElse(hn::Gt(sum, zero), share, uniforms), d, row + h);
-    }
-    for (std::uint64_t h = whole; h < handCount; ++h) {
-      row[h] = sums[h] > 0.0f ? row[h] / sums[h] : uniform;
-    }
-  }
-}
-
+// A vector of hands at a time: the positive regrets summed in action order,
+// then each action's share written once. The second read of a hand's regrets
+// hits the lines the first one brought in, so the cold regrets stream through
+// once and no per-hand sums are stored.
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount) {
-  assert(handCount <= MAX_KERNEL_HANDS);
-  HWY_ALIGN float sums[MAX_KERNEL_HANDS];
-  std::fill_n(sums, handCount, 0.0f);
-  writePositiveRegrets(strategy, regrets, sums, handCount, actionCount);
-  normalise(strategy, sums, handCount, actionCount, 1.0f / static_cast<float>(actionCount));
+  const FloatTag d;
+  const auto zero = hn::Zero(d);
+  const float uniform = 1.0f / static_cast<float>(actionCount);
+  const auto uniforms = hn::Set(d, uniform);
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+    auto sum = zero;
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      hwy::Prefetch(regrets + a * handCount + h + PREFETCH_FLOATS);
+      sum = hn::Add(sum, positivePart(hn::LoadU(d, regrets + a * handCount + h)));
+    }
+    const auto positiveSum = hn::Gt(sum, zero);
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      const std::uint64_t i = a * handCount + h;
+      const auto share = hn::Div(positivePart(hn::LoadU(d, regrets + i)), sum);
+      hn::StoreU(hn::IfThenElse(positiveSum, share, uniforms), d, strategy + i);
+    }
+  }
+  for (std::uint64_t h = whole; h < handCount; ++h) {
+    KernelFormulas::regretMatchingOfHand(strategy, regrets, h, handCount, actionCount, uniform);
+  }
 }
 
 // A vector of hands at a time: their totals and trained flags over the
