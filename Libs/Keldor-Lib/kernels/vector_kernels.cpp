@@ -38,6 +38,11 @@ HWY_INLINE std::uint64_t wholeVectorCount(std::uint64_t count) {
   return count - count % lanes;
 }
 
+// How far ahead of its loads a kernel that streams cold node buffers asks for
+// their cache lines: 512 bytes, eight lines per row, was the fastest distance
+// on cold regrets (vector_kernels_bench, regretMatchingColdNodes).
+constexpr std::uint64_t PREFETCH_FLOATS = 128;
+
 void regretUpdate(float* regrets, const float* instant, std::uint64_t count, float alpha,
                   float beta) {
   const FloatTag d;
@@ -46,6 +51,7 @@ void regretUpdate(float* regrets, const float* instant, std::uint64_t count, flo
   const auto betas = hn::Set(d, beta);
   const std::uint64_t whole = wholeVectorCount(count);
   for (std::uint64_t i = 0; i < whole; i += hn::Lanes(d)) {
+    hwy::Prefetch(regrets + i + PREFETCH_FLOATS);
     const auto regret = hn::LoadU(d, regrets + i);
     const auto factor = hn::IfThenElse(hn::Gt(regret, zero), alphas, betas);
     hn::StoreU(multiplyAdd(regret, factor, hn::LoadU(d, instant + i)), d, regrets + i);
@@ -60,6 +66,7 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
   const auto gammas = hn::Set(d, gamma);
   const std::uint64_t whole = wholeVectorCount(count);
   for (std::uint64_t i = 0; i < whole; i += hn::Lanes(d)) {
+    hwy::Prefetch(sums + i + PREFETCH_FLOATS);
     const auto sum = multiplyAdd(hn::LoadU(d, sums + i), gammas, hn::LoadU(d, strategy + i));
     hn::StoreU(sum, d, sums + i);
   }
@@ -67,11 +74,6 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
     sums[i] = KernelFormulas::updatedStrategySum(sums[i], strategy[i], gamma);
   }
 }
-
-// How far ahead of its loads a kernel that streams cold node buffers asks for
-// their cache lines: 512 bytes, eight lines per row, was the fastest distance
-// on cold regrets (vector_kernels_bench, regretMatchingColdNodes).
-constexpr std::uint64_t PREFETCH_FLOATS = 128;
 
 // The vector form of KernelFormulas::positivePart: not-a-number becomes 0.
 HWY_INLINE FloatVector positivePart(FloatVector regret) {
@@ -299,6 +301,16 @@ void chanceValueSum(float* values, const VectorPool& pool, std::uint64_t handCou
 }
 
 }  // namespace VectorKernels
+
+void prefetch(const void* data, std::uint64_t bytes) {
+  constexpr std::uint64_t LINE_BYTES = 64;
+  const auto* first = static_cast<const char*>(data);
+  for (std::uint64_t offset = 0; offset < bytes; offset += LINE_BYTES) {
+    // Read access, kept in the second-level cache: the lines are wanted a
+    // little later, not by the next few loads.
+    __builtin_prefetch(first + offset, 0, 2);
+  }
+}
 
 namespace {
 

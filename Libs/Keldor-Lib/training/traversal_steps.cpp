@@ -46,6 +46,21 @@ std::uint64_t foldIndexOf(const PostFlopPlayerActionNode& node) {
                                     actions.begin());
 }
 
+void prefetchChildNodes(const PostFlopPlayerActionNode& node) {
+  const PostFlopPlayerActionNode::Children& children = node.getChildren();
+  for (const std::unique_ptr<GameNode>& child : children) {
+    prefetch(child.get(), sizeof(PostFlopPlayerActionNode));
+  }
+}
+
+void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
+  for (const std::unique_ptr<GameNode>& child : node.getChildren()) {
+    if (typeid(*child) == typeid(PostFlopPlayerActionNode)) {
+      static_cast<const PostFlopPlayerActionNode&>(*child).prefetchRegrets();
+    }
+  }
+}
+
 void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool dealsRiver,
                          const Board& board) {
   const CardValue turn = board[3];

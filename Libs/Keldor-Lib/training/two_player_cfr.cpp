@@ -183,9 +183,13 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
   const bool traverserActs = node.getPlayer() == context.traverser;
 
   node.allocateRegretBuffer();
+  // The children's objects arrive while this node's regrets are matched, and
+  // their regrets while the walk is busy with the first children.
+  prefetchChildNodes(node);
   ScratchFrame frame;
   AlignedDynamicFixedArray<float> strategy = frame.uninitialisedFloats(node.getStrategySize());
   node.currentStrategy(strategy, context.useSimd);
+  prefetchChildRegrets(node);
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);
 

@@ -102,6 +102,12 @@ void PostFlopPlayerActionNode::allocateRegretBuffer() {
   MemoryReport::adjustRangeBytes(oldBytes, bufferBytes);
 }
 
+void PostFlopPlayerActionNode::prefetchRegrets() const {
+  if (regretsAndStrategySums != nullptr) {
+    prefetch(regretsAndStrategySums, bufferBytes / 2);
+  }
+}
+
 void PostFlopPlayerActionNode::requireStrategySize(std::uint64_t size) const {
   if (size != getStrategySize()) {
     throw std::runtime_error("allStrategies size is wrong.");

@@ -99,6 +99,11 @@ void chanceValueSum(float* values, const VectorPool& pool, std::uint64_t handCou
 
 }  // namespace ScalarKernels
 
+// Asks the memory system for the cache lines of the `bytes` bytes at `data`
+// ahead of their use; a hint that changes no value, for memory that is cold
+// and will be read after some other work.
+void prefetch(const void* data, std::uint64_t bytes);
+
 // Array-level forms that choose the vector routine or the scalar loop
 // themselves.
 

@@ -81,6 +81,15 @@ std::uint64_t foldIndexOf(const PostFlopPlayerActionNode& node);
 void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool dealsRiver,
                          const Board& board);
 
+// Asks the memory system for the objects of `node`'s children, which a walk
+// reads one after the other once the node's own work is done.
+void prefetchChildNodes(const PostFlopPlayerActionNode& node);
+
+// Asks for the regrets of `node`'s children that are decisions, which their
+// visits start by reading; the child objects should be in cache by then
+// (prefetchChildNodes some work earlier).
+void prefetchChildRegrets(const PostFlopPlayerActionNode& node);
+
 // Runs `body`, turning any exception into the shared error flag.
 template <typename Body>
 void guardedStep(std::atomic<bool>& errorFlag, Body&& body) noexcept {

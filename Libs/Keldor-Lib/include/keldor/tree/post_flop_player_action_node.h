@@ -67,6 +67,10 @@ class PostFlopPlayerActionNode final : public GameNode {
   // room, and for a node without actions or hands.
   void allocateRegretBuffer();
 
+  // Asks the memory system for the regrets, which every visit starts by
+  // reading: a hint, nothing when the node has none yet. Takes no lock.
+  void prefetchRegrets() const;
+
   // Regret matching into `out` (A x H floats): each hand plays its actions in
   // proportion to their positive regrets, uniformly when it has none or the
   // node has no regrets yet. std::runtime_error when `out` has another size.
