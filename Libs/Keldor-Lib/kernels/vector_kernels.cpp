@@ -122,6 +122,8 @@ bool averageStrategy(float* strategy, const float* regrets, const float* sums,
     auto total = zero;
     auto trained = hn::MaskFromVec(zero);
     for (std::uint64_t a = 0; a < actionCount; ++a) {
+      hwy::Prefetch(sums + a * handCount + h + PREFETCH_FLOATS);
+      hwy::Prefetch(regrets + a * handCount + h + PREFETCH_FLOATS);
       total = hn::Add(total, hn::LoadU(d, sums + a * handCount + h));
       // Not "not equal", which is false for a not-a-number regret.
       const auto zeroRegret = hn::Eq(hn::LoadU(d, regrets + a * handCount + h), zero);

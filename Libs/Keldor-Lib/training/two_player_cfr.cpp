@@ -210,6 +210,8 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
     return;
   }
 
+  // The sums are cold; they arrive while the regrets are brought up to date.
+  node.prefetchStrategySums();
   AlignedDynamicFixedArray<float> instant = frame.uninitialisedFloats(node.getStrategySize());
   if (context.useSimd) {
     VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),

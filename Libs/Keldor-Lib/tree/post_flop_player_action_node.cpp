@@ -108,6 +108,12 @@ void PostFlopPlayerActionNode::prefetchRegrets() const {
   }
 }
 
+void PostFlopPlayerActionNode::prefetchStrategySums() const {
+  if (regretsAndStrategySums != nullptr) {
+    prefetch(regretsAndStrategySums + getStrategySize(), bufferBytes / 2);
+  }
+}
+
 void PostFlopPlayerActionNode::requireStrategySize(std::uint64_t size) const {
   if (size != getStrategySize()) {
     throw std::runtime_error("allStrategies size is wrong.");

@@ -67,9 +67,11 @@ class PostFlopPlayerActionNode final : public GameNode {
   // room, and for a node without actions or hands.
   void allocateRegretBuffer();
 
-  // Asks the memory system for the regrets, which every visit starts by
-  // reading: a hint, nothing when the node has none yet. Takes no lock.
+  // Ask the memory system for the regrets, which every visit starts by
+  // reading, or for the strategy sums ahead of their update: hints, nothing
+  // when the node has no buffer yet. They take no lock.
   void prefetchRegrets() const;
+  void prefetchStrategySums() const;
 
   // Regret matching into `out` (A x H floats): each hand plays its actions in
   // proportion to their positive regrets, uniformly when it has none or the
