@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
 
   std::printf("bench: spot %s, %d threads\n", spot.name.c_str(), options.threads);
   std::printf("bench: hand tables %.2f s, build %.2f s\n", tableSeconds, buildSeconds);
-  std::printf("bench: tree %.1f MB, arena %.1f MB (regrets and strategy sums %.1f MB)\n",
-              megabytes(treeBytes), megabytes(bufferBytes) * 1.01, megabytes(bufferBytes));
+  std::printf("bench: tree %.1f MB, arena %.1f MB of regrets and strategy sums\n",
+              megabytes(treeBytes), megabytes(bufferBytes));
   std::printf("bench: %llu iterations in %.2f s: %.2f iterations/s overall, %.2f training only\n",
               static_cast<unsigned long long>(log.iterations()), trainSeconds,
               static_cast<double>(log.iterations()) / trainSeconds, 1.0 / iterationSeconds);
