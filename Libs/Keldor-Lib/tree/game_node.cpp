@@ -1,5 +1,7 @@
 #include "keldor/tree/game_node.h"
 
+#include "keldor/tree/terminal_node.h"
+
 #include "node_pool.h"
 
 namespace Keldor {
@@ -10,6 +12,19 @@ void* GameNode::operator new(std::size_t size) {
 
 void GameNode::operator delete(void* block) noexcept {
   NodePool::release(block);
+}
+
+void GameNodeDeleter::operator()(GameNode* node) const noexcept {
+  if (node != &TerminalNode::shared()) {
+    delete node;
+  }
+}
+
+// Trees may be destroyed during static destruction, after this node: their
+// deleters only compare its address.
+TerminalNode& TerminalNode::shared() {
+  static TerminalNode node;
+  return node;
 }
 
 }  // namespace Keldor

@@ -70,8 +70,8 @@ void PostFlopPlayerActionNode::resizeChildList(std::uint64_t capacity) {
 // carries no spare capacity.
 template <typename Node, typename... Args>
 Node* PostFlopPlayerActionNode::appendChild(std::uint8_t code, std::uint64_t amount, Args... args) {
-  auto child = std::make_unique<Node>(args...);
-  Node* result = child.get();
+  OwnedGameNode child = makeChild<Node>(args...);
+  auto* result = static_cast<Node*>(child.get());
   SpinLockGuard guard(lock);
   if (actionCount == childCapacity) {
     resizeChildList(actionCount + 1);

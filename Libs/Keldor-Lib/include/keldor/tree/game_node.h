@@ -6,6 +6,7 @@
 // destroys its whole subtree.
 
 #include <cstddef>
+#include <memory>
 
 namespace Keldor {
 
@@ -22,5 +23,13 @@ class GameNode {
   static void* operator new(std::size_t size);
   static void operator delete(void* block) noexcept;
 };
+
+// Deletes a child node, except the terminal node that every tree shares
+// (TerminalNode::shared), which is never destroyed.
+struct GameNodeDeleter {
+  void operator()(GameNode* node) const noexcept;
+};
+
+using OwnedGameNode = std::unique_ptr<GameNode, GameNodeDeleter>;
 
 }  // namespace Keldor

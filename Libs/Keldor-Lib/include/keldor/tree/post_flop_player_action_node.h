@@ -38,7 +38,7 @@ class TerminalNode;
 
 class PostFlopPlayerActionNode final : public GameNode {
  public:
-  using Child = std::unique_ptr<GameNode>;
+  using Child = OwnedGameNode;
 
   explicit PostFlopPlayerActionNode(std::uint8_t player) : player(player) {}
   PostFlopPlayerActionNode(const PostFlopPlayerActionNode&) = delete;
