@@ -17,7 +17,7 @@
 //   --single-thread-iterations=K  iterations then trained on one thread for the
 //                               speedup figure (default 12; 0 skips it)
 //   --max-iterations=I          end training after I iterations (default: no
-//                               limit; at least 2 for the iteration figures),
+//                               limit; at least 2, for the iteration figures),
 //                               for runs of a fixed amount of work whose CPU
 //                               time can be compared on a busy machine
 //
@@ -33,12 +33,14 @@
 // exploitability check) and overall; the median iteration with and without
 // the check; the iteration and wall time (from the solve call, arena
 // reservation included) at which 1 %, 0.5 % and 0.3 % of the pot were first
-// reported; peak resident memory; the speedup of THREADS threads over one; the
-// median iteration against one read+write pass over the regret and
-// strategy-sum bytes on the same threads (the memory-bandwidth floor); and the
-// signature, which must not change from run to run on the same machine target
-// and thread count.
+// reported; peak resident memory, split into what the process held after the
+// hand tables and what the tree build, the arena and training added; the
+// speedup of THREADS threads over one; the median iteration against one
+// read+write pass over the regret and strategy-sum bytes on the same threads
+// (the memory-bandwidth floor); and the signature, which must not change from
+// run to run on the same machine target and thread count.
 
+#include <malloc.h>
 #include <tbb/global_control.h>
 
 #include <algorithm>
@@ -114,7 +116,8 @@ Options parseOptions(int argc, char** argv) {
       options.threads = std::stoi(std::string(arg));
     }
   }
-  if (positional == 0 || options.threads < 1 || options.signatureIteration % 10 != 0) {
+  if (positional == 0 || options.threads < 1 || options.signatureIteration % 10 != 0 ||
+      options.maxIterations == 1) {
     usage();
   }
   return options;
@@ -172,15 +175,25 @@ int main(int argc, char** argv) {
   Keldor::TwoPlusTwoAdapter evaluator;
   evaluator.generateTables(static_cast<std::uint64_t>(options.threads), "");
   const double tableSeconds = secondsSince(start);
+  // The generator's scratch, freed but still mapped, would count with the
+  // tables and then again nowhere, as the tree build reuses it.
+  malloc_trim(0);
+  const std::uint64_t tableResident = KeldorBench::residentBytes();
 
   Keldor::PostFlopGTOSolver solver(&evaluator, nullptr);
   start = std::chrono::steady_clock::now();
   const std::uint64_t treeBytes = solver.buildTree(spot.state, true);
   const double buildSeconds = secondsSince(start);
+  const std::uint64_t treeResident = KeldorBench::residentBytes();
   const std::uint64_t bufferBytes = solver.getBuiltTreeStats().regretBufferBytes.load();
 
   ConvergenceLog log(0);
+  // The first report comes once the arena is reserved, before any training.
+  std::uint64_t arenaResident = 0;
   train(solver, log, options.maxIterations, [&](const ConvergenceLog& progress) {
+    if (arenaResident == 0) {
+      arenaResident = KeldorBench::residentBytes();
+    }
     const bool signatureSeen = progress.iterations() > options.signatureIteration;
     return (signatureSeen && progress.latestExploitability() <= options.stopAt) ||
            progress.secondsSinceStart() >= options.maxSeconds;
@@ -194,8 +207,8 @@ int main(int argc, char** argv) {
 
   std::printf("bench: spot %s, %d threads\n", spot.name.c_str(), options.threads);
   std::printf("bench: hand tables %.2f s, build %.2f s\n", tableSeconds, buildSeconds);
-  std::printf("bench: tree %.1f MB, arena %.1f MB (regrets and strategy sums %.1f MB)\n",
-              megabytes(treeBytes), megabytes(bufferBytes) * 1.01, megabytes(bufferBytes));
+  std::printf("bench: tree %.1f MB, arena %.1f MB of regrets and strategy sums\n",
+              megabytes(treeBytes), megabytes(bufferBytes));
   std::printf("bench: %llu iterations in %.2f s: %.2f iterations/s overall, %.2f training only\n",
               static_cast<unsigned long long>(log.iterations()), trainSeconds,
               static_cast<double>(log.iterations()) / trainSeconds, 1.0 / iterationSeconds);
@@ -203,6 +216,11 @@ int main(int argc, char** argv) {
               iterationSeconds * 1e3, checkedIterationSeconds * 1e3);
   printMilestones(log);
   std::printf("bench: peak resident %.1f MB\n", megabytes(peakBytes));
+  std::printf(
+      "bench: resident after the hand tables %.1f MB, the tree build +%.1f MB, the arena +%.1f MB,"
+      " training +%.1f MB\n",
+      megabytes(tableResident), megabytes(treeResident - tableResident),
+      megabytes(arenaResident - treeResident), megabytes(peakBytes - arenaResident));
 
   if (options.singleThreadIterations > 0) {
     const double single =

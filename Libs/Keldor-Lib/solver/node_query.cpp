@@ -112,7 +112,7 @@ NodeWalkResult NodeQuery::collectNodeHands(NodeQueryResult& oop, NodeQueryResult
           record.strategy.at(choice * record.handCount + static_cast<std::uint64_t>(map[i]));
     }
   }
-  const std::uint32_t amount = action.getAmounts().at(choice);
+  const std::uint32_t amount = action.getAmounts()[choice];
   if (amount != 0) {
     (player == 0 ? oopStreetBet : ipStreetBet) = amount;
   }
@@ -189,7 +189,12 @@ NodeActionList NodeQuery::collectNodeActions(GameNode& node, std::span<const std
   }
   PostFlopPlayerActionNode& action = asActionNode(node);
   if (depth == path.size()) {
-    return {action.getPlayer(), PLAYER_ACTION_NODE, action.getActions(), action.getAmounts()};
+    const auto codes = action.getActions();
+    const auto amounts = action.getAmounts();
+    return {action.getPlayer(),
+            PLAYER_ACTION_NODE,
+            {codes.begin(), codes.end()},
+            {amounts.begin(), amounts.end()}};
   }
   const std::size_t choice = actionChoice(action, path[depth]);
   return collectNodeActions(*action.getChildren()[choice], path, board, representativeBoard,

@@ -21,7 +21,6 @@ namespace Keldor {
 namespace {
 
 constexpr double NO_EXPLOITABILITY_YET = std::numeric_limits<double>::max();
-constexpr double ARENA_HEADROOM = 1.01;
 constexpr double BYTES_PER_GIBIBYTE = 1024.0 * 1024.0 * 1024.0;
 constexpr const char* BUILD_FAILED =
     "PostFlopGTOSolver::buildTree - An uncaught exception has been thrown.";
@@ -209,8 +208,7 @@ double PostFlopGTOSolver::computeReachNormaliser() const {
 
 void PostFlopGTOSolver::reserveArena() const {
   const auto start = std::chrono::steady_clock::now();
-  LockedArena::reserve(static_cast<std::uint64_t>(
-      ARENA_HEADROOM * static_cast<double>(builtTreeStats_.regretBufferBytes.load())));
+  LockedArena::reserve(builtTreeStats_.regretBufferBytes.load());
   std::cout << "Buffer allocation took: " << millisecondsSince(start) << " ms\n";
 }
 

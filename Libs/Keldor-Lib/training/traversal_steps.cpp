@@ -47,14 +47,13 @@ std::uint64_t foldIndexOf(const PostFlopPlayerActionNode& node) {
 }
 
 void prefetchChildNodes(const PostFlopPlayerActionNode& node) {
-  const PostFlopPlayerActionNode::Children& children = node.getChildren();
-  for (const std::unique_ptr<GameNode>& child : children) {
+  for (const PostFlopPlayerActionNode::Child& child : node.getChildren()) {
     prefetch(child.get(), sizeof(PostFlopPlayerActionNode));
   }
 }
 
 void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
-  for (const std::unique_ptr<GameNode>& child : node.getChildren()) {
+  for (const PostFlopPlayerActionNode::Child& child : node.getChildren()) {
     if (typeid(*child) == typeid(PostFlopPlayerActionNode)) {
       static_cast<const PostFlopPlayerActionNode&>(*child).prefetchRegrets();
     }

@@ -14,10 +14,10 @@ Node* ChanceNode::emplaceChild(CardValue card, Args... args) {
   if (card < 1 || card > CARD_COUNT) {
     throw std::out_of_range("Index is out of range.");
   }
-  auto child = std::make_unique<Node>(args...);
-  Node* result = child.get();
+  OwnedGameNode child = makeChild<Node>(args...);
+  auto* result = static_cast<Node*>(child.get());
   // The replaced subtree is destroyed after the lock is released.
-  std::unique_ptr<GameNode> replaced;
+  OwnedGameNode replaced;
   {
     SpinLockGuard guard(lock);
     replaced = std::exchange(children[card - 1], std::move(child));

@@ -1,67 +1,30 @@
 #include "keldor/tree/game_node.h"
 
-#include <tbb/scalable_allocator.h>
+#include "keldor/tree/terminal_node.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <new>
+#include "node_pool.h"
 
 namespace Keldor {
-namespace {
-
-// The sanitizers see only the global allocator: under them nodes come from
-// it, so that a leaked, reused or raced node is still reported.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-
-void* takeRegion(std::intptr_t /*poolId*/, std::size_t& bytes) {
-  return std::malloc(bytes);
-}
-
-int giveRegionBack(std::intptr_t /*poolId*/, void* region, std::size_t /*bytes*/) {
-  std::free(region);
-  return 0;
-}
-
-// A tree is destroyed only when the next one is built, and the default
-// scalable pool would hand the regions of a destroyed tree back to the system
-// once they are empty, so that the next build pays a page fault for every
-// page of its nodes again. This pool keeps its regions for the next tree. It
-// lives as long as the process, since nodes may be destroyed during static
-// destruction.
-rml::MemoryPool& nodePool() {
-  static rml::MemoryPool* const pool = [] {
-    const rml::MemPoolPolicy policy(takeRegion, giveRegionBack, 0, false, true);
-    rml::MemoryPool* created = nullptr;
-    if (rml::pool_create_v1(0, &policy, &created) != rml::POOL_OK) {
-      throw std::bad_alloc();
-    }
-    return created;
-  }();
-  return *pool;
-}
-
-}  // namespace
 
 void* GameNode::operator new(std::size_t size) {
-  if constexpr (SANITIZED) {
-    return ::operator new(size);
-  }
-  if (void* block = rml::pool_malloc(&nodePool(), size)) {
-    return block;
-  }
-  throw std::bad_alloc();
+  return NodePool::allocate(size);
 }
 
 void GameNode::operator delete(void* block) noexcept {
-  if constexpr (SANITIZED) {
-    ::operator delete(block);
-  } else {
-    rml::pool_free(&nodePool(), block);
+  NodePool::release(block);
+}
+
+void GameNodeDeleter::operator()(GameNode* node) const noexcept {
+  if (node != &TerminalNode::shared()) {
+    delete node;
   }
+}
+
+// Trees may be destroyed during static destruction, after this node: their
+// deleters only compare its address.
+TerminalNode& TerminalNode::shared() {
+  static TerminalNode node;
+  return node;
 }
 
 }  // namespace Keldor

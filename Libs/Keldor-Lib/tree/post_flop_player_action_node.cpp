@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <limits>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "keldor/kernels/vector_kernels.h"
 #include "keldor/memory/locked_arena.h"
@@ -11,11 +14,14 @@
 #include "keldor/tree/chance_node.h"
 #include "keldor/tree/terminal_node.h"
 #include "node_memory.h"
+#include "node_pool.h"
 
 namespace Keldor {
 namespace {
 
 constexpr std::uint64_t EV_BYTES_PER_HAND = sizeof(std::uint16_t);
+constexpr std::uint64_t CHILD_BYTES =
+    sizeof(PostFlopPlayerActionNode::Child) + sizeof(std::uint32_t) + sizeof(std::uint8_t);
 
 // The upper half of the float's bit pattern, rounded to nearest with ties to
 // even in 32-bit unsigned arithmetic (the largest finite floats round up to
@@ -31,47 +37,72 @@ float fromBrainFloat(std::uint16_t stored) {
 
 }  // namespace
 
+// Destruction gives back only the expected-value bytes to the memory report.
 PostFlopPlayerActionNode::~PostFlopPlayerActionNode() {
-  if (evs) {
-    MemoryReport::adjustEvBytes(EV_BYTES_PER_HAND * evs.count(), 0);
+  dropEvs();
+  std::destroy_n(childSlots(), actionCount);
+  NodePool::release(childList);
+}
+
+void PostFlopPlayerActionNode::resizeChildList(std::uint64_t capacity) {
+  assert(capacity > actionCount);
+  if (capacity > std::numeric_limits<std::uint16_t>::max()) {
+    throw std::length_error("A decision has too many actions.");
   }
+  auto* list = static_cast<std::byte*>(NodePool::allocate(capacity * CHILD_BYTES));
+  auto* slots = reinterpret_cast<Child*>(list);
+  auto* amounts = reinterpret_cast<std::uint32_t*>(list + capacity * sizeof(Child));
+  auto* codes =
+      reinterpret_cast<std::uint8_t*>(list + capacity * (sizeof(Child) + sizeof(std::uint32_t)));
+  std::uninitialized_move_n(childSlots(), actionCount, slots);
+  std::destroy_n(childSlots(), actionCount);
+  std::uninitialized_copy_n(amountSlots(), actionCount, amounts);
+  std::uninitialized_copy_n(codeSlots(), actionCount, codes);
+  NodePool::release(childList);
+  MemoryReport::adjustMiscBytes(CHILD_BYTES * childCapacity, CHILD_BYTES * capacity);
+  childList = list;
+  childCapacity = static_cast<std::uint16_t>(capacity);
 }
 
-std::uint64_t PostFlopPlayerActionNode::childListBytes() const {
-  return actionCodes.capacity() * sizeof(std::uint8_t) +
-         children.capacity() * sizeof(std::unique_ptr<GameNode>) +
-         amounts.capacity() * sizeof(std::uint32_t);
-}
-
-// The three lists grow by exactly one element unless reserveChildren made
-// room, so they carry no spare capacity.
+// The list grows by exactly one child unless reserveChildren made room, so it
+// carries no spare capacity.
 template <typename Node, typename... Args>
 Node* PostFlopPlayerActionNode::appendChild(std::uint8_t code, std::uint64_t amount, Args... args) {
-  auto child = std::make_unique<Node>(args...);
-  Node* result = child.get();
+  OwnedGameNode child = makeChild<Node>(args...);
+  auto* result = static_cast<Node*>(child.get());
   SpinLockGuard guard(lock);
-  const std::uint64_t oldBytes = childListBytes();
-  actionCodes.reserve(actionCodes.size() + 1);
-  children.reserve(children.size() + 1);
-  amounts.reserve(amounts.size() + 1);
-  actionCodes.push_back(code);
-  children.push_back(std::move(child));
-  amounts.push_back(static_cast<std::uint32_t>(amount));
-  const std::uint64_t newBytes = childListBytes();
-  if (newBytes != oldBytes) {
-    MemoryReport::adjustMiscBytes(oldBytes, newBytes);
+  if (actionCount == childCapacity) {
+    resizeChildList(actionCount + 1);
   }
+  std::construct_at(childSlots() + actionCount, std::move(child));
+  std::construct_at(amountSlots() + actionCount, static_cast<std::uint32_t>(amount));
+  std::construct_at(codeSlots() + actionCount, code);
+  ++actionCount;
   countCreatedNode<Node>();
   return result;
 }
 
 void PostFlopPlayerActionNode::reserveChildren(std::uint64_t count) {
   SpinLockGuard guard(lock);
-  const std::uint64_t oldBytes = childListBytes();
-  actionCodes.reserve(count);
-  children.reserve(count);
-  amounts.reserve(count);
-  MemoryReport::adjustMiscBytes(oldBytes, childListBytes());
+  if (count > childCapacity) {
+    resizeChildList(count);
+  }
+}
+
+void PostFlopPlayerActionNode::setHandCount(std::uint16_t count) {
+  SpinLockGuard guard(lock);
+  if (count != handCount) {
+    dropEvs();
+  }
+  handCount = count;
+}
+
+void PostFlopPlayerActionNode::dropEvs() {
+  if (evs != nullptr) {
+    delete[] evs;
+    evs = nullptr;
+    MemoryReport::adjustEvBytes(EV_BYTES_PER_HAND * handCount, 0);
+  }
 }
 
 PostFlopPlayerActionNode* PostFlopPlayerActionNode::addActionChild(std::uint8_t code,
@@ -94,23 +125,19 @@ void PostFlopPlayerActionNode::allocateRegretBuffer() {
     return;
   }
   const std::uint64_t floats = 2 * getStrategySize();
-  float* buffer = LockedArena::allocate(floats);
-  const std::uint64_t oldBytes = bufferBytes;
-  regretsAndStrategySums = buffer;
-  bufferFloats = floats;
-  bufferBytes = floats * sizeof(float);
-  MemoryReport::adjustRangeBytes(oldBytes, bufferBytes);
+  regretsAndStrategySums = LockedArena::allocate(floats);
+  MemoryReport::adjustRangeBytes(0, floats * sizeof(float));
 }
 
 void PostFlopPlayerActionNode::prefetchRegrets() const {
   if (regretsAndStrategySums != nullptr) {
-    prefetch(regretsAndStrategySums, bufferBytes / 2);
+    prefetch(regretsAndStrategySums, getStrategySize() * sizeof(float));
   }
 }
 
 void PostFlopPlayerActionNode::prefetchStrategySums() const {
   if (regretsAndStrategySums != nullptr) {
-    prefetch(regretsAndStrategySums + getStrategySize(), bufferBytes / 2);
+    prefetch(regretsAndStrategySums + getStrategySize(), getStrategySize() * sizeof(float));
   }
 }
 
@@ -188,7 +215,7 @@ void PostFlopPlayerActionNode::updateStrategySums(std::span<const float> strateg
 AlignedDynamicFixedArray<float> PostFlopPlayerActionNode::getEvs() {
   SpinLockGuard guard(lock);
   AlignedDynamicFixedArray<float> values(handCount);
-  if (evs.count() == handCount) {
+  if (evs != nullptr) {
     for (std::uint64_t h = 0; h < handCount; ++h) {
       values[h] = fromBrainFloat(evs[h]);
     }
@@ -196,16 +223,17 @@ AlignedDynamicFixedArray<float> PostFlopPlayerActionNode::getEvs() {
   return values;
 }
 
+// Nothing reads the stored values with vector loads, so they take a plain
+// heap block: a 128-byte aligned one costs about 190 bytes of padding per
+// node, a third of a flop decision's values.
 void PostFlopPlayerActionNode::setEvs(std::span<const float> values) {
   SpinLockGuard guard(lock);
   if (values.size() != handCount) {
     throw std::invalid_argument("evs must be equal to the number of hands.");
   }
-  if (evs.count() != handCount) {
-    AlignedUniquePtr<std::uint16_t[]> storage(handCount);
-    const std::uint64_t oldBytes = EV_BYTES_PER_HAND * evs.count();
-    evs = std::move(storage);
-    MemoryReport::adjustEvBytes(oldBytes, EV_BYTES_PER_HAND * evs.count());
+  if (evs == nullptr && handCount > 0) {
+    evs = new std::uint16_t[handCount];
+    MemoryReport::adjustEvBytes(0, EV_BYTES_PER_HAND * handCount);
   }
   for (std::uint64_t h = 0; h < handCount; ++h) {
     evs[h] = toBrainFloat(values[h]);

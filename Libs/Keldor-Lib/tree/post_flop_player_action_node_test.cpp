@@ -1,5 +1,6 @@
 #include "keldor/tree/post_flop_player_action_node.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,8 +66,8 @@ TEST_F(PostFlopPlayerActionNodeTest, ChildrenKeepCodesAndLow32BitsOfAmounts) {
   ChanceNode* call = node.addChanceChild(2, 50, false);
   PostFlopPlayerActionNode* raise = node.addActionChild(5, (std::uint64_t{1} << 32) + 150, 0);
 
-  EXPECT_EQ(node.getActions(), (std::vector<std::uint8_t>{0, 2, 5}));
-  EXPECT_EQ(node.getAmounts(), (std::vector<std::uint32_t>{0, 50, 150}));
+  EXPECT_THAT(node.getActions(), testing::ElementsAre(0, 2, 5));
+  EXPECT_THAT(node.getAmounts(), testing::ElementsAre(0, 50, 150));
   ASSERT_EQ(node.getActionCount(), 3u);
   EXPECT_EQ(node.getChildren()[0].get(), fold);
   EXPECT_EQ(node.getChildren()[1].get(), call);

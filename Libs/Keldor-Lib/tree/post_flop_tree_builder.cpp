@@ -102,7 +102,7 @@ BuiltTreeStats PostFlopTreeBuilder::expandPlayerNode(const BuildContext& context
     for (std::size_t k = 0; k < actions.size(); ++k) {
       const ActiveGameState childState =
           state.afterAction(player, actions[k].code, actions[k].amount);
-      GameNode& child = actionNode == nullptr ? node : *actionNode->getChildren().at(k);
+      GameNode& child = actionNode == nullptr ? node : *actionNode->getChildren()[k];
       spawnChild(context, subflow, childStats, child, childState);
     }
   } catch (...) {

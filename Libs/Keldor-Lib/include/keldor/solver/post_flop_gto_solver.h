@@ -101,7 +101,8 @@ class PostFlopGTOSolver {
   double computeReachNormaliser() const;
 
   // Commits and locks the arena for the regrets and strategy sums of the
-  // built tree, with 1 % to spare.
+  // built tree. The build counts exactly the floats the decisions take, and
+  // the whole block is resident, so it has nothing to spare.
   void reserveArena() const;
 
   PostFlopStartingGameState state_;

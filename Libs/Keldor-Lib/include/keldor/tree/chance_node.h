@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "keldor/cards/cards.h"
 #include "keldor/memory/spin_lock.h"
@@ -20,7 +19,7 @@ class TerminalNode;
 class ChanceNode final : public GameNode {
  public:
   static constexpr std::size_t CARD_COUNT = 52;
-  using Children = std::array<std::unique_ptr<GameNode>, CARD_COUNT>;
+  using Children = std::array<OwnedGameNode, CARD_COUNT>;
 
   explicit ChanceNode(bool dealsRiver) : dealsRiver(dealsRiver) {}
 

@@ -6,6 +6,7 @@
 // destroys its whole subtree.
 
 #include <cstddef>
+#include <memory>
 
 namespace Keldor {
 
@@ -16,12 +17,19 @@ class GameNode {
   GameNode& operator=(const GameNode&) = delete;
   virtual ~GameNode() = default;
 
-  // A tree build allocates a million small nodes from every thread at once.
-  // Nodes come from a scalable allocator's pool with per-thread caches, so
-  // that the build scales instead of queueing on the process allocator,
-  // without replacing the allocator of the host that loads the engine.
+  // A tree build allocates a million small nodes from every thread at once:
+  // they come from the node pool, which scales across threads and wastes no
+  // header or rounding on them.
   static void* operator new(std::size_t size);
   static void operator delete(void* block) noexcept;
 };
+
+// Deletes a child node, except the terminal node that every tree shares
+// (TerminalNode::shared), which is never destroyed.
+struct GameNodeDeleter {
+  void operator()(GameNode* node) const noexcept;
+};
+
+using OwnedGameNode = std::unique_ptr<GameNode, GameNodeDeleter>;
 
 }  // namespace Keldor

@@ -15,14 +15,18 @@
 // query may read a node while the trainer updates it. allocateRegretBuffer and
 // the accessors take no lock: the tree's shape is complete before training and
 // each node is visited by one task per traversal.
+//
+// A tree holds hundreds of thousands of decisions, so a node is kept to 40
+// bytes and its child list to one pool block of 13 bytes per child: the
+// owning pointers, then the amounts, then the action codes (pointers first, so
+// every part stays aligned without padding).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "keldor/memory/aligned_dynamic_fixed_array.h"
-#include "keldor/memory/aligned_unique_ptr.h"
 #include "keldor/memory/spin_lock.h"
 #include "keldor/tree/discount_params.h"
 #include "keldor/tree/game_node.h"
@@ -34,9 +38,11 @@ class TerminalNode;
 
 class PostFlopPlayerActionNode final : public GameNode {
  public:
-  using Children = std::vector<std::unique_ptr<GameNode>>;
+  using Child = OwnedGameNode;
 
   explicit PostFlopPlayerActionNode(std::uint8_t player) : player(player) {}
+  PostFlopPlayerActionNode(const PostFlopPlayerActionNode&) = delete;
+  PostFlopPlayerActionNode& operator=(const PostFlopPlayerActionNode&) = delete;
   ~PostFlopPlayerActionNode() override;
 
   // Each appends a child reached by action `code`, the acting player's street
@@ -53,14 +59,15 @@ class PostFlopPlayerActionNode final : public GameNode {
   // when `count` children are added.
   void reserveChildren(std::uint64_t count);
 
-  std::uint64_t getActionCount() const { return actionCodes.size(); }
+  std::uint64_t getActionCount() const { return actionCount; }
   std::uint16_t getHandCount() const { return handCount; }
-  void setHandCount(std::uint16_t count) { handCount = count; }
+  // Stored expected values of another hand count are dropped.
+  void setHandCount(std::uint16_t count);
   std::uint8_t getPlayer() const { return player; }
   std::uint64_t getStrategySize() const { return getActionCount() * handCount; }
-  const std::vector<std::uint8_t>& getActions() const { return actionCodes; }
-  const Children& getChildren() const { return children; }
-  const std::vector<std::uint32_t>& getAmounts() const { return amounts; }
+  std::span<const std::uint8_t> getActions() const { return {codeSlots(), actionCount}; }
+  std::span<const Child> getChildren() const { return {childSlots(), actionCount}; }
+  std::span<const std::uint32_t> getAmounts() const { return {amountSlots(), actionCount}; }
 
   // Takes the zero-filled regret and strategy-sum block from the locked arena
   // unless the node already has one; std::bad_alloc when the arena has no
@@ -103,19 +110,32 @@ class PostFlopPlayerActionNode final : public GameNode {
  private:
   template <typename Node, typename... Args>
   Node* appendChild(std::uint8_t code, std::uint64_t amount, Args... args);
-  std::uint64_t childListBytes() const;
+  // Moves the child list into a block of `capacity` children (at least the
+  // current count).
+  void resizeChildList(std::uint64_t capacity);
+  void dropEvs();
   void requireStrategySize(std::uint64_t size) const;
 
-  std::uint64_t bufferBytes = 0;
+  Child* childSlots() const { return reinterpret_cast<Child*>(childList); }
+  std::uint32_t* amountSlots() const {
+    return reinterpret_cast<std::uint32_t*>(childList + childCapacity * sizeof(Child));
+  }
+  std::uint8_t* codeSlots() const {
+    return reinterpret_cast<std::uint8_t*>(childList +
+                                           childCapacity * (sizeof(Child) + sizeof(std::uint32_t)));
+  }
+
   float* regretsAndStrategySums = nullptr;
-  std::uint64_t bufferFloats = 0;
-  AlignedUniquePtr<std::uint16_t[]> evs;
-  std::vector<std::uint8_t> actionCodes;
-  Children children;
-  std::vector<std::uint32_t> amounts;
+  // handCount brain floats, or null.
+  std::uint16_t* evs = nullptr;
+  std::byte* childList = nullptr;
   std::uint16_t handCount = 0;
+  std::uint16_t actionCount = 0;
+  std::uint16_t childCapacity = 0;
   std::uint8_t player;
   SpinLock lock;
 };
+
+static_assert(sizeof(PostFlopPlayerActionNode) == 40, "a decision node is meant to take 40 bytes");
 
 }  // namespace Keldor
