@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <typeinfo>
@@ -137,15 +138,30 @@ void chanceStep(const TraversalContext& context, AlignedDynamicFixedArray<float>
   walkChance();
 }
 
-// Runs task(0) .. task(count - 1) as tasks of `subflow` and joins them. The
-// last runs on the calling thread, which would otherwise only wait.
-template <typename Task>
-void runAndJoin(tbb::task_group& subflow, std::uint64_t count, const Task& task) {
-  for (std::uint64_t i = 0; i + 1 < count; ++i) {
-    subflow.run([&task, i] { task(i); });
+// Runs task(0) .. task(count - 1) and joins them. Tasks for which
+// isLeaf(i) holds cost less than handing them to another thread and run on
+// the calling thread; the others become tasks of `subflow`, except the last,
+// which the calling thread runs too rather than only wait.
+template <typename Task, typename IsLeaf>
+void runAndJoin(tbb::task_group& subflow, std::uint64_t count, const Task& task,
+                const IsLeaf& isLeaf) {
+  std::uint64_t kept = count;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (isLeaf(i)) {
+      continue;
+    }
+    if (kept != count) {
+      subflow.run([&task, kept] { task(kept); });
+    }
+    kept = i;
   }
-  if (count > 0) {
-    task(count - 1);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (isLeaf(i)) {
+      task(i);
+    }
+  }
+  if (kept != count) {
+    task(kept);
   }
   subflow.wait();
 }
@@ -167,27 +183,37 @@ void walkActions(tbb::task_group& subflow, const TraversalContext& context,
   if (node.getHandCount() != (opponentActs ? opponentReach.count() : context.handCount)) {
     throw std::out_of_range("Index is out of range.");
   }
-  runAndJoin(subflow, node.getActionCount(), [&](std::uint64_t action) {
-    guardedStep(context.errorFlag, [&] {
-      GameNode& child = *node.getChildren()[action];
-      const TraversalPath childPath = path.afterAction(node, action, foldIndex, context.traverser);
-      tbb::task_group childSubflow;
-      if (!opponentActs) {
-        recurse(childSubflow, childValues[action], child, childPath, opponentReach);
-        return;
-      }
-      ScratchFrame frame;
-      AlignedDynamicFixedArray<float> reach = frame.uninitialisedFloats(opponentReach.count());
-      if (context.useSimd) {
-        VectorKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
-                                                   strategy.data(), reach.count(), action);
-      } else {
-        ScalarKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
-                                                   strategy.data(), reach.count(), action);
-      }
-      recurse(childSubflow, childValues[action], child, childPath, reach);
-    });
-  });
+  const auto isTerminal = [&node](std::uint64_t action) {
+    return typeid(*node.getChildren()[action]) == typeid(TerminalNode);
+  };
+  runAndJoin(
+      subflow, node.getActionCount(),
+      [&](std::uint64_t action) {
+        guardedStep(context.errorFlag, [&] {
+          GameNode& child = *node.getChildren()[action];
+          const TraversalPath childPath =
+              path.afterAction(node, action, foldIndex, context.traverser);
+          // A terminal spawns nothing, so it is handed this node's group
+          // instead of a group of its own.
+          std::optional<tbb::task_group> ownSubflow;
+          tbb::task_group& childSubflow = isTerminal(action) ? subflow : ownSubflow.emplace();
+          if (!opponentActs) {
+            recurse(childSubflow, childValues[action], child, childPath, opponentReach);
+            return;
+          }
+          ScratchFrame frame;
+          AlignedDynamicFixedArray<float> reach = frame.uninitialisedFloats(opponentReach.count());
+          if (context.useSimd) {
+            VectorKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
+                                                       strategy.data(), reach.count(), action);
+          } else {
+            ScalarKernels::reachTimesActionProbability(reach.data(), opponentReach.data(),
+                                                       strategy.data(), reach.count(), action);
+          }
+          recurse(childSubflow, childValues[action], child, childPath, reach);
+        });
+      },
+      isTerminal);
 }
 
 // The chance of each card a node deals: the cards not on the board and not
@@ -213,20 +239,25 @@ void walkChanceNode(tbb::task_group& subflow, const TraversalContext& context,
   }
 
   const std::vector<CardValue>& cards = context.isomorphism.getDealCards(dealsRiver, turn);
-  runAndJoin(subflow, cards.size(), [&](std::uint64_t index) {
-    const CardValue card = cards[index];
-    guardedStep(context.errorFlag, [&] {
-      GameNode* child = node.getChildren().at(card - 1).get();
-      if (child == nullptr) {
-        throw std::runtime_error("A dealt card has no subtree.");
-      }
-      ScratchFrame childFrame;
-      AlignedDynamicFixedArray<float> reach = childFrame.uninitialisedFloats(opponentReach.count());
-      reachTimesChanceWeight(reach, opponentReach, dealWeight(dealsRiver), context.useSimd);
-      tbb::task_group childSubflow;
-      recurse(childSubflow, pool[card - 1], *child, path.afterDeal(card, dealsRiver), reach);
-    });
-  });
+  const auto noLeaves = [](std::uint64_t) { return false; };
+  runAndJoin(
+      subflow, cards.size(),
+      [&](std::uint64_t index) {
+        const CardValue card = cards[index];
+        guardedStep(context.errorFlag, [&] {
+          GameNode* child = node.getChildren().at(card - 1).get();
+          if (child == nullptr) {
+            throw std::runtime_error("A dealt card has no subtree.");
+          }
+          ScratchFrame childFrame;
+          AlignedDynamicFixedArray<float> reach =
+              childFrame.uninitialisedFloats(opponentReach.count());
+          reachTimesChanceWeight(reach, opponentReach, dealWeight(dealsRiver), context.useSimd);
+          tbb::task_group childSubflow;
+          recurse(childSubflow, pool[card - 1], *child, path.afterDeal(card, dealsRiver), reach);
+        });
+      },
+      noLeaves);
 
   if (context.isomorphism.isActive()) {
     copyIsomorphicCards(pool, context, dealsRiver, path.board);
