@@ -53,9 +53,10 @@ void prefetchChildNodes(const PostFlopPlayerActionNode& node) {
 }
 
 void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
-  for (const PostFlopPlayerActionNode::Child& child : node.getChildren()) {
-    if (typeid(*child) == typeid(PostFlopPlayerActionNode)) {
-      static_cast<const PostFlopPlayerActionNode&>(*child).prefetchRegrets();
+  for (const PostFlopPlayerActionNode::Child& owned : node.getChildren()) {
+    const GameNode& child = *owned;
+    if (typeid(child) == typeid(PostFlopPlayerActionNode)) {
+      static_cast<const PostFlopPlayerActionNode&>(child).prefetchRegrets();
     }
   }
 }

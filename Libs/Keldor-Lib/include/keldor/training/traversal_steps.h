@@ -184,7 +184,8 @@ void walkActions(tbb::task_group& subflow, const TraversalContext& context,
     throw std::out_of_range("Index is out of range.");
   }
   const auto isTerminal = [&node](std::uint64_t action) {
-    return typeid(*node.getChildren()[action]) == typeid(TerminalNode);
+    const GameNode& child = *node.getChildren()[action];
+    return typeid(child) == typeid(TerminalNode);
   };
   runAndJoin(
       subflow, node.getActionCount(),
