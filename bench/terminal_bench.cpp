@@ -2,8 +2,9 @@
 // strength lists of a bench spot, built as the solver builds them, against
 // random opponent reach of which a quarter is exactly 0, as pruned strategies
 // leave it. Each benchmark iteration evaluates one (turn, river) pair for one
-// traverser, walking every pair of the spot and both traversers in turn, so
-// the lists come from memory as they do in training. Pin it to one core:
+// traverser, both traversers in turn; each pair serves a few evaluations in a
+// row, as the terminals under one river deal do in a traversal, before the
+// next pair's lists come from memory. Pin it to one core:
 //
 //   taskset -c 1 bench/terminal_bench [--spot=PATH] [--benchmark_filter=Showdown]
 
@@ -46,6 +47,7 @@ class QuietStdout {
 };
 
 constexpr std::size_t REACH_DRAWS = 8;
+constexpr std::size_t CALLS_PER_BOARD = 8;
 
 // Everything a terminal evaluation reads, for every river board of the spot.
 struct TerminalSetup {
@@ -104,7 +106,7 @@ void runTerminal(benchmark::State& state, const Keldor::TerminalContext& context
   std::size_t call = 0;
   for (auto _ : state) {
     const std::uint64_t traverser = call & 1;
-    const Board& board = s.boards[(call >> 1) % s.boards.size()];
+    const Board& board = s.boards[(call / CALLS_PER_BOARD) % s.boards.size()];
     const AlignedDynamicFixedArray<float>& reach =
         s.reach[1 - traverser][(call >> 1) % REACH_DRAWS];
     Keldor::evaluateTerminal(errorFlag, values[traverser], traverser, board,

@@ -88,6 +88,49 @@ std::uint64_t writeList(HandStrengthStruct* list, std::span<const std::uint64_t>
   return count;
 }
 
+// Strengths order as unsigned values, as the sort keys order them.
+std::uint32_t strengthOrder(const HandStrengthStruct& entry) {
+  return static_cast<std::uint32_t>(entry.strength);
+}
+
+// Marks `entry` of `opponent` as the entry that holds its two cards.
+void markSlots(std::array<std::uint16_t, NUM_OF_CARDS + 1>& slots, HandStrengthList opponent,
+               std::size_t entry) {
+  const HoleCards& cards = HOLE_CARD_COMBINATIONS[opponent[entry].handIndex];
+  slots[cards[0]] = static_cast<std::uint16_t>(1 + 2 * entry);
+  slots[cards[1]] = static_cast<std::uint16_t>(2 + 2 * entry);
+}
+
+std::array<std::uint16_t, 2> slotsOf(const std::array<std::uint16_t, NUM_OF_CARDS + 1>& slots,
+                                     const HandStrengthStruct& entry) {
+  const HoleCards& cards = HOLE_CARD_COMBINATIONS[entry.handIndex];
+  return {slots[cards[0]], slots[cards[1]]};
+}
+
+// The links of every entry of `own` into `opponent`: one merge upwards for the
+// weaker side, one downwards for the stronger side.
+void writeLinks(ShowdownLinks* links, HandStrengthList own, HandStrengthList opponent) {
+  std::array<std::uint16_t, NUM_OF_CARDS + 1> slots{};
+  std::size_t below = 0;
+  for (std::size_t t = 0; t < own.size(); ++t) {
+    for (; below < opponent.size() && strengthOrder(opponent[below]) < strengthOrder(own[t]);
+         ++below) {
+      markSlots(slots, opponent, below);
+    }
+    links[t].weaker = static_cast<std::uint16_t>(below);
+    links[t].weakerSlots = slotsOf(slots, own[t]);
+  }
+  slots.fill(NO_CARD_SLOT);
+  std::size_t above = opponent.size();
+  for (std::size_t t = own.size(); t-- > 0;) {
+    for (; above > 0 && strengthOrder(opponent[above - 1]) > strengthOrder(own[t]); --above) {
+      markSlots(slots, opponent, above - 1);
+    }
+    links[t].notStronger = static_cast<std::uint16_t>(above);
+    links[t].strongerSlots = slotsOf(slots, own[t]);
+  }
+}
+
 }  // namespace
 
 HandStrengthTables::HandStrengthTables() : offsets_(NUM_OF_LISTS), counts_(NUM_OF_LISTS) {}
@@ -103,6 +146,12 @@ HandStrengthList HandStrengthTables::list(std::uint64_t player, CardValue turn,
                                           CardValue river) const {
   const std::uint64_t index = listIndex(player, turn, river);
   return {entries_.get() + offsets_[index], counts_[index]};
+}
+
+ShowdownLinksList HandStrengthTables::links(std::uint64_t player, CardValue turn,
+                                            CardValue river) const {
+  const std::uint64_t index = listIndex(player, turn, river);
+  return {links_.get() + offsets_[index], counts_[index]};
 }
 
 std::uint64_t handCount(const HandIndexMap& map) {
@@ -180,6 +229,8 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
   }
   tables.entries_.reset(
       detail::allocateAlignedStorage<HandStrengthStruct>(std::max<std::uint64_t>(entryCount, 1)));
+  tables.links_.reset(
+      detail::allocateAlignedStorage<ShowdownLinks>(std::max<std::uint64_t>(entryCount, 1)));
 
   // Turns are independent and write lists of their own.
   const std::span<const std::uint16_t> live(candidates.data(), candidateCount);
@@ -203,6 +254,11 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
         [[maybe_unused]] const std::uint64_t written =
             writeList(tables.entries_.get() + tables.offsets_[index], sorted, *playerMaps[player]);
         assert(written == tables.counts_[index]);
+      }
+      for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
+        const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
+        writeLinks(tables.links_.get() + tables.offsets_[index], tables.list(player, turn, river),
+                   tables.list(1 - player, turn, river));
       }
     }
   });
