@@ -1,9 +1,9 @@
 // The river terminal kernels (unraked and raked showdowns, folds) on the
 // strength lists of a bench spot, built as the solver builds them, against
-// random opponent reach of which a quarter is exactly 0, as pruned strategies
-// leave it. Each benchmark iteration evaluates one (turn, river) pair for one
-// traverser, both traversers in turn; each pair serves a few evaluations in a
-// row, as the terminals under one river deal do in a traversal, before the
+// random opponent reach of which half is exactly 0 and, in a fifth of the
+// calls, all of it, about as a training traversal of the spot meets it. Each benchmark iteration
+// evaluates one (turn, river) pair for one traverser, both traversers in turn; each pair serves a
+// few evaluations in a row, as the terminals under one river deal do in a traversal, before the
 // next pair's lists come from memory. Pin it to one core:
 //
 //   taskset -c 1 bench/terminal_bench [--spot=PATH] [--benchmark_filter=Showdown]
@@ -46,7 +46,8 @@ class QuietStdout {
   std::streambuf* saved_;
 };
 
-constexpr std::size_t REACH_DRAWS = 8;
+constexpr std::size_t REACH_DRAWS = 10;
+constexpr std::size_t EMPTY_DRAW_EVERY = 5;
 constexpr std::size_t CALLS_PER_BOARD = 8;
 
 // Everything a terminal evaluation reads, for every river board of the spot.
@@ -84,7 +85,7 @@ struct TerminalSetup {
         AlignedDynamicFixedArray<float> values(handCounts[player]);
         for (float& r : values) {
           const float value = share(random);
-          r = value < 0.25F ? 0.0F : value;
+          r = value < 0.5F || draw % EMPTY_DRAW_EVERY == 0 ? 0.0F : value;
         }
         reach[player].push_back(std::move(values));
       }

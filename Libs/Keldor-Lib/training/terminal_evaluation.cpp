@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <exception>
 #include <stdexcept>
@@ -54,6 +55,19 @@ class ReachReader {
  private:
   const AlignedDynamicFixedArray<float>& reach_;
 };
+
+// Whether any range index holds reach. A good share of the terminals a
+// traversal meets have none at all on the opponent's side (every hand that
+// could be there has left the line), and this check is one vectorised pass over
+// the reach row, far cheaper than the sweeps it spares. Reach is never
+// negative, so a zero bit pattern is the only way to hold no reach.
+bool holdsReach(const AlignedDynamicFixedArray<float>& reach) {
+  std::uint32_t bits = 0;
+  for (const float r : reach) {
+    bits |= std::bit_cast<std::uint32_t>(r);
+  }
+  return bits != 0;
+}
 
 // The whole opponent list's reach per card. Entries without reach are added
 // too: adding 0 changes no sum, and skipping them costs a mispredicted branch
@@ -146,7 +160,11 @@ float foldPayoff(const TerminalContext& context, std::uint64_t traverser) {
 // Pays `payoff` per unit of blocker-free opponent reach, whatever the strengths.
 void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
                   HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
-                  const ReachReader& reach, float payoff) {
+                  const AlignedDynamicFixedArray<float>& opponentReach, float payoff) {
+  if (!holdsReach(opponentReach)) {
+    return;
+  }
+  const ReachReader reach(opponentReach);
   const CardSums opponent = opponentSums(opponentList, reach);
   if (opponent.total == 0.0F) {
     return;
@@ -223,8 +241,8 @@ void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<flo
     const HandStrengthList traverserList = strengthTables.list(traverser, board[3], board[4]);
     const HandStrengthList opponentList = strengthTables.list(1 - traverser, board[3], board[4]);
     if (context.opponentFolded || context.traverserFolded) {
-      evaluateFold(values, traverserList, opponentList, opponentIndexMap,
-                   ReachReader(opponentReach), foldPayoff(context, traverser));
+      evaluateFold(values, traverserList, opponentList, opponentIndexMap, opponentReach,
+                   foldPayoff(context, traverser));
       return;
     }
     const ShowdownPayoffs payoffs =
@@ -248,6 +266,9 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
                       const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
                       float tie) {
   assert(traverserLinks.size() == traverserList.size());
+  if (!holdsReach(opponentReach)) {
+    return;
+  }
   const ReachReader reach(opponentReach);
   const CardSums full = opponentSums(opponentList, reach);
   if (full.total == 0.0F) {
@@ -275,6 +296,13 @@ void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengt
                             const AlignedDynamicFixedArray<float>& opponentReach, float win,
                             float lose) {
   assert(traverserLinks.size() == traverserList.size());
+  if (!holdsReach(opponentReach)) {
+    // What the sweeps below would write: 0 x win + 0 x lose.
+    for (const HandStrengthStruct& entry : traverserList) {
+      valueAt(values, entry.rangeIndex) = 0.0F;
+    }
+    return;
+  }
   const ReachReader reach(opponentReach);
   RunningReach weaker;
   RunningReach stronger;
