@@ -12,7 +12,7 @@
 
 #include <array>
 #include <atomic>
-#include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -162,8 +162,13 @@ int main(int argc, char** argv) {
   }
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
-  setup();
-  benchmark::RunSpecifiedBenchmarks();
+  try {
+    setup();
+    benchmark::RunSpecifiedBenchmarks();
+  } catch (const std::exception& error) {
+    std::cerr << "terminal_bench: " << error.what() << "\n";
+    return 1;
+  }
   benchmark::Shutdown();
   return 0;
 }

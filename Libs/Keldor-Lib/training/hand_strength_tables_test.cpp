@@ -158,9 +158,9 @@ class StrengthListsTest : public testing::Test {
       std::array<std::uint16_t, 2> weakerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
       std::array<std::uint16_t, 2> strongerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
       const HoleCards& own = HOLE_CARD_COMBINATIONS[list[t].handIndex];
-      for (std::size_t o = 0; o < opponent.size(); ++o) {
-        weaker += strength(opponent[o]) < strength(list[t]) ? 1 : 0;
-        notStronger += strength(opponent[o]) <= strength(list[t]) ? 1 : 0;
+      for (const HandStrengthStruct& other : opponent) {
+        weaker += strength(other) < strength(list[t]) ? 1 : 0;
+        notStronger += strength(other) <= strength(list[t]) ? 1 : 0;
       }
       for (std::size_t o = 0; o < opponent.size(); ++o) {
         const HoleCards& cards = HOLE_CARD_COMBINATIONS[opponent[o].handIndex];
