@@ -81,30 +81,26 @@ std::uint64_t writeList(HandStrengthStruct* list, std::span<const std::uint64_t>
   for (const std::uint64_t key : keys) {
     const auto handIndex = static_cast<std::uint16_t>(key & 0xFFFF);
     if (map[handIndex] != NOT_IN_RANGE) {
-      const auto strength = static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 16));
-      list[count++] = {strength, handIndex, map[handIndex]};
+      // Real strengths fit 16 bits; a table never generated (every rank 0)
+      // wraps to the same value for every hand, so the order stands.
+      const auto strength = static_cast<std::uint16_t>(key >> 16);
+      list[count++] = {strength, handIndex, map[handIndex], HOLE_CARD_COMBINATIONS[handIndex]};
     }
   }
   return count;
 }
 
-// Strengths order as unsigned values, as the sort keys order them.
-std::uint32_t strengthOrder(const HandStrengthStruct& entry) {
-  return static_cast<std::uint32_t>(entry.strength);
-}
-
 // Marks `entry` of `opponent` as the entry that holds its two cards.
 void markSlots(std::array<std::uint16_t, NUM_OF_CARDS + 1>& slots, HandStrengthList opponent,
                std::size_t entry) {
-  const HoleCards& cards = HOLE_CARD_COMBINATIONS[opponent[entry].handIndex];
+  const HoleCards& cards = opponent[entry].cards;
   slots[cards[0]] = static_cast<std::uint16_t>(1 + 2 * entry);
   slots[cards[1]] = static_cast<std::uint16_t>(2 + 2 * entry);
 }
 
 std::array<std::uint16_t, 2> slotsOf(const std::array<std::uint16_t, NUM_OF_CARDS + 1>& slots,
                                      const HandStrengthStruct& entry) {
-  const HoleCards& cards = HOLE_CARD_COMBINATIONS[entry.handIndex];
-  return {slots[cards[0]], slots[cards[1]]};
+  return {slots[entry.cards[0]], slots[entry.cards[1]]};
 }
 
 // The links of every entry of `own` into `opponent`: one merge upwards for the
@@ -113,8 +109,7 @@ void writeLinks(ShowdownLinks* links, HandStrengthList own, HandStrengthList opp
   std::array<std::uint16_t, NUM_OF_CARDS + 1> slots{};
   std::size_t below = 0;
   for (std::size_t t = 0; t < own.size(); ++t) {
-    for (; below < opponent.size() && strengthOrder(opponent[below]) < strengthOrder(own[t]);
-         ++below) {
+    for (; below < opponent.size() && opponent[below].strength < own[t].strength; ++below) {
       markSlots(slots, opponent, below);
     }
     links[t].weaker = static_cast<std::uint16_t>(below);
@@ -123,7 +118,7 @@ void writeLinks(ShowdownLinks* links, HandStrengthList own, HandStrengthList opp
   slots.fill(NO_CARD_SLOT);
   std::size_t above = opponent.size();
   for (std::size_t t = own.size(); t-- > 0;) {
-    for (; above > 0 && strengthOrder(opponent[above - 1]) > strengthOrder(own[t]); --above) {
+    for (; above > 0 && opponent[above - 1].strength > own[t].strength; --above) {
       markSlots(slots, opponent, above - 1);
     }
     links[t].notStronger = static_cast<std::uint16_t>(above);

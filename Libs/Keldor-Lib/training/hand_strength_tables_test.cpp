@@ -128,6 +128,7 @@ class StrengthListsTest : public testing::Test {
       const HandStrengthStruct& e = list[k];
       members.push_back(e.handIndex);
       EXPECT_EQ(e.rangeIndex, map[e.handIndex]);
+      EXPECT_EQ(e.cards, HOLE_CARD_COMBINATIONS[e.handIndex]);
       if (k > 0) {
         const auto previous = static_cast<std::uint32_t>(list[k - 1].strength);
         const auto current = static_cast<std::uint32_t>(e.strength);
@@ -149,9 +150,7 @@ class StrengthListsTest : public testing::Test {
   static void checkLinks(HandStrengthList list, ShowdownLinksList links,
                          HandStrengthList opponent) {
     ASSERT_EQ(links.size(), list.size());
-    const auto strength = [](const HandStrengthStruct& e) {
-      return static_cast<std::uint32_t>(e.strength);
-    };
+    const auto strength = [](const HandStrengthStruct& e) { return e.strength; };
     for (std::size_t t = 0; t < list.size(); ++t) {
       std::uint16_t weaker = 0;
       std::uint16_t notStronger = 0;
@@ -201,7 +200,8 @@ TEST_F(StrengthListsTest, NeverGeneratedRankTableMakesEveryHandTieInCombinationO
   checkEveryPair(state, test::zeroHandRanks(), false);
   const HandStrengthList list = tables_.list(0, card("2c"), card("Ac"));
   ASSERT_FALSE(list.empty());
-  EXPECT_TRUE(std::ranges::all_of(list, [](const auto& e) { return e.strength == -4096; }));
+  EXPECT_TRUE(
+      std::ranges::all_of(list, [&](const auto& e) { return e.strength == list[0].strength; }));
 }
 
 TEST_F(StrengthListsTest, RangeBlockedByTheFlopHasNoHandsAndEmptyLists) {

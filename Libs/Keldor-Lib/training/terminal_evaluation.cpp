@@ -26,9 +26,12 @@ struct CardSums {
 
   // The set's reach that shares no card with combination `handIndex`, except
   // the identical combination itself, which is taken off once too often.
-  float blockerFree(std::uint16_t handIndex) const {
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+  float blockerFree(const HoleCards& cards) const {
     return total - byCard[cards[0] - 1] - byCard[cards[1] - 1];
+  }
+
+  float blockerFree(std::uint16_t handIndex) const {
+    return blockerFree(HOLE_CARD_COMBINATIONS[handIndex]);
   }
 };
 
@@ -79,10 +82,9 @@ CardSums opponentSums(HandStrengthList opponentList, const ReachReader& reach) {
   float total = 0.0F;
   for (const HandStrengthStruct& entry : opponentList) {
     const float entryReach = reach[entry.rangeIndex];
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[entry.handIndex];
     total += entryReach;
-    sums.byCard[cards[0] - 1] += entryReach;
-    sums.byCard[cards[1] - 1] += entryReach;
+    sums.byCard[entry.cards[0] - 1] += entryReach;
+    sums.byCard[entry.cards[1] - 1] += entryReach;
   }
   sums.total = total;
   return sums;
@@ -121,7 +123,7 @@ void sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachRe
   for (std::size_t step = 0; step < count; ++step) {
     const std::size_t k = upwards ? step : count - 1 - step;
     const HandStrengthStruct& entry = opponentList[k];
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[entry.handIndex];
+    const HoleCards& cards = entry.cards;
     const float entryReach = reach[entry.rangeIndex];
     total += entryReach;
     const float first = byCard[cards[0]] + entryReach;
@@ -171,8 +173,7 @@ void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList trav
   }
   for (const HandStrengthStruct& entry : traverserList) {
     const float identical = reach.ofCombination(opponentIndexMap, entry.handIndex);
-    valueAt(values, entry.rangeIndex) =
-        (opponent.blockerFree(entry.handIndex) + identical) * payoff;
+    valueAt(values, entry.rangeIndex) = (opponent.blockerFree(entry.cards) + identical) * payoff;
   }
 }
 
@@ -285,7 +286,7 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
     const float strongerReach = stronger.blockerFree(link.notStronger, link.strongerSlots);
     // The full set's blocker-free reach takes the identical combination off
     // twice; it ties, so the tying reach gets it back once.
-    const float tyingReach = (full.blockerFree(entry.handIndex) - weakerReach - strongerReach) +
+    const float tyingReach = (full.blockerFree(entry.cards) - weakerReach - strongerReach) +
                              reach.ofCombination(opponentIndexMap, entry.handIndex);
     valueAt(values, entry.rangeIndex) = tyingReach * tie + weakerReach * win + strongerReach * lose;
   }

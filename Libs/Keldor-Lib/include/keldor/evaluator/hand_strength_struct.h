@@ -15,12 +15,19 @@
 #include <array>
 #include <cstdint>
 
+#include "keldor/cards/cards.h"
+
 namespace Keldor {
 
+// The cards ride along so that the sweeps read them with the entry instead of
+// looking each one up in the combination table.
 struct HandStrengthStruct {
-  std::int32_t strength;    // seven-card rank value - 4096, never negative
+  // Seven-card rank value - 4096: 1 for the weakest real hand, at most 32,778
+  // (category 9 x 4096 + 10 - 4096); compared as unsigned.
+  std::uint16_t strength;
   std::uint16_t handIndex;  // combination index 0..1325
   std::int16_t rangeIndex;  // position of the combination in its player's range
+  HoleCards cards;          // HOLE_CARD_COMBINATIONS[handIndex]
 };
 
 static_assert(sizeof(HandStrengthStruct) == 8, "strength lists are packed 8-byte entries");
