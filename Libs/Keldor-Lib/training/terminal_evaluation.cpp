@@ -10,24 +10,24 @@
 namespace Keldor {
 namespace {
 
-// Opponent reach per card (index card - 1) and in total, over a set of
+// Opponent reach per card (indexed by card value) and in total, over a set of
 // opponent hands; lives on the stack of the evaluating call.
 struct CardSums {
-  alignas(64) std::array<float, 52> byCard{};
+  std::array<float, NUM_OF_CARDS> byCard{};
   float total = 0.0F;
 
   void add(const HoleCards& cards, float reach) {
     total += reach;
-    byCard[cards[0] - 1] += reach;
-    byCard[cards[1] - 1] += reach;
+    byCard[cards[0]] += reach;
+    byCard[cards[1]] += reach;
   }
 
   void add(std::uint16_t handIndex, float reach) { add(HOLE_CARD_COMBINATIONS[handIndex], reach); }
 
-  // The set's reach that shares no card with combination `handIndex`, except
-  // the identical combination itself, which is taken off once too often.
+  // The set's reach that shares no card with `cards`, except the identical
+  // combination itself, which is taken off once too often.
   float blockerFree(const HoleCards& cards) const {
-    return total - byCard[cards[0] - 1] - byCard[cards[1] - 1];
+    return total - byCard[cards[0]] - byCard[cards[1]];
   }
 
   float blockerFree(std::uint16_t handIndex) const {
@@ -74,17 +74,17 @@ bool holdsReach(const AlignedDynamicFixedArray<float>& reach) {
 
 // The whole opponent list's reach per card. Entries without reach are added
 // too: adding 0 changes no sum, and skipping them costs a mispredicted branch
-// on every few entries.
-// The total runs in a local so that it stays in a register: as a member next
-// to the per-card sums it would be stored and reloaded after every entry.
+// on every few entries. The total runs in a local so that it stays in a
+// register: as a member next to the per-card sums it would be stored and
+// reloaded after every entry.
 CardSums opponentSums(HandStrengthList opponentList, const ReachReader& reach) {
   CardSums sums;
   float total = 0.0F;
   for (const HandStrengthStruct& entry : opponentList) {
     const float entryReach = reach[entry.rangeIndex];
     total += entryReach;
-    sums.byCard[entry.cards[0] - 1] += entryReach;
-    sums.byCard[entry.cards[1] - 1] += entryReach;
+    sums.byCard[entry.cards[0]] += entryReach;
+    sums.byCard[entry.cards[1]] += entryReach;
   }
   sums.total = total;
   return sums;
@@ -112,8 +112,9 @@ enum class SweepDirection { UPWARDS, DOWNWARDS };
 // Left uninitialised but for the slots a sweep writes and the one that reads
 // 0. The running sums are locals, kept apart from what the sweep writes, so
 // that the total stays in a register and each card sum is loaded once.
-void sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachReader& reach,
-                SweepDirection direction) {
+// Returns the whole list's sums.
+CardSums sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachReader& reach,
+                    SweepDirection direction) {
   const std::size_t count = opponentList.size();
   const bool upwards = direction == SweepDirection::UPWARDS;
   std::array<float, NUM_OF_CARDS> byCard{};
@@ -134,6 +135,7 @@ void sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachRe
     sums.bySlot[1 + 2 * k] = first;
     sums.bySlot[2 + 2 * k] = second;
   }
+  return {byCard, total};
 }
 
 float& valueAt(AlignedDynamicFixedArray<float>& values, std::int16_t rangeIndex) {
@@ -271,13 +273,12 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
     return;
   }
   const ReachReader reach(opponentReach);
-  const CardSums full = opponentSums(opponentList, reach);
+  RunningReach weaker;
+  const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
   if (full.total == 0.0F) {
     return;
   }
-  RunningReach weaker;
   RunningReach stronger;
-  sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
   sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const HandStrengthStruct& entry = traverserList[t];
