@@ -191,9 +191,7 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
   }
 
   // Each board's lists get their place in the block up front: a player's list
-  // holds its range entries that hold neither the turn nor the river. A turn
-  // and river dealt the other way round make the same board, whose lists are
-  // built once and shared by both orders.
+  // holds its range entries that hold neither the turn nor the river.
   const std::array<const HandIndexMap*, NUM_OF_PLAYERS> playerMaps{&maps.oop, &maps.ip};
   std::array<std::array<std::uint64_t, NUM_OF_CARD_VALUES + 1>, NUM_OF_PLAYERS> holding{};
   std::array<std::uint64_t, NUM_OF_PLAYERS> held{};
@@ -217,12 +215,6 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
       for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
         const bool pairHeld = (*playerMaps[player])[combinationIndex(turn, river)] != NOT_IN_RANGE;
         const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
-        if (river < turn) {
-          const std::uint64_t first = HandStrengthTables::listIndex(player, river, turn);
-          tables.offsets_[index] = tables.offsets_[first];
-          tables.counts_[index] = tables.counts_[first];
-          continue;
-        }
         tables.offsets_[index] = entryCount;
         tables.counts_[index] =
             held[player] - holding[player][turn] - holding[player][river] + (pairHeld ? 1 : 0);
@@ -235,8 +227,7 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
   tables.links_.reset(
       detail::allocateAlignedStorage<ShowdownLinks>(std::max<std::uint64_t>(entryCount, 1)));
 
-  // Turns are independent: each writes the lists of the boards whose other
-  // card comes later in the deck.
+  // Turns are independent and write lists of their own.
   const std::span<const std::uint16_t> live(candidates.data(), candidateCount);
   tbb::parallel_for(CardValue{1}, CardValue{NUM_OF_CARD_VALUES + 1}, [&](CardValue turn) {
     if (onFlop(turn)) {
@@ -247,8 +238,8 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
       turnStates[handIndex] = handRanks[flopStates[handIndex] + turn];
     }
     std::array<std::uint64_t, NUM_OF_COMBINATIONS> keys{};
-    for (auto river = static_cast<CardValue>(turn + 1); river <= NUM_OF_CARD_VALUES; ++river) {
-      if (onFlop(river)) {
+    for (CardValue river = 1; river <= NUM_OF_CARD_VALUES; ++river) {
+      if (river == turn || onFlop(river)) {
         continue;
       }
       const std::uint64_t keyCount = sortedKeys(keys, live, turnStates, handRanks, turn, river);

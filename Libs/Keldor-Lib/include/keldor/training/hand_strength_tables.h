@@ -12,8 +12,7 @@
 // strength (ties in ascending combination index), so that every showdown
 // during training is a linear sweep with no sorting and no hand evaluation.
 // The lists of one tree live in one block sized to hold exactly their
-// entries, and their showdown links in a second block of the same layout. The
-// two orders of a turn and river make one board and share its lists.
+// entries, and their showdown links in a second block of the same layout.
 
 #include <array>
 #include <cstdint>
