@@ -158,6 +158,67 @@ TEST_F(TerminalTest, ShowdownMatchesPairwiseComputation) {
   }
 }
 
+// The merge sweep that the unraked showdown's links replace: per-card reach
+// of the strictly weaker opponent entries summed upwards and of the strictly
+// stronger ones downwards, in list order.
+std::vector<float> mergeSweep(HandStrengthList own, HandStrengthList opponent,
+                              const AlignedDynamicFixedArray<float>& reach, std::uint64_t handCount,
+                              const ShowdownPayoffs& payoffs) {
+  struct Sums {
+    std::array<float, NUM_OF_CARDS> byCard{};
+    float total = 0.0F;
+
+    void add(const HandStrengthStruct& e, float r) {
+      const HoleCards& cards = HOLE_CARD_COMBINATIONS[e.handIndex];
+      total += r;
+      byCard[cards[0]] += r;
+      byCard[cards[1]] += r;
+    }
+    float against(const HandStrengthStruct& e) const {
+      const HoleCards& cards = HOLE_CARD_COMBINATIONS[e.handIndex];
+      return total - byCard[cards[0]] - byCard[cards[1]];
+    }
+  };
+  std::vector<float> winnings(own.size());
+  Sums weaker;
+  std::size_t next = 0;
+  for (std::size_t t = 0; t < own.size(); ++t) {
+    for (; next < opponent.size() && opponent[next].strength < own[t].strength; ++next) {
+      weaker.add(opponent[next], reach[opponent[next].rangeIndex]);
+    }
+    winnings[t] = weaker.against(own[t]) * payoffs.win;
+  }
+  std::vector<float> values(handCount);
+  Sums stronger;
+  std::size_t end = opponent.size();
+  for (std::size_t t = own.size(); t-- > 0;) {
+    for (; end > 0 && opponent[end - 1].strength > own[t].strength; --end) {
+      stronger.add(opponent[end - 1], reach[opponent[end - 1].rangeIndex]);
+    }
+    values[own[t].rangeIndex] = winnings[t] + stronger.against(own[t]) * payoffs.lose;
+  }
+  return values;
+}
+
+TEST_F(TerminalTest, UnrakedShowdownMatchesTheMergeSweepToTheBit) {
+  // Training signatures rest on this: the sums run in the merge's order.
+  const TerminalContext context{.pot = 61, .oopStreetBet = 17, .ipStreetBet = 17};
+  const ShowdownPayoffs payoffs = showdownPayoffs(95, 0.0F, 0.0F);
+  for (const std::uint32_t seed : {3U, 4U, 5U}) {
+    prepare(test::generatedHandRanks(), seed);
+    for (const std::uint64_t traverser : {0, 1}) {
+      const AlignedDynamicFixedArray<float> values = evaluate(traverser, context);
+      const std::vector<float> expected =
+          mergeSweep(tables_.list(traverser, board_[3], board_[4]),
+                     tables_.list(1 - traverser, board_[3], board_[4]), reach_[1 - traverser],
+                     values.count(), payoffs);
+      for (std::size_t h = 0; h < values.count(); ++h) {
+        EXPECT_EQ(values[h], expected[h]) << "seed " << seed << " traverser " << traverser;
+      }
+    }
+  }
+}
+
 TEST_F(TerminalTest, FoldPaysHalfTheStartingPotPlusChipsInWithoutRake) {
   prepare(test::generatedHandRanks(), 5);
   // Starting pot 40; OOP has put in 10 + 30, IP 10 + 5.

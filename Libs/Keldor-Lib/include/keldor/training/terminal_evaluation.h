@@ -8,8 +8,9 @@
 // hand pairs: against a set of opponent hands, the blocker-free reach of
 // combination {c1, c2} is total - sum[c1] - sum[c2], plus the reach of the
 // identical opponent combination when the set holds it (it was taken off
-// twice). With the strength lists sorted once per tree, a showdown is a
-// linear sweep over both lists.
+// twice). With the strength lists sorted and linked to each other once per
+// tree, a showdown is two linear sweeps over the opponent's list and one over
+// the traverser's, with no branch on the data.
 //
 // Payoffs are counted as if each player owned half the starting pot: a won
 // fold pays half the starting pot plus the opponent's chips in, a won showdown
@@ -81,17 +82,19 @@ void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t 
                          const TerminalContext& context);
 
 // Raked showdown: values[e] = tying reach x tie + weaker reach x win +
-// stronger reach x lose for every traverser entry e. When the opponent's
-// total reach is 0 the values keep what they hold.
+// stronger reach x lose for every traverser entry e, found through the
+// entry's showdown links into `opponentList`. When the opponent's total reach
+// is 0 the values keep what they hold.
 void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                      HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
+                      ShowdownLinksList traverserLinks, HandStrengthList opponentList,
+                      const HandIndexMap& opponentIndexMap,
                       const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
                       float tie);
 
 // Unraked showdown: ties pay nothing, so only the strictly weaker and strictly
 // stronger opponent reach count.
 void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                            HandStrengthList opponentList,
+                            ShowdownLinksList traverserLinks, HandStrengthList opponentList,
                             const AlignedDynamicFixedArray<float>& opponentReach, float win,
                             float lose);
 
