@@ -17,12 +17,49 @@ std::array<bool, NUM_OF_CARDS + 1> cardsOn(const Board& board) {
   return onBoard;
 }
 
-// The opponent's reach per card (index card - 1) and in total, over its hands
-// that hold no board card.
+// Reach per card (index card - 1) and in total over a set of hands.
 struct CardReach {
   alignas(64) std::array<float, 52> byCard{};
   float total = 0.0F;
+
+  void add(const HoleCards& cards, float reach) {
+    total += reach;
+    byCard[cards[0] - 1] += reach;
+    byCard[cards[1] - 1] += reach;
+  }
 };
+
+// The opponent's reach per card and in total over its hands that hold no
+// board card. Neighbours in combination order often share a card; taking the
+// hands in turn into separate partial sums keeps each addition from waiting
+// on the one before.
+CardReach offBoardReach(std::span<const RangeHand> hands,
+                        const AlignedDynamicFixedArray<float>& reach,
+                        const std::array<bool, NUM_OF_CARDS + 1>& onBoard) {
+  constexpr std::size_t PARTS = 4;
+  std::array<CardReach, PARTS> parts{};
+  const auto add = [&](CardReach& part, const RangeHand& hand) {
+    assert(hand.rangeIndex >= 0 && static_cast<std::uint64_t>(hand.rangeIndex) < reach.count());
+    const bool blocked = onBoard[hand.cards[0]] || onBoard[hand.cards[1]];
+    part.add(hand.cards, blocked ? 0.0F : reach.data()[hand.rangeIndex]);
+  };
+  std::size_t next = 0;
+  for (; next + PARTS <= hands.size(); next += PARTS) {
+    for (std::size_t part = 0; part < PARTS; ++part) {
+      add(parts[part], hands[next + part]);
+    }
+  }
+  for (; next < hands.size(); ++next) {
+    add(parts[0], hands[next]);
+  }
+  CardReach sum;
+  for (std::size_t card = 0; card < sum.byCard.size(); ++card) {
+    sum.byCard[card] = (parts[0].byCard[card] + parts[1].byCard[card]) +
+                       (parts[2].byCard[card] + parts[3].byCard[card]);
+  }
+  sum.total = (parts[0].total + parts[1].total) + (parts[2].total + parts[3].total);
+  return sum;
+}
 
 }  // namespace
 
@@ -45,20 +82,14 @@ void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerAc
     return opponentReach.data()[rangeIndex];
   };
 
-  CardReach opponent;
-  for (const RangeHand& hand : opponentHands) {
-    const float reach = offBoard(hand.cards) ? reachOf(hand.rangeIndex) : 0.0F;
-    opponent.total += reach;
-    opponent.byCard[hand.cards[0] - 1] += reach;
-    opponent.byCard[hand.cards[1] - 1] += reach;
-  }
+  const CardReach opponent = offBoardReach(opponentHands, opponentReach, onBoard);
 
   const std::uint64_t ownStreetBet =
       node.getPlayer() == 0 ? context.oopStreetBet : context.ipStreetBet;
   const double offset = static_cast<double>(context.pot) * 0.5 + static_cast<double>(ownStreetBet);
   for (const RangeHand& hand : traverserHands) {
-    // Both card sums take off the identical combination, which blocks
-    // neither card of its own.
+    // Both card sums take off the opponent's identical combination: it is
+    // one hand, so it comes back once.
     const bool identicalLive = hand.opponentIndex != NOT_IN_RANGE && offBoard(hand.cards);
     const float identical = identicalLive ? reachOf(hand.opponentIndex) : 0.0F;
     const float blockerFreeReach = opponent.total - opponent.byCard[hand.cards[0] - 1] -
