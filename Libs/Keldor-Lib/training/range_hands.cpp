@@ -4,11 +4,11 @@ namespace Keldor {
 namespace {
 
 std::vector<RangeHand> rangeHandsOf(const HandIndexMap& map, const HandIndexMap& opponentMap) {
-  std::vector<RangeHand> hands;
-  hands.reserve(handCount(map));
+  std::vector<RangeHand> hands(handCount(map));
   for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
     if (map[handIndex] != NOT_IN_RANGE) {
-      hands.push_back({map[handIndex], opponentMap[handIndex], HOLE_CARD_COMBINATIONS[handIndex]});
+      hands.at(static_cast<std::size_t>(map[handIndex])) = {HOLE_CARD_COMBINATIONS[handIndex],
+                                                            opponentMap[handIndex]};
     }
   }
   return hands;

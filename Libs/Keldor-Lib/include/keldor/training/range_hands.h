@@ -1,12 +1,10 @@
 #pragma once
-// Each player's range hands with their cards at hand, in combination order.
+// Each player's range hands by range index, with their cards at hand.
 //
 // The per-hand vectors are indexed by range index, but hand index maps go the
 // other way (combination to range index), so a loop over a range through a
-// map visits all 1,326 combinations and branches on each. These lists hold
-// only the hands a range has, in the order of the maps' combinations, so a
-// loop over them adds up per-hand figures in the same order as a walk over the
-// map would, and touches nothing else.
+// map visits all 1,326 combinations and branches on each. These tables turn
+// such a loop into a plain one over the range indices.
 
 #include <cstdint>
 #include <vector>
@@ -17,15 +15,14 @@
 namespace Keldor {
 
 struct RangeHand {
-  std::int16_t rangeIndex;
+  HoleCards cards;
   // The other player's range index of the same combination, or NOT_IN_RANGE.
   std::int16_t opponentIndex;
-  HoleCards cards;
 };
 
 struct RangeHands {
-  std::vector<RangeHand> oop;
-  std::vector<RangeHand> ip;
+  std::vector<RangeHand> oop;  // by out-of-position range index
+  std::vector<RangeHand> ip;   // by in-position range index
 
   const std::vector<RangeHand>& of(std::uint64_t player) const { return player == 0 ? oop : ip; }
 };
