@@ -100,7 +100,8 @@ TEST(NodeEvs, ValuePerUnitOfReachThatMeetsTheHandPlusTheOffset) {
   std::uniform_real_distribution<float> draw(-1.0F, 1.0F);
   const std::vector<CardValue> dealt = cards({"Kd", "Kh", "7c", "7s", "2d"});
   for (const std::size_t boardSize : {3U, 4U, 5U}) {
-    const Board board = test::boardOf({dealt.begin(), dealt.begin() + boardSize});
+    const std::span<const CardValue> onBoard = std::span(dealt).first(boardSize);
+    const Board board = test::boardOf({onBoard.begin(), onBoard.end()});
     const std::vector<CardValue> flop(dealt.begin(), dealt.begin() + 3);
     const HandIndexMaps maps = buildHandIndexMaps(
         test::spot(flop, test::randomRange(random, 0.4), test::randomRange(random, 0.4)));
@@ -118,7 +119,6 @@ TEST(NodeEvs, ValuePerUnitOfReachThatMeetsTheHandPlusTheOffset) {
     AlignedDynamicFixedArray<float> evs(values.count());
     computeNodeEvs(evs, node, values, board, hands.ip, hands.oop, reach, context);
 
-    const std::span<const CardValue> onBoard(dealt.data(), boardSize);
     for (std::uint16_t j = 0; j < NUM_OF_COMBINATIONS; ++j) {
       if (maps.ip[j] == NOT_IN_RANGE) {
         continue;
