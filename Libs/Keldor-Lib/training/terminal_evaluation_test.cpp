@@ -1,21 +1,17 @@
 #include "keldor/training/terminal_evaluation.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 #include "hand_tables_test_support.h"
-#include "keldor/tree/action_type.h"
 
 namespace Keldor {
 namespace {
 
-using test::card;
 using test::cards;
 
 struct PayoffCase {
@@ -220,81 +216,6 @@ TEST_F(TerminalTest, BoardWithoutRiverSetsTheErrorFlag) {
   EXPECT_TRUE(errorFlag);
   EXPECT_TRUE(std::ranges::all_of(values, [](float v) { return v == 0.0F; }));
 }
-
-// A river decision of OOP after both players put 20 into a pot of 60, with
-// the rake the test runs with: calling goes to showdown, folding loses the pot
-// share. On the board Ah Kh Qh 8c 3d,
-// JhTh is the nuts, 5s4c loses to every opponent hand, and AsKs blocks every
-// opponent hand that has reach. IP also holds hands with the turn and river
-// cards (reach as the trainer passes it), which never reach a showdown.
-class NodeEvsTest : public testing::TestWithParam<float> {
- protected:
-  NodeEvsTest() : context_{.rake = GetParam(), .pot = 60, .oopStreetBet = 20, .ipStreetBet = 20} {
-    node_.addTerminalChild(CALL, 20);
-    node_.addTerminalChild(FOLD, 0);
-    const auto flop = cards({"Ah", "Kh", "Qh"});
-    const auto hand = [](std::string_view a, std::string_view b) {
-      return RangeEntry{card(a), card(b), 1.0F};
-    };
-    maps_ =
-        buildHandIndexMaps(test::spot(flop, {hand("Jh", "Th"), hand("5s", "4c"), hand("As", "Ks")},
-                                      {hand("As", "Ad"), hand("Ks", "Kd"), hand("Qs", "Qd"),
-                                       hand("8c", "8d"), hand("3d", "3c")}));
-    buildHandStrengthTables(tables_, test::boardOf(flop), maps_, test::generatedHandRanks());
-    ipReach_ = AlignedDynamicFixedArray<float>(5);
-    std::ranges::copy(std::array{1.0F, 1.0F, 0.0F, 1.0F, 1.0F}, ipReach_.begin());
-    for (const bool folded : {false, true}) {
-      childValues_.emplace_back(3);
-      std::atomic<bool> errorFlag{false};
-      TerminalContext child = context_;
-      child.traverserFolded = folded;
-      evaluateTerminal(errorFlag, childValues_.back(), 0, board_, maps_.ip, ipReach_, tables_,
-                       child);
-    }
-    // JhTh calls, 5s4c mixes, AsKs folds.
-    std::ranges::copy(std::array{1.0F, 0.5F, 0.0F, 0.0F, 0.5F, 1.0F}, strategy_.begin());
-    for (std::uint64_t h = 0; h < 3; ++h) {
-      values_[h] = strategy_[h] * childValues_[0][h] + strategy_[3 + h] * childValues_[1][h];
-    }
-  }
-
-  AlignedDynamicFixedArray<float> evs() {
-    AlignedDynamicFixedArray<float> result(3);
-    computeNodeEvs(result, node_, 3, strategy_, childValues_, values_, board_, maps_.oop, maps_.ip,
-                   ipReach_, context_);
-    return result;
-  }
-
-  TerminalContext context_;
-  PostFlopPlayerActionNode node_{0};
-  Board board_ = test::boardOf(cards({"Ah", "Kh", "Qh", "8c", "3d"}));
-  HandIndexMaps maps_;
-  HandStrengthTables tables_;
-  AlignedDynamicFixedArray<float> ipReach_;
-  std::vector<AlignedDynamicFixedArray<float>> childValues_;
-  AlignedDynamicFixedArray<float> strategy_{6};
-  AlignedDynamicFixedArray<float> values_{3};
-};
-
-TEST_P(NodeEvsTest, SureWinnerShowsThePotLessTheRakeSureLoserNothingAndNoReachZero) {
-  const AlignedDynamicFixedArray<float> result = evs();
-  EXPECT_FLOAT_EQ(result[0], 100.0F - 100.0F * GetParam());
-  EXPECT_FLOAT_EQ(result[1], 0.0F);
-  EXPECT_EQ(result[2], 0.0F);
-}
-
-TEST_P(NodeEvsTest, HandWithNodeValueZeroGetsNoOffset) {
-  values_[1] = 0.0F;
-  EXPECT_FLOAT_EQ(evs()[1], -50.0F);
-}
-
-TEST_P(NodeEvsTest, StrategyShorterThanTheActionsIsOutOfRange) {
-  strategy_ = AlignedDynamicFixedArray<float>(5);
-  EXPECT_THAT([&] { evs(); },
-              testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Index is out of range.")));
-}
-
-INSTANTIATE_TEST_SUITE_P(UnrakedAndRaked, NodeEvsTest, testing::Values(0.0F, 0.05F));
 
 }  // namespace
 }  // namespace Keldor

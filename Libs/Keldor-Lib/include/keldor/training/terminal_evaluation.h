@@ -1,5 +1,5 @@
 #pragma once
-// Terminal payoffs and display expected values, over whole ranges at once.
+// Terminal payoffs, over whole ranges at once.
 //
 // A terminal node turns into one value per traverser hand: the counterfactual
 // payoff against the opponent's reach (weighted by the opponent's reach only,
@@ -24,7 +24,6 @@
 #include "keldor/cards/cards.h"
 #include "keldor/memory/aligned_dynamic_fixed_array.h"
 #include "keldor/training/hand_strength_tables.h"
-#include "keldor/tree/post_flop_player_action_node.h"
 
 namespace Keldor {
 
@@ -94,24 +93,5 @@ void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengt
                             HandStrengthList opponentList,
                             const AlignedDynamicFixedArray<float>& opponentReach, float win,
                             float lose);
-
-// The display expected values of the traverser's decision `node`: per hand,
-// the strategy-weighted child value per unit of blocker-free opponent reach,
-// plus half the street's starting pot and the hand's own bet on the street,
-// so a hand shows what it expects to collect at the end less the chips it
-// still puts in. Opponent hands that hold a dealt turn or river card of
-// `board` are not part of the reach, as they are not part of the child values.
-// A hand whose node value is exactly 0 gets no offset; a hand without
-// blocker-free opponent reach gets 0. `evs` arrives zero-filled with
-// `handCount` entries; `strategy` holds A x `handCount` floats (index
-// a x `handCount` + h) and a position outside it is an out-of-range error
-// ("Index is out of range.").
-void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerActionNode& node,
-                    std::uint64_t handCount, const AlignedDynamicFixedArray<float>& strategy,
-                    std::span<const AlignedDynamicFixedArray<float>> childValues,
-                    const AlignedDynamicFixedArray<float>& values, const Board& board,
-                    const HandIndexMap& traverserIndexMap, const HandIndexMap& opponentIndexMap,
-                    const AlignedDynamicFixedArray<float>& opponentReach,
-                    const TerminalContext& context);
 
 }  // namespace Keldor
