@@ -133,9 +133,13 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
   const std::uint64_t handCount = context.handCount;
   const bool responderActs = node.getPlayer() == context.traverser;
   ScratchFrame frame;
-  AlignedDynamicFixedArray<float> strategy = frame.floats(node.getStrategySize());
-  // A responder that plays its best action reads no strategy of its own.
-  if (!responderActs || play == ResponderPlay::average) {
+  // A responder that plays its best action reads no strategy of its own. The
+  // average strategy leaves the entries of untrained hands as they are: 0.
+  const bool readsStrategy = !responderActs || play == ResponderPlay::average;
+  AlignedDynamicFixedArray<float> strategy =
+      readsStrategy ? frame.floats(node.getStrategySize())
+                    : frame.uninitialisedFloats(node.getStrategySize());
+  if (readsStrategy) {
     node.averageStrategy(strategy, context.useSimd);
   }
   const std::span<AlignedDynamicFixedArray<float>> childValues =
@@ -169,13 +173,14 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
     return;
   }
   // Each hand takes its best action. A child value replaces the best so far
-  // only when strictly greater, so a not-a-number value never wins.
-  std::fill_n(values.data(), handCount, std::numeric_limits<float>::lowest());
+  // only when strictly greater, so a not-a-number value never wins; written
+  // as a selection, the loop compiles to vector maxima.
+  float* best = values.data();
+  std::fill_n(best, handCount, std::numeric_limits<float>::lowest());
   for (const AlignedDynamicFixedArray<float>& child : childValues) {
+    const float* childValue = child.data();
     for (std::uint64_t h = 0; h < handCount; ++h) {
-      if (child[h] > values[h]) {
-        values[h] = child[h];
-      }
+      best[h] = childValue[h] > best[h] ? childValue[h] : best[h];
     }
   }
 }

@@ -757,7 +757,9 @@ TEST(NodeQueries, IsomorphicRiverMirrorsItsRepresentative) {
     for (std::uint64_t action = 0; action < dealt.strategyLength; ++action) {
       EXPECT_EQ(dealt.strategy[action], mirror.strategy[action]) << "combination " << i;
     }
-    EXPECT_EQ(dealt.values[0], mirror.values[0]);
+    // River values are walked on the renamed reach: the same sums in another
+    // order, on values of the size of the pot.
+    EXPECT_NEAR(dealt.values[0], mirror.values[0], 1e-3);
     EXPECT_NEAR(dealt.values[1], mirror.values[1], 1e-4);
     EXPECT_NEAR(dealt.weight, mirror.weight, 1e-4);
     EXPECT_TRUE(std::equal(dealt.categories, dealt.categories + CATEGORIES, mirror.categories));

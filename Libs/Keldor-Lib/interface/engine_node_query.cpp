@@ -35,8 +35,8 @@ Board storedBoard(const PostFlopGTOSolver& solver) {
 }
 
 NodeQuery nodeQueryOf(const PostFlopGTOSolver& solver) {
-  return {solver.getHandIndexMaps(), solver.getHandStrengthTables(), solver.getIsomorphism(),
-          solver.getTwoPlusTwoAdapter()};
+  return {solver.getState(), solver.getHandIndexMaps(), solver.getHandStrengthTables(),
+          solver.getIsomorphism(), solver.getTwoPlusTwoAdapter()};
 }
 
 // The player's range weights on the combinations its map keeps, 0 elsewhere.

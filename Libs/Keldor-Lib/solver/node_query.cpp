@@ -5,7 +5,11 @@
 #include <typeinfo>
 #include <utility>
 
+#include <atomic>
+
 #include "keldor/solver/range_hand_categories.h"
+#include "keldor/solver/river_display_values.h"
+#include "keldor/training/traversal_steps.h"
 #include "keldor/tree/terminal_node.h"
 
 namespace Keldor {
@@ -44,6 +48,10 @@ bool isCard(CardValue card) {
   return card >= 1 && card < NUM_OF_CARDS;
 }
 
+bool riverDealt(const Board& board) {
+  return board[RIVER_SLOT] != NUM_OF_CARDS;
+}
+
 void zeroReachOfHandsHolding(CombinationReach& reach, CardValue card) {
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[i];
@@ -60,13 +68,17 @@ void swapPositions(AlignedDynamicFixedArray<float>& values, std::uint64_t offset
 
 }  // namespace
 
-NodeQuery::NodeQuery(const HandIndexMaps& maps, const HandStrengthTables& tables,
-                     const Isomorphism& isomorphism, const TwoPlusTwoAdapter& evaluator)
-    : maps_(maps),
+NodeQuery::NodeQuery(const PostFlopStartingGameState& state, const HandIndexMaps& maps,
+                     const HandStrengthTables& tables, const Isomorphism& isomorphism,
+                     const TwoPlusTwoAdapter& evaluator)
+    : state_(state),
+      maps_(maps),
+      tables_(tables),
       isomorphism_(isomorphism),
       evaluator_(evaluator),
       equities_(maps, tables),
-      combinations_{combinationsOf(maps.oop), combinationsOf(maps.ip)} {}
+      combinations_{combinationsOf(maps.oop), combinationsOf(maps.ip)},
+      rangeHands_(buildRangeHands(maps.oop, maps.ip)) {}
 
 NodeWalkResult NodeQuery::collectNodeHands(NodeQueryResult& oop, NodeQueryResult& ip,
                                            GameNode& node, std::span<const std::uint64_t> path,
@@ -133,7 +145,10 @@ void NodeQuery::fillNodeQueryResult(NodeQueryResult& record, PostFlopPlayerActio
   record.strategy = AlignedDynamicFixedArray<float>(actions * hands);
   // Both forms of the average give the same bits; the vector one is faster.
   node.averageStrategy(std::span<float>(record.strategy.data(), record.strategy.count()), true);
-  record.evs = node.getEvs();
+  record.evs = riverDealt(representativeBoard)
+                   ? riverEvs(node, pot, oopStreetBet, ipStreetBet, representativeBoard,
+                              node.getPlayer() == 0 ? ipReach : oopReach)
+                   : node.getEvs();
   record.equities =
       equities_.computeEquities(node.getPlayer(), representativeBoard, hands, oopReach, ipReach);
 
@@ -243,6 +258,32 @@ void NodeQuery::renameReach(NodeQueryResult& oop, NodeQueryResult& ip, const Cha
       std::swap(reach[combinations.at(pair.first)], reach[combinations.at(pair.second)]);
     }
   }
+}
+
+// The query's reach is kept per combination; the walk's per opponent hand.
+AlignedDynamicFixedArray<float> NodeQuery::riverEvs(PostFlopPlayerActionNode& node,
+                                                    std::uint64_t pot, std::uint64_t oopStreetBet,
+                                                    std::uint64_t ipStreetBet,
+                                                    const Board& representativeBoard,
+                                                    const CombinationReach& opponentReach) const {
+  const std::uint8_t player = node.getPlayer();
+  const HandIndexMap& opponentMap = mapOf(1 - player);
+  AlignedDynamicFixedArray<float> reach(handCount(opponentMap));
+  for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
+    if (opponentMap[i] != NOT_IN_RANGE) {
+      reach.at(static_cast<std::uint64_t>(opponentMap[i])) = static_cast<float>(opponentReach[i]);
+    }
+  }
+  TraversalPath path = TraversalPath::atRoot(state_);
+  path.board = representativeBoard;
+  path.betting.pot = pot;
+  path.betting.oopStreetBet = oopStreetBet;
+  path.betting.ipStreetBet = ipStreetBet;
+
+  std::atomic<bool> errorFlag{false};
+  const TraversalContext context{errorFlag,   player,  node.getHandCount(), mapOf(player),
+                                 opponentMap, tables_, isomorphism_,        true};
+  return riverDisplayValues(context, rangeHands_, node, path, reach);
 }
 
 const HandIndexMap& NodeQuery::mapOf(std::uint64_t player) const {

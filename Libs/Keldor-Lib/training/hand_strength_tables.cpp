@@ -81,11 +81,49 @@ std::uint64_t writeList(HandStrengthStruct* list, std::span<const std::uint64_t>
   for (const std::uint64_t key : keys) {
     const auto handIndex = static_cast<std::uint16_t>(key & 0xFFFF);
     if (map[handIndex] != NOT_IN_RANGE) {
-      const auto strength = static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 16));
-      list[count++] = {strength, handIndex, map[handIndex]};
+      // Real strengths fit 16 bits; a table never generated (every rank 0)
+      // wraps to the same value for every hand, so the order stands.
+      const auto strength = static_cast<std::uint16_t>(key >> 16);
+      list[count++] = {strength, handIndex, map[handIndex], HOLE_CARD_COMBINATIONS[handIndex]};
     }
   }
   return count;
+}
+
+// Marks `entry` of `opponent` as the entry that holds its two cards.
+void markSlots(std::array<std::uint16_t, NUM_OF_CARDS + 1>& slots, HandStrengthList opponent,
+               std::size_t entry) {
+  const HoleCards& cards = opponent[entry].cards;
+  slots[cards[0]] = static_cast<std::uint16_t>(1 + 2 * entry);
+  slots[cards[1]] = static_cast<std::uint16_t>(2 + 2 * entry);
+}
+
+std::array<std::uint16_t, 2> slotsOf(const std::array<std::uint16_t, NUM_OF_CARDS + 1>& slots,
+                                     const HandStrengthStruct& entry) {
+  return {slots[entry.cards[0]], slots[entry.cards[1]]};
+}
+
+// The links of every entry of `own` into `opponent`: one merge upwards for the
+// weaker side, one downwards for the stronger side.
+void writeLinks(ShowdownLinks* links, HandStrengthList own, HandStrengthList opponent) {
+  std::array<std::uint16_t, NUM_OF_CARDS + 1> slots{};
+  std::size_t below = 0;
+  for (std::size_t t = 0; t < own.size(); ++t) {
+    for (; below < opponent.size() && opponent[below].strength < own[t].strength; ++below) {
+      markSlots(slots, opponent, below);
+    }
+    links[t].weaker = static_cast<std::uint16_t>(below);
+    links[t].weakerSlots = slotsOf(slots, own[t]);
+  }
+  slots.fill(NO_CARD_SLOT);
+  std::size_t above = opponent.size();
+  for (std::size_t t = own.size(); t-- > 0;) {
+    for (; above > 0 && opponent[above - 1].strength > own[t].strength; --above) {
+      markSlots(slots, opponent, above - 1);
+    }
+    links[t].notStronger = static_cast<std::uint16_t>(above);
+    links[t].strongerSlots = slotsOf(slots, own[t]);
+  }
 }
 
 }  // namespace
@@ -103,6 +141,12 @@ HandStrengthList HandStrengthTables::list(std::uint64_t player, CardValue turn,
                                           CardValue river) const {
   const std::uint64_t index = listIndex(player, turn, river);
   return {entries_.get() + offsets_[index], counts_[index]};
+}
+
+ShowdownLinksList HandStrengthTables::links(std::uint64_t player, CardValue turn,
+                                            CardValue river) const {
+  const std::uint64_t index = listIndex(player, turn, river);
+  return {links_.get() + offsets_[index], counts_[index]};
 }
 
 std::uint64_t handCount(const HandIndexMap& map) {
@@ -180,6 +224,8 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
   }
   tables.entries_.reset(
       detail::allocateAlignedStorage<HandStrengthStruct>(std::max<std::uint64_t>(entryCount, 1)));
+  tables.links_.reset(
+      detail::allocateAlignedStorage<ShowdownLinks>(std::max<std::uint64_t>(entryCount, 1)));
 
   // Turns are independent and write lists of their own.
   const std::span<const std::uint16_t> live(candidates.data(), candidateCount);
@@ -203,6 +249,11 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
         [[maybe_unused]] const std::uint64_t written =
             writeList(tables.entries_.get() + tables.offsets_[index], sorted, *playerMaps[player]);
         assert(written == tables.counts_[index]);
+      }
+      for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
+        const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
+        writeLinks(tables.links_.get() + tables.offsets_[index], tables.list(player, turn, river),
+                   tables.list(1 - player, turn, river));
       }
     }
   });

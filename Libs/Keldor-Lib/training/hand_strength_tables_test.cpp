@@ -104,7 +104,12 @@ class StrengthListsTest : public testing::Test {
             EXPECT_TRUE(list.empty());
             continue;
           }
-          checkList(list, map, fullBoard, checkStrengths && (turn + river) % 11 == 0);
+          const bool sampled = (turn + river) % 11 == 0;
+          checkList(list, map, fullBoard, checkStrengths && sampled);
+          if (sampled) {
+            checkLinks(list, tables_.links(player, turn, river),
+                       tables_.list(1 - player, turn, river));
+          }
         }
       }
     }
@@ -123,6 +128,7 @@ class StrengthListsTest : public testing::Test {
       const HandStrengthStruct& e = list[k];
       members.push_back(e.handIndex);
       EXPECT_EQ(e.rangeIndex, map[e.handIndex]);
+      EXPECT_EQ(e.cards, HOLE_CARD_COMBINATIONS[e.handIndex]);
       if (k > 0) {
         const auto previous = static_cast<std::uint32_t>(list[k - 1].strength);
         const auto current = static_cast<std::uint32_t>(e.strength);
@@ -138,6 +144,42 @@ class StrengthListsTest : public testing::Test {
     }
     std::ranges::sort(members);
     EXPECT_EQ(members, expectedMembers);
+  }
+
+  // Every link against a scan of the whole opponent list.
+  static void checkLinks(HandStrengthList list, ShowdownLinksList links,
+                         HandStrengthList opponent) {
+    ASSERT_EQ(links.size(), list.size());
+    const auto strength = [](const HandStrengthStruct& e) { return e.strength; };
+    for (std::size_t t = 0; t < list.size(); ++t) {
+      std::uint16_t weaker = 0;
+      std::uint16_t notStronger = 0;
+      std::array<std::uint16_t, 2> weakerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
+      std::array<std::uint16_t, 2> strongerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
+      const HoleCards& own = HOLE_CARD_COMBINATIONS[list[t].handIndex];
+      for (const HandStrengthStruct& other : opponent) {
+        weaker += strength(other) < strength(list[t]) ? 1 : 0;
+        notStronger += strength(other) <= strength(list[t]) ? 1 : 0;
+      }
+      for (std::size_t o = 0; o < opponent.size(); ++o) {
+        const HoleCards& cards = HOLE_CARD_COMBINATIONS[opponent[o].handIndex];
+        for (std::size_t c = 0; c < 2; ++c) {
+          for (std::size_t held = 0; held < 2; ++held) {
+            const auto slot = static_cast<std::uint16_t>(1 + 2 * o + held);
+            if (cards[held] == own[c] && o < weaker) {
+              weakerSlots[c] = slot;  // the last one wins
+            }
+            if (cards[held] == own[c] && o >= notStronger && strongerSlots[c] == NO_CARD_SLOT) {
+              strongerSlots[c] = slot;
+            }
+          }
+        }
+      }
+      EXPECT_EQ(links[t].weaker, weaker) << t;
+      EXPECT_EQ(links[t].notStronger, notStronger) << t;
+      EXPECT_EQ(links[t].weakerSlots, weakerSlots) << t;
+      EXPECT_EQ(links[t].strongerSlots, strongerSlots) << t;
+    }
   }
 
   HandStrengthTables tables_;
@@ -158,7 +200,8 @@ TEST_F(StrengthListsTest, NeverGeneratedRankTableMakesEveryHandTieInCombinationO
   checkEveryPair(state, test::zeroHandRanks(), false);
   const HandStrengthList list = tables_.list(0, card("2c"), card("Ac"));
   ASSERT_FALSE(list.empty());
-  EXPECT_TRUE(std::ranges::all_of(list, [](const auto& e) { return e.strength == -4096; }));
+  EXPECT_TRUE(
+      std::ranges::all_of(list, [&](const auto& e) { return e.strength == list[0].strength; }));
 }
 
 TEST_F(StrengthListsTest, RangeBlockedByTheFlopHasNoHandsAndEmptyLists) {
@@ -186,6 +229,7 @@ TEST_F(StrengthListsTest, RejectFlopCardsOutsideTheDeckAndListsOutsideTheTables)
       {2, 1, 2}, {0, 0, 2}, {1, 1, 53}};
   for (const auto& [player, turn, river] : outside) {
     EXPECT_THROW(tables_.list(player, turn, river), std::out_of_range);
+    EXPECT_THROW(tables_.links(player, turn, river), std::out_of_range);
   }
 }
 

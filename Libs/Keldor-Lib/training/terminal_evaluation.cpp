@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <exception>
 #include <stdexcept>
@@ -9,41 +10,30 @@
 namespace Keldor {
 namespace {
 
-// Opponent reach per card (index card - 1) and in total, over a set of
+// Opponent reach per card (indexed by card value) and in total, over a set of
 // opponent hands; lives on the stack of the evaluating call.
 struct CardSums {
-  alignas(64) std::array<float, 52> byCard{};
+  std::array<float, NUM_OF_CARDS> byCard{};
   float total = 0.0F;
 
   void add(const HoleCards& cards, float reach) {
     total += reach;
-    byCard[cards[0] - 1] += reach;
-    byCard[cards[1] - 1] += reach;
+    byCard[cards[0]] += reach;
+    byCard[cards[1]] += reach;
   }
 
   void add(std::uint16_t handIndex, float reach) { add(HOLE_CARD_COMBINATIONS[handIndex], reach); }
 
-  // The set's reach that shares no card with combination `handIndex`, except
-  // the identical combination itself, which is taken off once too often.
+  // The set's reach that shares no card with `cards`, except the identical
+  // combination itself, which is taken off once too often.
+  float blockerFree(const HoleCards& cards) const {
+    return total - byCard[cards[0]] - byCard[cards[1]];
+  }
+
   float blockerFree(std::uint16_t handIndex) const {
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
-    return total - byCard[cards[0] - 1] - byCard[cards[1] - 1];
+    return blockerFree(HOLE_CARD_COMBINATIONS[handIndex]);
   }
 };
-
-// An opponent entry that holds reach, with its cards at hand: the showdown
-// sweeps read these contiguously instead of gathering reach and cards per
-// entry. Entries without reach are left out, as adding 0 to a sum of
-// non-negative reach changes nothing.
-struct LiveOpponent {
-  float reach;
-  std::int32_t strength;
-  HoleCards cards;
-};
-
-// Room for every entry of one opponent list; left uninitialised, as the
-// compaction writes each slot before it is read.
-using LiveOpponentBuffer = std::array<LiveOpponent, NUM_OF_COMBINATIONS>;
 
 // Reach lookup by range index with the contract checked in debug builds.
 class ReachReader {
@@ -56,29 +46,96 @@ class ReachReader {
   }
 
   // The opponent's reach of the combination a traverser hand holds, 0 when
-  // the opponent's range does not hold it.
+  // the opponent's range does not hold it. Read without a branch, as whether
+  // the ranges share a combination follows no pattern: the reach at range
+  // index 0 stands in and is multiplied by 0 (reach is finite).
   float ofCombination(const HandIndexMap& map, std::uint16_t handIndex) const {
     const std::int16_t rangeIndex = map[handIndex];
-    return rangeIndex == NOT_IN_RANGE ? 0.0F : (*this)[rangeIndex];
+    const bool held = rangeIndex != NOT_IN_RANGE;
+    return (*this)[held ? rangeIndex : std::int16_t{0}] * static_cast<float>(held);
   }
 
  private:
   const AlignedDynamicFixedArray<float>& reach_;
 };
 
-// The opponent list's entries with non-zero reach, in list order. Every entry
-// is written and only the live ones advance the count, so the loop has no
-// branch on the reach.
-std::span<const LiveOpponent> liveOpponents(LiveOpponentBuffer& buffer,
-                                            HandStrengthList opponentList,
-                                            const ReachReader& reach) {
-  std::size_t count = 0;
+// Whether any range index holds reach. A good share of the terminals a
+// traversal meets have none at all on the opponent's side (every hand that
+// could be there has left the line), and this check is one vectorised pass over
+// the reach row, far cheaper than the sweeps it spares. Reach is never
+// negative, so a zero bit pattern is the only way to hold no reach.
+bool holdsReach(const AlignedDynamicFixedArray<float>& reach) {
+  std::uint32_t bits = 0;
+  for (const float r : reach) {
+    bits |= std::bit_cast<std::uint32_t>(r);
+  }
+  return bits != 0;
+}
+
+// The whole opponent list's reach per card. Entries without reach are added
+// too: adding 0 changes no sum, and skipping them costs a mispredicted branch
+// on every few entries. The total runs in a local so that it stays in a
+// register: as a member next to the per-card sums it would be stored and
+// reloaded after every entry.
+CardSums opponentSums(HandStrengthList opponentList, const ReachReader& reach) {
+  CardSums sums;
+  float total = 0.0F;
   for (const HandStrengthStruct& entry : opponentList) {
     const float entryReach = reach[entry.rangeIndex];
-    buffer[count] = {entryReach, entry.strength, HOLE_CARD_COMBINATIONS[entry.handIndex]};
-    count += entryReach != 0.0F ? 1 : 0;
+    total += entryReach;
+    sums.byCard[entry.cards[0]] += entryReach;
+    sums.byCard[entry.cards[1]] += entryReach;
   }
-  return {buffer.data(), count};
+  sums.total = total;
+  return sums;
+}
+
+// The opponent's reach summed entry by entry in strength order, upwards from
+// the weakest or downwards from the strongest, as the traverser's showdown
+// links read it: totals[k] is the reach of entries [0, k) (upwards) or
+// [k, end) (downwards), and bySlot[slot] the reach of the slot's card up to and
+// including the slot's entry. The sums run in the same order as a merge sweep
+// would add them, so the values match it to the bit.
+struct RunningReach {
+  std::array<float, NUM_OF_COMBINATIONS + 1> totals;
+  std::array<float, 2 * NUM_OF_COMBINATIONS + 1> bySlot;
+
+  // The summed reach on the link's side that shares no card with the traverser
+  // hand; the identical combination ties and is on neither side.
+  float blockerFree(std::uint16_t boundary, const std::array<std::uint16_t, 2>& slots) const {
+    return totals[boundary] - bySlot[slots[0]] - bySlot[slots[1]];
+  }
+};
+
+enum class SweepDirection { UPWARDS, DOWNWARDS };
+
+// Left uninitialised but for the slots a sweep writes and the one that reads
+// 0. The running sums are locals, kept apart from what the sweep writes, so
+// that the total stays in a register and each card sum is loaded once.
+// Returns the whole list's sums.
+CardSums sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachReader& reach,
+                    SweepDirection direction) {
+  const std::size_t count = opponentList.size();
+  const bool upwards = direction == SweepDirection::UPWARDS;
+  std::array<float, NUM_OF_CARDS> byCard{};
+  float total = 0.0F;
+  sums.totals[upwards ? 0 : count] = 0.0F;
+  sums.bySlot[NO_CARD_SLOT] = 0.0F;
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t k = upwards ? step : count - 1 - step;
+    const HandStrengthStruct& entry = opponentList[k];
+    const HoleCards& cards = entry.cards;
+    const float entryReach = reach[entry.rangeIndex];
+    total += entryReach;
+    const float first = byCard[cards[0]] + entryReach;
+    byCard[cards[0]] = first;
+    const float second = byCard[cards[1]] + entryReach;
+    byCard[cards[1]] = second;
+    sums.totals[upwards ? k + 1 : k] = total;
+    sums.bySlot[1 + 2 * k] = first;
+    sums.bySlot[2 + 2 * k] = second;
+  }
+  return {byCard, total};
 }
 
 float& valueAt(AlignedDynamicFixedArray<float>& values, std::int16_t rangeIndex) {
@@ -107,21 +164,18 @@ float foldPayoff(const TerminalContext& context, std::uint64_t traverser) {
 // Pays `payoff` per unit of blocker-free opponent reach, whatever the strengths.
 void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
                   HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
-                  const ReachReader& reach, float payoff) {
-  CardSums opponent;
-  for (const HandStrengthStruct& entry : opponentList) {
-    const float entryReach = reach[entry.rangeIndex];
-    if (entryReach != 0.0F) {
-      opponent.add(entry.handIndex, entryReach);
-    }
+                  const AlignedDynamicFixedArray<float>& opponentReach, float payoff) {
+  if (!holdsReach(opponentReach)) {
+    return;
   }
+  const ReachReader reach(opponentReach);
+  const CardSums opponent = opponentSums(opponentList, reach);
   if (opponent.total == 0.0F) {
     return;
   }
   for (const HandStrengthStruct& entry : traverserList) {
     const float identical = reach.ofCombination(opponentIndexMap, entry.handIndex);
-    valueAt(values, entry.rangeIndex) =
-        (opponent.blockerFree(entry.handIndex) + identical) * payoff;
+    valueAt(values, entry.rangeIndex) = (opponent.blockerFree(entry.cards) + identical) * payoff;
   }
 }
 
@@ -190,17 +244,18 @@ void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<flo
     const HandStrengthList traverserList = strengthTables.list(traverser, board[3], board[4]);
     const HandStrengthList opponentList = strengthTables.list(1 - traverser, board[3], board[4]);
     if (context.opponentFolded || context.traverserFolded) {
-      evaluateFold(values, traverserList, opponentList, opponentIndexMap,
-                   ReachReader(opponentReach), foldPayoff(context, traverser));
+      evaluateFold(values, traverserList, opponentList, opponentIndexMap, opponentReach,
+                   foldPayoff(context, traverser));
       return;
     }
     const ShowdownPayoffs payoffs =
         showdownPayoffs(potTotal(context), context.rake, context.rakeCap);
+    const ShowdownLinksList links = strengthTables.links(traverser, board[3], board[4]);
     if (context.rake == 0.0F) {
-      evaluateShowdownNoRake(values, traverserList, opponentList, opponentReach, payoffs.win,
+      evaluateShowdownNoRake(values, traverserList, links, opponentList, opponentReach, payoffs.win,
                              payoffs.lose);
     } else {
-      evaluateShowdown(values, traverserList, opponentList, opponentIndexMap, opponentReach,
+      evaluateShowdown(values, traverserList, links, opponentList, opponentIndexMap, opponentReach,
                        payoffs.win, payoffs.lose, payoffs.tie);
     }
   } catch (const std::exception&) {
@@ -209,141 +264,57 @@ void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<flo
 }
 
 void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                      HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
+                      ShowdownLinksList traverserLinks, HandStrengthList opponentList,
+                      const HandIndexMap& opponentIndexMap,
                       const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
                       float tie) {
-  const ReachReader reach(opponentReach);
-  LiveOpponentBuffer buffer;
-  const std::span<const LiveOpponent> live = liveOpponents(buffer, opponentList, reach);
-  CardSums full;
-  for (const LiveOpponent& opponent : live) {
-    full.add(opponent.cards, opponent.reach);
+  assert(traverserLinks.size() == traverserList.size());
+  if (!holdsReach(opponentReach)) {
+    return;
   }
+  const ReachReader reach(opponentReach);
+  RunningReach weaker;
+  const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
   if (full.total == 0.0F) {
     return;
   }
-
-  // Opponent entries [0, below) are weaker than the current traverser
-  // strength and [0, atOrBelow) not stronger. Both sets only grow, and one is
-  // copied over the other when it has fallen behind, so the sweep stays linear.
-  CardSums weaker;
-  CardSums notStronger;
-  std::size_t below = 0;
-  std::size_t atOrBelow = 0;
+  RunningReach stronger;
+  sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const HandStrengthStruct& entry = traverserList[t];
-    if (t == 0 || entry.strength > traverserList[t - 1].strength) {
-      if (below < atOrBelow) {
-        weaker = notStronger;
-        below = atOrBelow;
-      }
-      for (; below < live.size() && live[below].strength < entry.strength; ++below) {
-        weaker.add(live[below].cards, live[below].reach);
-      }
-      if (atOrBelow < below) {
-        notStronger = weaker;
-        atOrBelow = below;
-      }
-      for (; atOrBelow < live.size() && live[atOrBelow].strength == entry.strength; ++atOrBelow) {
-        notStronger.add(live[atOrBelow].cards, live[atOrBelow].reach);
-      }
-    }
-    const float identical = reach.ofCombination(opponentIndexMap, entry.handIndex);
-    const float weakerReach = weaker.blockerFree(entry.handIndex);
-    const float notStrongerReach = notStronger.blockerFree(entry.handIndex);
-    const float allReach = full.blockerFree(entry.handIndex);
-    valueAt(values, entry.rangeIndex) = ((notStrongerReach - weakerReach) + identical) * tie +
-                                        weakerReach * win + (allReach - notStrongerReach) * lose;
+    const ShowdownLinks& link = traverserLinks[t];
+    const float weakerReach = weaker.blockerFree(link.weaker, link.weakerSlots);
+    const float strongerReach = stronger.blockerFree(link.notStronger, link.strongerSlots);
+    // The full set's blocker-free reach takes the identical combination off
+    // twice; it ties, so the tying reach gets it back once.
+    const float tyingReach = (full.blockerFree(entry.cards) - weakerReach - strongerReach) +
+                             reach.ofCombination(opponentIndexMap, entry.handIndex);
+    valueAt(values, entry.rangeIndex) = tyingReach * tie + weakerReach * win + strongerReach * lose;
   }
 }
 
 void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                            HandStrengthList opponentList,
+                            ShowdownLinksList traverserLinks, HandStrengthList opponentList,
                             const AlignedDynamicFixedArray<float>& opponentReach, float win,
                             float lose) {
-  LiveOpponentBuffer buffer;
-  const std::span<const LiveOpponent> live =
-      liveOpponents(buffer, opponentList, ReachReader(opponentReach));
-  if (live.empty()) {
+  assert(traverserLinks.size() == traverserList.size());
+  if (!holdsReach(opponentReach)) {
     // What the sweeps below would write: 0 x win + 0 x lose.
     for (const HandStrengthStruct& entry : traverserList) {
       valueAt(values, entry.rangeIndex) = 0.0F;
     }
     return;
   }
-
-  // The identical combination has the traverser hand's own strength, so it is
-  // never strictly weaker or stronger and needs no correction. The winnings
-  // wait in list order for the second sweep, which adds the losses and writes
-  // each value once.
-  std::array<float, NUM_OF_COMBINATIONS> winnings;
-  CardSums weaker;
-  std::size_t next = 0;
-  for (std::size_t t = 0; t < traverserList.size(); ++t) {
-    const HandStrengthStruct& entry = traverserList[t];
-    for (; next < live.size() && live[next].strength < entry.strength; ++next) {
-      weaker.add(live[next].cards, live[next].reach);
-    }
-    winnings[t] = weaker.blockerFree(entry.handIndex) * win;
-  }
-
-  CardSums stronger;
-  std::size_t end = live.size();
-  for (std::size_t t = traverserList.size(); t-- > 0;) {
-    const HandStrengthStruct& entry = traverserList[t];
-    for (; end > 0 && live[end - 1].strength > entry.strength; --end) {
-      stronger.add(live[end - 1].cards, live[end - 1].reach);
-    }
-    valueAt(values, entry.rangeIndex) = winnings[t] + stronger.blockerFree(entry.handIndex) * lose;
-  }
-}
-
-void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerActionNode& node,
-                    std::uint64_t handCount, const AlignedDynamicFixedArray<float>& strategy,
-                    std::span<const AlignedDynamicFixedArray<float>> childValues,
-                    const AlignedDynamicFixedArray<float>& values, const Board& board,
-                    const HandIndexMap& traverserIndexMap, const HandIndexMap& opponentIndexMap,
-                    const AlignedDynamicFixedArray<float>& opponentReach,
-                    const TerminalContext& context) {
   const ReachReader reach(opponentReach);
-  const std::array<bool, NUM_OF_CARDS + 1> onBoard = cardsOn(board);
-  const auto liveReach = [&](std::uint16_t handIndex) {
-    return blocked(onBoard, handIndex) ? 0.0F : reach.ofCombination(opponentIndexMap, handIndex);
-  };
-  CardSums opponent;
-  for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
-    if (opponentIndexMap[handIndex] != NOT_IN_RANGE) {
-      opponent.add(handIndex, liveReach(handIndex));
-    }
-  }
-
-  const std::uint64_t ownStreetBet =
-      node.getPlayer() == 0 ? context.oopStreetBet : context.ipStreetBet;
-  const double offset = static_cast<double>(context.pot) * 0.5 + static_cast<double>(ownStreetBet);
-  const std::uint64_t actionCount = node.getActionCount();
-  if (strategy.count() < actionCount * handCount) {
-    throw std::out_of_range("Index is out of range.");
-  }
-  assert(childValues.size() >= actionCount);
-  for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
-    const std::int16_t hand = traverserIndexMap[handIndex];
-    if (hand == NOT_IN_RANGE) {
-      continue;
-    }
-    const float blockerFreeReach = opponent.blockerFree(handIndex) + liveReach(handIndex);
-    if (blockerFreeReach == 0.0F) {
-      // Nothing of the opponent's range meets this hand here: no value to show.
-      valueAt(evs, hand) = 0.0F;
-      continue;
-    }
-    float ev = valueAt(evs, hand);
-    for (std::uint64_t action = 0; action < actionCount; ++action) {
-      ev += (childValues[action][hand] / blockerFreeReach) * strategy[action * handCount + hand];
-    }
-    if (values[hand] != 0.0F) {  // also when not a number
-      ev = static_cast<float>(static_cast<double>(ev) + offset);
-    }
-    valueAt(evs, hand) = ev;
+  RunningReach weaker;
+  RunningReach stronger;
+  sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
+  sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
+  for (std::size_t t = 0; t < traverserList.size(); ++t) {
+    const ShowdownLinks& link = traverserLinks[t];
+    const float winnings = weaker.blockerFree(link.weaker, link.weakerSlots) * win;
+    valueAt(values, traverserList[t].rangeIndex) =
+        winnings + stronger.blockerFree(link.notStronger, link.strongerSlots) * lose;
   }
 }
 

@@ -1,21 +1,17 @@
 #include "keldor/training/terminal_evaluation.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 #include "hand_tables_test_support.h"
-#include "keldor/tree/action_type.h"
 
 namespace Keldor {
 namespace {
 
-using test::card;
 using test::cards;
 
 struct PayoffCase {
@@ -158,6 +154,67 @@ TEST_F(TerminalTest, ShowdownMatchesPairwiseComputation) {
   }
 }
 
+// The merge sweep that the unraked showdown's links replace: per-card reach
+// of the strictly weaker opponent entries summed upwards and of the strictly
+// stronger ones downwards, in list order.
+std::vector<float> mergeSweep(HandStrengthList own, HandStrengthList opponent,
+                              const AlignedDynamicFixedArray<float>& reach, std::uint64_t handCount,
+                              const ShowdownPayoffs& payoffs) {
+  struct Sums {
+    std::array<float, NUM_OF_CARDS> byCard{};
+    float total = 0.0F;
+
+    void add(const HandStrengthStruct& e, float r) {
+      const HoleCards& cards = HOLE_CARD_COMBINATIONS[e.handIndex];
+      total += r;
+      byCard[cards[0]] += r;
+      byCard[cards[1]] += r;
+    }
+    float against(const HandStrengthStruct& e) const {
+      const HoleCards& cards = HOLE_CARD_COMBINATIONS[e.handIndex];
+      return total - byCard[cards[0]] - byCard[cards[1]];
+    }
+  };
+  std::vector<float> winnings(own.size());
+  Sums weaker;
+  std::size_t next = 0;
+  for (std::size_t t = 0; t < own.size(); ++t) {
+    for (; next < opponent.size() && opponent[next].strength < own[t].strength; ++next) {
+      weaker.add(opponent[next], reach[opponent[next].rangeIndex]);
+    }
+    winnings[t] = weaker.against(own[t]) * payoffs.win;
+  }
+  std::vector<float> values(handCount);
+  Sums stronger;
+  std::size_t end = opponent.size();
+  for (std::size_t t = own.size(); t-- > 0;) {
+    for (; end > 0 && opponent[end - 1].strength > own[t].strength; --end) {
+      stronger.add(opponent[end - 1], reach[opponent[end - 1].rangeIndex]);
+    }
+    values[own[t].rangeIndex] = winnings[t] + stronger.against(own[t]) * payoffs.lose;
+  }
+  return values;
+}
+
+TEST_F(TerminalTest, UnrakedShowdownMatchesTheMergeSweepToTheBit) {
+  // Training signatures rest on this: the sums run in the merge's order.
+  const TerminalContext context{.pot = 61, .oopStreetBet = 17, .ipStreetBet = 17};
+  const ShowdownPayoffs payoffs = showdownPayoffs(95, 0.0F, 0.0F);
+  for (const std::uint32_t seed : {3U, 4U, 5U}) {
+    prepare(test::generatedHandRanks(), seed);
+    for (const std::uint64_t traverser : {0, 1}) {
+      const AlignedDynamicFixedArray<float> values = evaluate(traverser, context);
+      const std::vector<float> expected =
+          mergeSweep(tables_.list(traverser, board_[3], board_[4]),
+                     tables_.list(1 - traverser, board_[3], board_[4]), reach_[1 - traverser],
+                     values.count(), payoffs);
+      for (std::size_t h = 0; h < values.count(); ++h) {
+        EXPECT_EQ(values[h], expected[h]) << "seed " << seed << " traverser " << traverser;
+      }
+    }
+  }
+}
+
 TEST_F(TerminalTest, FoldPaysHalfTheStartingPotPlusChipsInWithoutRake) {
   prepare(test::generatedHandRanks(), 5);
   // Starting pot 40; OOP has put in 10 + 30, IP 10 + 5.
@@ -220,81 +277,6 @@ TEST_F(TerminalTest, BoardWithoutRiverSetsTheErrorFlag) {
   EXPECT_TRUE(errorFlag);
   EXPECT_TRUE(std::ranges::all_of(values, [](float v) { return v == 0.0F; }));
 }
-
-// A river decision of OOP after both players put 20 into a pot of 60, with
-// the rake the test runs with: calling goes to showdown, folding loses the pot
-// share. On the board Ah Kh Qh 8c 3d,
-// JhTh is the nuts, 5s4c loses to every opponent hand, and AsKs blocks every
-// opponent hand that has reach. IP also holds hands with the turn and river
-// cards (reach as the trainer passes it), which never reach a showdown.
-class NodeEvsTest : public testing::TestWithParam<float> {
- protected:
-  NodeEvsTest() : context_{.rake = GetParam(), .pot = 60, .oopStreetBet = 20, .ipStreetBet = 20} {
-    node_.addTerminalChild(CALL, 20);
-    node_.addTerminalChild(FOLD, 0);
-    const auto flop = cards({"Ah", "Kh", "Qh"});
-    const auto hand = [](std::string_view a, std::string_view b) {
-      return RangeEntry{card(a), card(b), 1.0F};
-    };
-    maps_ =
-        buildHandIndexMaps(test::spot(flop, {hand("Jh", "Th"), hand("5s", "4c"), hand("As", "Ks")},
-                                      {hand("As", "Ad"), hand("Ks", "Kd"), hand("Qs", "Qd"),
-                                       hand("8c", "8d"), hand("3d", "3c")}));
-    buildHandStrengthTables(tables_, test::boardOf(flop), maps_, test::generatedHandRanks());
-    ipReach_ = AlignedDynamicFixedArray<float>(5);
-    std::ranges::copy(std::array{1.0F, 1.0F, 0.0F, 1.0F, 1.0F}, ipReach_.begin());
-    for (const bool folded : {false, true}) {
-      childValues_.emplace_back(3);
-      std::atomic<bool> errorFlag{false};
-      TerminalContext child = context_;
-      child.traverserFolded = folded;
-      evaluateTerminal(errorFlag, childValues_.back(), 0, board_, maps_.ip, ipReach_, tables_,
-                       child);
-    }
-    // JhTh calls, 5s4c mixes, AsKs folds.
-    std::ranges::copy(std::array{1.0F, 0.5F, 0.0F, 0.0F, 0.5F, 1.0F}, strategy_.begin());
-    for (std::uint64_t h = 0; h < 3; ++h) {
-      values_[h] = strategy_[h] * childValues_[0][h] + strategy_[3 + h] * childValues_[1][h];
-    }
-  }
-
-  AlignedDynamicFixedArray<float> evs() {
-    AlignedDynamicFixedArray<float> result(3);
-    computeNodeEvs(result, node_, 3, strategy_, childValues_, values_, board_, maps_.oop, maps_.ip,
-                   ipReach_, context_);
-    return result;
-  }
-
-  TerminalContext context_;
-  PostFlopPlayerActionNode node_{0};
-  Board board_ = test::boardOf(cards({"Ah", "Kh", "Qh", "8c", "3d"}));
-  HandIndexMaps maps_;
-  HandStrengthTables tables_;
-  AlignedDynamicFixedArray<float> ipReach_;
-  std::vector<AlignedDynamicFixedArray<float>> childValues_;
-  AlignedDynamicFixedArray<float> strategy_{6};
-  AlignedDynamicFixedArray<float> values_{3};
-};
-
-TEST_P(NodeEvsTest, SureWinnerShowsThePotLessTheRakeSureLoserNothingAndNoReachZero) {
-  const AlignedDynamicFixedArray<float> result = evs();
-  EXPECT_FLOAT_EQ(result[0], 100.0F - 100.0F * GetParam());
-  EXPECT_FLOAT_EQ(result[1], 0.0F);
-  EXPECT_EQ(result[2], 0.0F);
-}
-
-TEST_P(NodeEvsTest, HandWithNodeValueZeroGetsNoOffset) {
-  values_[1] = 0.0F;
-  EXPECT_FLOAT_EQ(evs()[1], -50.0F);
-}
-
-TEST_P(NodeEvsTest, StrategyShorterThanTheActionsIsOutOfRange) {
-  strategy_ = AlignedDynamicFixedArray<float>(5);
-  EXPECT_THAT([&] { evs(); },
-              testing::ThrowsMessage<std::out_of_range>(testing::StrEq("Index is out of range.")));
-}
-
-INSTANTIATE_TEST_SUITE_P(UnrakedAndRaked, NodeEvsTest, testing::Values(0.0F, 0.05F));
 
 }  // namespace
 }  // namespace Keldor

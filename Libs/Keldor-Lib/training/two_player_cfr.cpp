@@ -8,6 +8,7 @@
 #include "keldor/memory/memory_report.h"
 #include "keldor/training/discount_schedule.h"
 #include "keldor/training/exploitability_check.h"
+#include "keldor/training/node_display_values.h"
 #include "keldor/training/terminal_evaluation.h"
 
 namespace Keldor {
@@ -63,6 +64,7 @@ void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_
     MemoryReport::reset();
     const AlignedDynamicFixedArray<float> oopReach = rootReach(state.oopRange(), oopIndexMap);
     const AlignedDynamicFixedArray<float> ipReach = rootReach(state.ipRange(), ipIndexMap);
+    const RangeHands rangeHands = buildRangeHands(oopIndexMap, ipIndexMap);
     const TraversalPath rootPath = TraversalPath::atRoot(state);
     const BestResponseSpot spot{root,    state,          oopIndexMap, ipIndexMap,      oopReach,
                                 ipReach, strengthTables, isomorphism, reachNormaliser, useSimd};
@@ -76,8 +78,8 @@ void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_
       if (progressCallback) {
         progressCallback(exploitability.load(), convergence.remainingSeconds, false);
       }
-      runIteration(executor, spot, rootPath, errorFlag, iterations.load(), exploitability,
-                   targetExploitability, convergence);
+      runIteration(executor, spot, rangeHands, rootPath, errorFlag, iterations.load(),
+                   exploitability, targetExploitability, convergence);
       if (errorFlag.load()) {
         throw std::runtime_error(
             "TwoPlayerCFR()::train() - An exception was thrown whilst solving.");
@@ -105,9 +107,10 @@ void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_
 }
 
 void TwoPlayerCFR::runIteration(tbb::task_arena& executor, const BestResponseSpot& spot,
-                                const TraversalPath& rootPath, std::atomic<bool>& errorFlag,
-                                std::uint64_t iteration, std::atomic<double>& exploitability,
-                                float targetExploitability, ConvergenceTracker& convergence) {
+                                const RangeHands& rangeHands, const TraversalPath& rootPath,
+                                std::atomic<bool>& errorFlag, std::uint64_t iteration,
+                                std::atomic<double>& exploitability, float targetExploitability,
+                                ConvergenceTracker& convergence) {
   AlignedDynamicFixedArray<float> oopValues(spot.oopReach.count());
   AlignedDynamicFixedArray<float> ipValues(spot.ipReach.count());
   const DiscountParams discount = discountParamsFor(iteration);
@@ -118,7 +121,7 @@ void TwoPlayerCFR::runIteration(tbb::task_arena& executor, const BestResponseSpo
                          oop ? spot.oopIndexMap : spot.ipIndexMap,
                          oop ? spot.ipIndexMap : spot.oopIndexMap, spot.strengthTables,
                          spot.isomorphism, spot.useSimd},
-        discount, iteration};
+        discount, iteration, rangeHands};
   };
 
   executor.execute([&] {
@@ -228,12 +231,14 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
   node.updateStrategySums(strategy, traversal.discount, context.useSimd);
 
   // Display values are refreshed every tenth iteration only: they need a
-  // per-hand normalisation the training itself does not.
-  if (traversal.iteration % 10 == 0) {
-    AlignedDynamicFixedArray<float> evs = frame.floats(handCount);
-    computeNodeEvs(evs, node, handCount, strategy, childValues, values, path.board,
-                   context.traverserIndexMap, context.opponentIndexMap, opponentReach,
-                   path.betting);
+  // per-hand normalisation the training itself does not. River decisions
+  // keep none: a node query computes theirs from their small subtree.
+  constexpr std::size_t RIVER_SLOT = 4;
+  if (traversal.iteration % 10 == 0 && path.board[RIVER_SLOT] == NUM_OF_CARDS) {
+    AlignedDynamicFixedArray<float> evs = frame.uninitialisedFloats(handCount);
+    const RangeHands& hands = traversal.rangeHands;
+    computeNodeEvs(evs, node, values, path.board, hands.of(context.traverser),
+                   hands.of(1 - context.traverser), opponentReach, path.betting);
     node.setEvs(evs);
   }
 }

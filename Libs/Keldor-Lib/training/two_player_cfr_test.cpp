@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 #include "hand_tables_test_support.h"
 #include "keldor/memory/locked_arena.h"
+#include "keldor/solver/river_display_values.h"
 #include "keldor/tree/action_type.h"
 #include "keldor/tree/terminal_node.h"
 #include "test_spot.h"
@@ -73,6 +75,16 @@ struct BluffCatcherRiver {
     return strategy[bettor->getHandCount() + spot.rangeIndex(1, hand)];
   }
   float callFrequency() { return TestSpot::averageStrategy(*caller)[1]; }
+  // What a node query shows at the root (a river decision).
+  AlignedDynamicFixedArray<float> rootDisplayValues() {
+    std::atomic<bool> errorFlag{false};
+    const TraversalContext context{errorFlag,        0,
+                                   spot.hands(0),    spot.maps.oop,
+                                   spot.maps.ip,     Testing::sharedStrengthTables(),
+                                   spot.isomorphism, true};
+    return riverDisplayValues(context, buildRangeHands(spot.maps.oop, spot.maps.ip), *spot.root,
+                              TraversalPath::atRoot(spot.state), Testing::rootReach(spot, 1));
+  }
 
   TestSpot spot;
   PostFlopPlayerActionNode* bettor;
@@ -125,7 +137,7 @@ TEST_F(TwoPlayerCFRTest, RakedBluffCatcherRiverBluffsAtTheRakedIndifference) {
   EXPECT_NEAR(game.callFrequency(), 0.5, 0.02);
   // The bluff-catcher collects 100 less the 5 of rake when the air checks
   // (85 / 370 of deals) and breaks even against a bet.
-  const float rootEv = game.spot.root->getEvs()[0];
+  const float rootEv = game.rootDisplayValues()[0];
   EXPECT_NEAR(rootEv, 95.0 * 85.0 / 370.0, 0.5);
   // The measurements fall toward 0 as training converges.
   EXPECT_LT(reports.back().exploitability, reports[101].exploitability);

@@ -24,12 +24,15 @@
 #include "keldor/cards/cards.h"
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/isomorphism/isomorphism.h"
+#include "keldor/memory/aligned_dynamic_fixed_array.h"
 #include "keldor/solver/node_equities.h"
 #include "keldor/solver/node_query_result.h"
 #include "keldor/training/hand_strength_tables.h"
+#include "keldor/training/range_hands.h"
 #include "keldor/tree/chance_node.h"
 #include "keldor/tree/game_node.h"
 #include "keldor/tree/post_flop_player_action_node.h"
+#include "keldor/tree/post_flop_starting_game_state.h"
 
 namespace Keldor {
 
@@ -43,9 +46,11 @@ struct NodeActionList {
 
 class NodeQuery {
  public:
-  // The per-spot tables of the tree being queried; all must outlive the query.
-  NodeQuery(const HandIndexMaps& maps, const HandStrengthTables& tables,
-            const Isomorphism& isomorphism, const TwoPlusTwoAdapter& evaluator);
+  // The spot and the per-spot tables of the tree being queried; all must
+  // outlive the query.
+  NodeQuery(const PostFlopStartingGameState& state, const HandIndexMaps& maps,
+            const HandStrengthTables& tables, const Isomorphism& isomorphism,
+            const TwoPlusTwoAdapter& evaluator);
 
   // Walks from `node` along path[depth..]. `pot` is the pot at the start of
   // the current street and the street bets are each player's total bet on it.
@@ -90,13 +95,20 @@ class NodeQuery {
   void renameReach(NodeQueryResult& oop, NodeQueryResult& ip, const ChanceNode& node,
                    const Deal& deal) const;
   const HandIndexMap& mapOf(std::uint64_t player) const;
+  AlignedDynamicFixedArray<float> riverEvs(PostFlopPlayerActionNode& node, std::uint64_t pot,
+                                           std::uint64_t oopStreetBet, std::uint64_t ipStreetBet,
+                                           const Board& representativeBoard,
+                                           const CombinationReach& opponentReach) const;
 
+  const PostFlopStartingGameState& state_;
   const HandIndexMaps& maps_;
+  const HandStrengthTables& tables_;
   const Isomorphism& isomorphism_;
   const TwoPlusTwoAdapter& evaluator_;
   NodeEquities equities_;
   // Per player, range index to combination index.
   std::array<std::vector<std::uint16_t>, 2> combinations_;
+  RangeHands rangeHands_;
 };
 
 }  // namespace Keldor

@@ -12,7 +12,7 @@
 // strength (ties in ascending combination index), so that every showdown
 // during training is a linear sweep with no sorting and no hand evaluation.
 // The lists of one tree live in one block sized to hold exactly their
-// entries.
+// entries, and their showdown links in a second block of the same layout.
 
 #include <array>
 #include <cstdint>
@@ -46,6 +46,10 @@ struct alignas(ALIGNMENT) HandIndexMaps {
 // One player's strength list for one (turn, river) pair.
 using HandStrengthList = std::span<const HandStrengthStruct>;
 
+// The showdown links of a strength list, entry by entry, into the other
+// player's list for the same pair.
+using ShowdownLinksList = std::span<const ShowdownLinks>;
+
 class HandStrengthTables {
  public:
   // Every list of both players and every (turn, river) pair, empty.
@@ -56,6 +60,9 @@ class HandStrengthTables {
   // player or card outside its range is an out-of-range error.
   HandStrengthList list(std::uint64_t player, CardValue turn, CardValue river) const;
 
+  // The showdown links of that list, as many as it has entries.
+  ShowdownLinksList links(std::uint64_t player, CardValue turn, CardValue river) const;
+
  private:
   friend void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
                                       const HandIndexMaps& maps,
@@ -64,12 +71,14 @@ class HandStrengthTables {
   static std::uint64_t listIndex(std::uint64_t player, CardValue turn, CardValue river);
 
   struct FreeAlignedStorage {
-    void operator()(HandStrengthStruct* entries) const noexcept {
+    template <typename T>
+    void operator()(T* entries) const noexcept {
       detail::freeAlignedStorage(entries);
     }
   };
 
   std::unique_ptr<HandStrengthStruct[], FreeAlignedStorage> entries_;
+  std::unique_ptr<ShowdownLinks[], FreeAlignedStorage> links_;  // parallel to entries_
   AlignedUniquePtr<std::uint64_t[]> offsets_;  // per list, its first entry in the block
   AlignedUniquePtr<std::uint64_t[]> counts_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Terminal payoffs and display expected values, over whole ranges at once.
+// Terminal payoffs, over whole ranges at once.
 //
 // A terminal node turns into one value per traverser hand: the counterfactual
 // payoff against the opponent's reach (weighted by the opponent's reach only,
@@ -8,8 +8,9 @@
 // hand pairs: against a set of opponent hands, the blocker-free reach of
 // combination {c1, c2} is total - sum[c1] - sum[c2], plus the reach of the
 // identical opponent combination when the set holds it (it was taken off
-// twice). With the strength lists sorted once per tree, a showdown is a
-// linear sweep over both lists.
+// twice). With the strength lists sorted and linked to each other once per
+// tree, a showdown is two linear sweeps over the opponent's list and one over
+// the traverser's, with no branch on the data.
 //
 // Payoffs are counted as if each player owned half the starting pot: a won
 // fold pays half the starting pot plus the opponent's chips in, a won showdown
@@ -24,7 +25,6 @@
 #include "keldor/cards/cards.h"
 #include "keldor/memory/aligned_dynamic_fixed_array.h"
 #include "keldor/training/hand_strength_tables.h"
-#include "keldor/tree/post_flop_player_action_node.h"
 
 namespace Keldor {
 
@@ -81,37 +81,20 @@ void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t 
                          const TerminalContext& context);
 
 // Raked showdown: values[e] = tying reach x tie + weaker reach x win +
-// stronger reach x lose for every traverser entry e. When the opponent's
-// total reach is 0 the values keep what they hold.
+// stronger reach x lose for every traverser entry e, found through the
+// entry's showdown links into `opponentList`. When the opponent's total reach
+// is 0 the values keep what they hold.
 void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                      HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
+                      ShowdownLinksList traverserLinks, HandStrengthList opponentList,
+                      const HandIndexMap& opponentIndexMap,
                       const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
                       float tie);
 
 // Unraked showdown: ties pay nothing, so only the strictly weaker and strictly
 // stronger opponent reach count.
 void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                            HandStrengthList opponentList,
+                            ShowdownLinksList traverserLinks, HandStrengthList opponentList,
                             const AlignedDynamicFixedArray<float>& opponentReach, float win,
                             float lose);
-
-// The display expected values of the traverser's decision `node`: per hand,
-// the strategy-weighted child value per unit of blocker-free opponent reach,
-// plus half the street's starting pot and the hand's own bet on the street,
-// so a hand shows what it expects to collect at the end less the chips it
-// still puts in. Opponent hands that hold a dealt turn or river card of
-// `board` are not part of the reach, as they are not part of the child values.
-// A hand whose node value is exactly 0 gets no offset; a hand without
-// blocker-free opponent reach gets 0. `evs` arrives zero-filled with
-// `handCount` entries; `strategy` holds A x `handCount` floats (index
-// a x `handCount` + h) and a position outside it is an out-of-range error
-// ("Index is out of range.").
-void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerActionNode& node,
-                    std::uint64_t handCount, const AlignedDynamicFixedArray<float>& strategy,
-                    std::span<const AlignedDynamicFixedArray<float>> childValues,
-                    const AlignedDynamicFixedArray<float>& values, const Board& board,
-                    const HandIndexMap& traverserIndexMap, const HandIndexMap& opponentIndexMap,
-                    const AlignedDynamicFixedArray<float>& opponentReach,
-                    const TerminalContext& context);
 
 }  // namespace Keldor

@@ -28,6 +28,7 @@
 #include "keldor/memory/aligned_dynamic_fixed_array.h"
 #include "keldor/training/exploitability_check.h"
 #include "keldor/training/hand_strength_tables.h"
+#include "keldor/training/range_hands.h"
 #include "keldor/training/traversal_steps.h"
 #include "keldor/tree/chance_node.h"
 #include "keldor/tree/discount_params.h"
@@ -70,14 +71,16 @@ class TwoPlayerCFR {
   struct Traversal {
     TraversalContext context;
     DiscountParams discount;
-    std::uint64_t iteration;  // iterations completed before this one
+    std::uint64_t iteration;       // iterations completed before this one
+    const RangeHands& rangeHands;  // for the display values
   };
 
   // One iteration: both traversals, then the exploitability check.
   static void runIteration(tbb::task_arena& executor, const BestResponseSpot& spot,
-                           const TraversalPath& rootPath, std::atomic<bool>& errorFlag,
-                           std::uint64_t iteration, std::atomic<double>& exploitability,
-                           float targetExploitability, ConvergenceTracker& convergence);
+                           const RangeHands& rangeHands, const TraversalPath& rootPath,
+                           std::atomic<bool>& errorFlag, std::uint64_t iteration,
+                           std::atomic<double>& exploitability, float targetExploitability,
+                           ConvergenceTracker& convergence);
 
   // Writes the traverser's value of `node` per traverser hand into `values`
   // (zero-filled on entry) and, at the traverser's decisions, updates the
