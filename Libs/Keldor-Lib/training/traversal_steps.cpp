@@ -53,9 +53,11 @@ void prefetchChildNodes(const PostFlopPlayerActionNode& node) {
 }
 
 void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
+  const GameNode* const terminal = &TerminalNode::shared();
   for (const PostFlopPlayerActionNode::Child& owned : node.getChildren()) {
     const GameNode& child = *owned;
-    if (typeid(child) == typeid(PostFlopPlayerActionNode)) {
+    // The shared terminal first: its type would be compared by name.
+    if (&child != terminal && typeid(child) == typeid(PostFlopPlayerActionNode)) {
       static_cast<const PostFlopPlayerActionNode&>(child).prefetchRegrets();
     }
   }

@@ -104,16 +104,22 @@ void guardedStep(std::atomic<bool>& errorFlag, Body&& body) noexcept {
 // Hands `node` to the step of its kind: onTerminal(), onChance(chance node)
 // or onDecision(decision node); a node of any other kind is a bad cast. Every
 // node class is final, so one comparison of the dynamic type decides each kind
-// exactly, where a dynamic_cast that fails walks the class hierarchy.
+// exactly, where a dynamic_cast that fails walks the class hierarchy. The
+// shared terminal is recognised by its address and decisions are tried before
+// chance nodes: a comparison of types that differ compares their names.
 template <typename OnTerminal, typename OnChance, typename OnDecision>
 void visitNode(GameNode& node, OnTerminal onTerminal, OnChance onChance, OnDecision onDecision) {
-  const std::type_info& kind = typeid(node);
-  if (kind == typeid(TerminalNode)) {
+  if (&node == &TerminalNode::shared()) {
     onTerminal();
+    return;
+  }
+  const std::type_info& kind = typeid(node);
+  if (kind == typeid(PostFlopPlayerActionNode)) {
+    onDecision(static_cast<PostFlopPlayerActionNode&>(node));
   } else if (kind == typeid(ChanceNode)) {
     onChance(static_cast<ChanceNode&>(node));
-  } else if (kind == typeid(PostFlopPlayerActionNode)) {
-    onDecision(static_cast<PostFlopPlayerActionNode&>(node));
+  } else if (kind == typeid(TerminalNode)) {
+    onTerminal();
   } else {
     throw std::bad_cast();
   }
@@ -183,9 +189,11 @@ void walkActions(tbb::task_group& subflow, const TraversalContext& context,
   if (node.getHandCount() != (opponentActs ? opponentReach.count() : context.handCount)) {
     throw std::out_of_range("Index is out of range.");
   }
-  const auto isTerminal = [&node](std::uint64_t action) {
-    const GameNode& child = *node.getChildren()[action];
-    return typeid(child) == typeid(TerminalNode);
+  // Only the shared terminal counts: another terminal node would merely run as
+  // a task of its own.
+  const GameNode* const terminal = &TerminalNode::shared();
+  const auto isTerminal = [&node, terminal](std::uint64_t action) {
+    return node.getChildren()[action].get() == terminal;
   };
   runAndJoin(
       subflow, node.getActionCount(),
