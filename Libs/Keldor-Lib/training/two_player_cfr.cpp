@@ -28,6 +28,26 @@ AlignedDynamicFixedArray<float> rootReach(const std::vector<RangeEntry>& range,
   return reach;
 }
 
+// Takes every decision's regret block from the arena in the order one task
+// walks the tree: depth first, the last child first, as runAndJoin runs them.
+// The blocks a task reads one after another then lie side by side, where a
+// first visit by many tasks at once would interleave them across the arena.
+void allocateInWalkOrder(GameNode& node) {
+  const auto allocateChildren = [](const auto& children) {
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (*child != nullptr) {
+        allocateInWalkOrder(**child);
+      }
+    }
+  };
+  visitNode(
+      node, [] {}, [&](ChanceNode& chance) { allocateChildren(chance.getChildren()); },
+      [&](PostFlopPlayerActionNode& decision) {
+        decision.allocateRegretBuffer();
+        allocateChildren(decision.getChildren());
+      });
+}
+
 double nanosecondsSince(std::chrono::steady_clock::time_point start) {
   return static_cast<double>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
@@ -68,6 +88,7 @@ void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_
     const TraversalPath rootPath = TraversalPath::atRoot(state);
     const BestResponseSpot spot{root,    state,          oopIndexMap, ipIndexMap,      oopReach,
                                 ipReach, strengthTables, isomorphism, reachNormaliser, useSimd};
+    allocateInWalkOrder(root);
     std::atomic<bool> errorFlag{false};
     ConvergenceTracker convergence;
     exited.store(false);
