@@ -6,32 +6,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
+#include "quiet_stdout.h"
 
 namespace {
 
 using Keldor::CardValue;
 using Keldor::TwoPlusTwoAdapter;
 
-// Generation prints its timing lines; keep them out of the benchmark report.
-class QuietStdout {
- public:
-  QuietStdout() : saved_(std::cout.rdbuf(sink_.rdbuf())) {}
-  ~QuietStdout() { std::cout.rdbuf(saved_); }
-  QuietStdout(const QuietStdout&) = delete;
-  QuietStdout& operator=(const QuietStdout&) = delete;
-
- private:
-  std::ostringstream sink_;
-  std::streambuf* saved_;
-};
+using KeldorBench::QuietStdout;
 
 std::uint64_t hardwareThreads() {
   return std::max(1U, std::thread::hardware_concurrency());

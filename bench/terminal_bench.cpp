@@ -16,13 +16,13 @@
 #include <iostream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/training/hand_strength_tables.h"
 #include "keldor/training/terminal_evaluation.h"
+#include "quiet_stdout.h"
 #include "spot.h"
 
 namespace {
@@ -33,18 +33,7 @@ using Keldor::CardValue;
 
 std::string spotPath = "/work/shared/bench-spots/S3-flop.json";  // NOLINT: set once by main
 
-// Rank-table generation prints its timing lines; keep them out of the report.
-class QuietStdout {
- public:
-  QuietStdout() : saved_(std::cout.rdbuf(sink_.rdbuf())) {}
-  ~QuietStdout() { std::cout.rdbuf(saved_); }
-  QuietStdout(const QuietStdout&) = delete;
-  QuietStdout& operator=(const QuietStdout&) = delete;
-
- private:
-  std::ostringstream sink_;
-  std::streambuf* saved_;
-};
+using KeldorBench::QuietStdout;
 
 constexpr std::size_t REACH_DRAWS = 10;
 constexpr std::size_t EMPTY_DRAW_EVERY = 5;

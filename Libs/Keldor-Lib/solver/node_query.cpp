@@ -48,10 +48,6 @@ bool isCard(CardValue card) {
   return card >= 1 && card < NUM_OF_CARDS;
 }
 
-bool riverDealt(const Board& board) {
-  return board[RIVER_SLOT] != NUM_OF_CARDS;
-}
-
 void zeroReachOfHandsHolding(CombinationReach& reach, CardValue card) {
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[i];

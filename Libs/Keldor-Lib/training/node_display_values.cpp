@@ -4,42 +4,22 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "keldor/training/card_sums.h"
+
 namespace Keldor {
 namespace {
-
-// Which cards lie on `board`, indexed by card value; undealt slots
-// (NUM_OF_CARDS) mark no hole card.
-std::array<bool, NUM_OF_CARDS + 1> cardsOn(const Board& board) {
-  std::array<bool, NUM_OF_CARDS + 1> onBoard{};
-  for (const CardValue card : board) {
-    onBoard.at(card) = true;
-  }
-  return onBoard;
-}
-
-// Reach per card (index card - 1) and in total over a set of hands.
-struct CardReach {
-  alignas(64) std::array<float, 52> byCard{};
-  float total = 0.0F;
-
-  void add(const HoleCards& cards, float reach) {
-    total += reach;
-    byCard[cards[0] - 1] += reach;
-    byCard[cards[1] - 1] += reach;
-  }
-};
 
 // The opponent's reach per card and in total over its hands that hold no
 // board card. Neighbouring hands often share a card; taking the hands in turn
 // into separate partial sums keeps each addition from waiting on the one
 // before.
-CardReach offBoardReach(std::span<const RangeHand> hands, const float* reach,
-                        const std::array<bool, NUM_OF_CARDS + 1>& onBoard) {
+CardSums offBoardReach(std::span<const RangeHand> hands, const float* reach,
+                       const BoardCards& onBoard) {
   constexpr std::size_t PARTS = 4;
-  std::array<CardReach, PARTS> parts{};
-  const auto add = [&](CardReach& part, std::size_t hand) {
+  std::array<CardSums, PARTS> parts{};
+  const auto add = [&](CardSums& part, std::size_t hand) {
     const HoleCards& cards = hands[hand].cards;
-    part.add(cards, onBoard[cards[0]] || onBoard[cards[1]] ? 0.0F : reach[hand]);
+    part.add(cards, holdsBoardCard(onBoard, cards) ? 0.0F : reach[hand]);
   };
   std::size_t next = 0;
   for (; next + PARTS <= hands.size(); next += PARTS) {
@@ -50,7 +30,7 @@ CardReach offBoardReach(std::span<const RangeHand> hands, const float* reach,
   for (; next < hands.size(); ++next) {
     add(parts[0], next);
   }
-  CardReach sum;
+  CardSums sum;
   for (std::size_t card = 0; card < sum.byCard.size(); ++card) {
     sum.byCard[card] = (parts[0].byCard[card] + parts[1].byCard[card]) +
                        (parts[2].byCard[card] + parts[3].byCard[card]);
@@ -72,9 +52,9 @@ void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerAc
       opponentReach.count() != opponentHands.size()) {
     throw std::out_of_range("Index is out of range.");
   }
-  const std::array<bool, NUM_OF_CARDS + 1> onBoard = cardsOn(board);
+  const BoardCards onBoard = cardsOn(board);
   const float* reach = opponentReach.data();
-  const CardReach opponent = offBoardReach(opponentHands, reach, onBoard);
+  const CardSums opponent = offBoardReach(opponentHands, reach, onBoard);
 
   // The blocker-free reach of every hand first, into `evs`; then the values
   // per unit of it, in a loop of plain vector divisions.
@@ -84,11 +64,10 @@ void computeNodeEvs(AlignedDynamicFixedArray<float>& evs, const PostFlopPlayerAc
     // Both card sums take off the opponent's identical combination: it is
     // one hand, so it comes back once.
     const bool identicalLive =
-        hand.opponentIndex != NOT_IN_RANGE && !onBoard[hand.cards[0]] && !onBoard[hand.cards[1]];
+        hand.opponentIndex != NOT_IN_RANGE && !holdsBoardCard(onBoard, hand.cards);
     assert(!identicalLive || static_cast<std::size_t>(hand.opponentIndex) < opponentHands.size());
     const float identical = identicalLive ? reach[hand.opponentIndex] : 0.0F;
-    ev[h] = opponent.total - opponent.byCard[hand.cards[0] - 1] -
-            opponent.byCard[hand.cards[1] - 1] + identical;
+    ev[h] = opponent.blockerFree(hand.cards) + identical;
   }
   const std::uint64_t ownStreetBet =
       node.getPlayer() == 0 ? context.oopStreetBet : context.ipStreetBet;

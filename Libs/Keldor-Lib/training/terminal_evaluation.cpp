@@ -7,33 +7,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "keldor/training/card_sums.h"
+
 namespace Keldor {
 namespace {
-
-// Opponent reach per card (indexed by card value) and in total, over a set of
-// opponent hands; lives on the stack of the evaluating call.
-struct CardSums {
-  std::array<float, NUM_OF_CARDS> byCard{};
-  float total = 0.0F;
-
-  void add(const HoleCards& cards, float reach) {
-    total += reach;
-    byCard[cards[0]] += reach;
-    byCard[cards[1]] += reach;
-  }
-
-  void add(std::uint16_t handIndex, float reach) { add(HOLE_CARD_COMBINATIONS[handIndex], reach); }
-
-  // The set's reach that shares no card with `cards`, except the identical
-  // combination itself, which is taken off once too often.
-  float blockerFree(const HoleCards& cards) const {
-    return total - byCard[cards[0]] - byCard[cards[1]];
-  }
-
-  float blockerFree(std::uint16_t handIndex) const {
-    return blockerFree(HOLE_CARD_COMBINATIONS[handIndex]);
-  }
-};
 
 // Reach lookup by range index with the contract checked in debug builds.
 class ReachReader {
@@ -179,21 +156,6 @@ void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList trav
   }
 }
 
-// Which cards lie on `board`, indexed by card value; undealt slots
-// (NUM_OF_CARDS) mark no hole card.
-std::array<bool, NUM_OF_CARDS + 1> cardsOn(const Board& board) {
-  std::array<bool, NUM_OF_CARDS + 1> onBoard{};
-  for (const CardValue card : board) {
-    onBoard.at(card) = true;
-  }
-  return onBoard;
-}
-
-bool blocked(const std::array<bool, NUM_OF_CARDS + 1>& onBoard, std::uint16_t handIndex) {
-  const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
-  return onBoard[cards[0]] || onBoard[cards[1]];
-}
-
 }  // namespace
 
 void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t traverser,
@@ -202,12 +164,13 @@ void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t 
                          const AlignedDynamicFixedArray<float>& opponentReach,
                          const TerminalContext& context) {
   const ReachReader reach(opponentReach);
-  const std::array<bool, NUM_OF_CARDS + 1> onBoard = cardsOn(board);
+  const BoardCards onBoard = cardsOn(board);
   CardSums opponent;
   for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
     const std::int16_t rangeIndex = opponentIndexMap[handIndex];
-    if (rangeIndex != NOT_IN_RANGE && !blocked(onBoard, handIndex)) {
-      opponent.add(handIndex, reach[rangeIndex]);
+    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+    if (rangeIndex != NOT_IN_RANGE && !holdsBoardCard(onBoard, cards)) {
+      opponent.add(cards, reach[rangeIndex]);
     }
   }
   if (opponent.total == 0.0F) {
@@ -216,11 +179,12 @@ void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t 
   const float payoff = foldPayoff(context, traverser);
   for (std::uint16_t handIndex = 0; handIndex < NUM_OF_COMBINATIONS; ++handIndex) {
     const std::int16_t rangeIndex = traverserIndexMap[handIndex];
-    if (rangeIndex == NOT_IN_RANGE || blocked(onBoard, handIndex)) {
+    const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
+    if (rangeIndex == NOT_IN_RANGE || holdsBoardCard(onBoard, cards)) {
       continue;
     }
     const float identical = reach.ofCombination(opponentIndexMap, handIndex);
-    valueAt(values, rangeIndex) = (opponent.blockerFree(handIndex) + identical) * payoff;
+    valueAt(values, rangeIndex) = (opponent.blockerFree(cards) + identical) * payoff;
   }
 }
 

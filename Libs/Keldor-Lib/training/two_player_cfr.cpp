@@ -254,8 +254,7 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
   // Display values are refreshed every tenth iteration only: they need a
   // per-hand normalisation the training itself does not. River decisions
   // keep none: a node query computes theirs from their small subtree.
-  constexpr std::size_t RIVER_SLOT = 4;
-  if (traversal.iteration % 10 == 0 && path.board[RIVER_SLOT] == NUM_OF_CARDS) {
+  if (traversal.iteration % 10 == 0 && !riverDealt(path.board)) {
     AlignedDynamicFixedArray<float> evs = frame.uninitialisedFloats(handCount);
     const RangeHands& hands = traversal.rangeHands;
     computeNodeEvs(evs, node, values, path.board, hands.of(context.traverser),

@@ -112,6 +112,11 @@ bool boardHasDuplicates(const Board& board);
 // them; more than five cards is std::out_of_range.
 Board paddedBoard(const std::vector<CardValue>& cards);
 
+// Whether the river of a padded board is dealt.
+inline bool riverDealt(const Board& board) {
+  return board[4] != NUM_OF_CARDS;
+}
+
 // Compact text of a set of hand classes ("22-55, A2o-A5o, AKs"); order and
 // repetition of the input do not matter.
 std::string rangeToString(const std::vector<IsoHand>& isoHands);
