@@ -168,24 +168,29 @@ TEST_F(TwoPlayerBestResponseTest, MatchesThePairwiseReferenceOnARiver) {
 }
 
 TEST_F(TwoPlayerBestResponseTest, MatchesThePairwiseReferenceAcrossTheRiverDeal) {
-  // A turn spot grown by the tree builder: folds before the river run through
-  // the river deal to their terminals. The ranges differ between suits, so
-  // no card is merged and the reference can walk every river.
-  SpotSetup setup = blockingRiver();
-  setup.board = {"2c", "7d", "9h", "Js"};
-  setup.stack = 200;
-  setup.betSizes = {0.75};
-  setup.raiseSizes = {1.0};
-  setup.strength = [](CardValue c1, CardValue c2, CardValue river) {
-    // High card, plus a pair with the river.
-    const auto rank = [](CardValue c) { return (c - 1) / 4; };
-    const int pair = rank(c1) == rank(river) || rank(c2) == rank(river) ? 100 : 0;
-    return 1 + pair + std::max(rank(c1), rank(c2)) * 7 + std::min(rank(c1), rank(c2));
-  };
-  TestSpot spot(setup);
-  spot.buildTree();
-  spot.train(arena, 5);
-  expectMatchesReference(spot);
+  // A turn spot grown by the tree builder: folds before the river are paid
+  // on the turn board, raked like river folds. The ranges differ between
+  // suits, so no card is merged and the reference can walk every river.
+  for (const auto& [rake, rakeCap] : {std::pair{0.0, 0.0}, {0.05, 4.0}, {0.05, 0.0}}) {
+    SCOPED_TRACE(testing::Message() << "rake " << rake << " cap " << rakeCap);
+    SpotSetup setup = blockingRiver();
+    setup.board = {"2c", "7d", "9h", "Js"};
+    setup.stack = 200;
+    setup.rake = rake;
+    setup.rakeCap = rakeCap;
+    setup.betSizes = {0.75};
+    setup.raiseSizes = {1.0};
+    setup.strength = [](CardValue c1, CardValue c2, CardValue river) {
+      // High card, plus a pair with the river.
+      const auto rank = [](CardValue c) { return (c - 1) / 4; };
+      const int pair = rank(c1) == rank(river) || rank(c2) == rank(river) ? 100 : 0;
+      return 1 + pair + std::max(rank(c1), rank(c2)) * 7 + std::min(rank(c1), rank(c2));
+    };
+    TestSpot spot(setup);
+    spot.buildTree();
+    spot.train(arena, 5);
+    expectMatchesReference(spot);
+  }
 }
 
 class ForeignNode : public GameNode {};

@@ -124,16 +124,28 @@ std::uint64_t potTotal(const TerminalContext& context) {
   return context.pot + context.oopStreetBet + context.ipStreetBet;
 }
 
-// A fold won pays half the starting pot plus the opponent's chips in; a fold
-// lost costs half the starting pot plus the traverser's own chips in.
+// The rake a pot of `potTotal` chips pays: `rake` of it, at most `rakeCap`
+// chips when `rakeCap` is above 0.
+float rakeTaken(std::uint64_t potTotal, float rake, float rakeCap) {
+  const float taken = static_cast<float>(potTotal) * rake;
+  return rakeCap > 0.0F && taken > rakeCap ? rakeCap : taken;
+}
+
+// A fold won pays half the starting pot plus the opponent's chips in, less the
+// rake; a fold lost costs half the starting pot plus the traverser's own chips
+// in. The raked pot is the one both players matched: the uncalled part of the
+// last bet goes back to its owner, unraked.
 float foldPayoff(const TerminalContext& context, std::uint64_t traverser) {
+  const std::uint64_t oopIn = context.oopEarlierBets + context.oopStreetBet;
+  const std::uint64_t ipIn = context.ipEarlierBets + context.ipStreetBet;
   const auto pot = static_cast<double>(potTotal(context));
-  const auto oopIn = static_cast<double>(context.oopEarlierBets + context.oopStreetBet);
-  const auto ipIn = static_cast<double>(context.ipEarlierBets + context.ipStreetBet);
-  const double traverserIn = traverser == 0 ? oopIn : ipIn;
-  const double opponentIn = traverser == 0 ? ipIn : oopIn;
+  const auto traverserIn = static_cast<double>(traverser == 0 ? oopIn : ipIn);
+  const auto opponentIn = static_cast<double>(traverser == 0 ? ipIn : oopIn);
   if (context.opponentFolded) {
-    return static_cast<float>((pot + opponentIn - traverserIn) * 0.5);
+    const std::uint64_t matchedPot =
+        potTotal(context) - (std::max(oopIn, ipIn) - std::min(oopIn, ipIn));
+    const double rake = rakeTaken(matchedPot, context.rake, context.rakeCap);
+    return static_cast<float>((pot + opponentIn - traverserIn) * 0.5 - rake);
   }
   return static_cast<float>((pot + traverserIn - opponentIn) * -0.5);
 }
@@ -190,13 +202,10 @@ void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t 
 
 ShowdownPayoffs showdownPayoffs(std::uint64_t potTotal, float rake, float rakeCap) {
   const auto pot = static_cast<float>(potTotal);
-  float rakeTaken = pot * rake;
-  if (rakeCap > 0.0F && rakeTaken > rakeCap) {
-    rakeTaken = rakeCap;
-  }
+  const float rakeOfPot = rakeTaken(potTotal, rake, rakeCap);
   // The winner collects the pot less the rake; the loser loses what it put
   // in; a tie splits the pot less the rake.
-  return {pot * 0.5F - rakeTaken, pot * -0.5F, rakeTaken * -0.5F};
+  return {pot * 0.5F - rakeOfPot, pot * -0.5F, rakeOfPot * -0.5F};
 }
 
 void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<float>& values,

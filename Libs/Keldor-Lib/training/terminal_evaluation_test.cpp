@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -215,33 +216,53 @@ TEST_F(TerminalTest, UnrakedShowdownMatchesTheMergeSweepToTheBit) {
   }
 }
 
-TEST_F(TerminalTest, FoldPaysHalfTheStartingPotPlusChipsInWithoutRake) {
+TEST_F(TerminalTest, FoldPaysHalfTheStartingPotPlusChipsInLessTheRakeOfTheMatchedPot) {
   prepare(test::generatedHandRanks(), 5);
-  // Starting pot 40; OOP has put in 10 + 30, IP 10 + 5.
+  // Starting pot 40 and 10 each on earlier streets; on this street the bettor
+  // has put in 30 and the folder 5. The matched pot is 40 + 2 x 15 = 70 (the
+  // bettor's unmatched 25 goes back), so 5 % rakes 3.5 of it; the whole pot
+  // of 95 would pay 4.75, which a cap of 4 tells apart.
+  struct RakeCase {
+    float rake;
+    float rakeCap;
+  };
+  const std::vector<RakeCase> rakes{{0.05F, 3.0F}, {0.05F, 4.0F}, {0.05F, 0.0F}, {0.0F, 3.0F}};
   struct FoldCase {
-    bool traverserFolded;
-    bool opponentFolded;
     std::uint64_t traverser;
-    float payoff;
+    bool traverserFolded;
+    bool opponentFolded;  // both set: the traverser won
   };
-  const std::vector<FoldCase> cases{
-      {true, false, 0, -(20.0F + 40.0F)}, {false, true, 0, 20.0F + 15.0F},
-      {true, true, 0, 20.0F + 15.0F},     {true, false, 1, -(20.0F + 15.0F)},
-      {false, true, 1, 20.0F + 40.0F},
+  const std::vector<FoldCase> folds{
+      {0, true, false}, {0, false, true}, {0, true, true}, {1, true, false}, {1, false, true},
   };
-  for (const FoldCase& c : cases) {
-    const TerminalContext context{.rake = 0.05F,
-                                  .rakeCap = 3.0F,
-                                  .pot = 60,
-                                  .oopStreetBet = 30,
-                                  .oopEarlierBets = 10,
-                                  .ipStreetBet = 5,
-                                  .ipEarlierBets = 10,
-                                  .traverserFolded = c.traverserFolded,
-                                  .opponentFolded = c.opponentFolded};
-    SCOPED_TRACE(testing::Message() << c.traverserFolded << c.opponentFolded << c.traverser);
-    expectPairwise(c.traverser, evaluate(c.traverser, context),
-                   [&](std::uint16_t, std::uint16_t) { return c.payoff; });
+  for (const RakeCase& rake : rakes) {
+    for (const FoldCase& fold : folds) {
+      const std::uint64_t folder = fold.opponentFolded ? 1 - fold.traverser : fold.traverser;
+      const std::uint64_t oopStreetBet = folder == 0 ? 5 : 30;
+      const std::uint64_t ipStreetBet = folder == 1 ? 5 : 30;
+      const TerminalContext context{.rake = rake.rake,
+                                    .rakeCap = rake.rakeCap,
+                                    .pot = 60,
+                                    .oopStreetBet = oopStreetBet,
+                                    .oopEarlierBets = 10,
+                                    .ipStreetBet = ipStreetBet,
+                                    .ipEarlierBets = 10,
+                                    .traverserFolded = fold.traverserFolded,
+                                    .opponentFolded = fold.opponentFolded};
+      const double matchedPot = 40.0 + 2.0 * 15.0;
+      double rakeTaken = matchedPot * rake.rake;
+      if (rake.rakeCap > 0.0F) {
+        rakeTaken = std::min(rakeTaken, static_cast<double>(rake.rakeCap));
+      }
+      // Either way half the starting pot plus the folder's chips in changes hands.
+      const auto payoff =
+          static_cast<float>(folder == fold.traverser ? -(20.0 + 15.0) : 20.0 + 15.0 - rakeTaken);
+      SCOPED_TRACE(testing::Message()
+                   << "rake " << rake.rake << " cap " << rake.rakeCap << " traverser "
+                   << fold.traverser << " folded " << fold.traverserFolded << fold.opponentFolded);
+      expectPairwise(fold.traverser, evaluate(fold.traverser, context),
+                     [&](std::uint16_t, std::uint16_t) { return payoff; });
+    }
   }
 }
 

@@ -113,8 +113,11 @@ class PairWalk {
     };
     const double win = halfPot + in(opponent);
     const double lose = -(halfPot + in(responder_));
-    // At a showdown the winner takes the pot less the rake.
-    const double pot = 2 * halfPot + in(0) + in(1);
+    // The winner takes the pot less the rake. After a fold only what the
+    // folder matched is raked: the rest of the last bet goes back unraked.
+    const double pot = path.folded >= 0
+                           ? 2 * halfPot + 2 * in(static_cast<std::uint64_t>(path.folded))
+                           : 2 * halfPot + in(0) + in(1);
     double rake = pot * spot_.state.rake();
     if (spot_.state.rakeCap() > 0.0) {
       rake = std::min(rake, spot_.state.rakeCap());
@@ -126,7 +129,7 @@ class PairWalk {
       }
       double payoff = 0.0;
       if (path.folded >= 0) {
-        payoff = path.folded == static_cast<int>(responder_) ? lose : win;
+        payoff = path.folded == static_cast<int>(responder_) ? lose : win - rake;
       } else {
         const CardValue river = path.board[4];
         const std::int32_t own = strength_(hand_.card1, hand_.card2, river);

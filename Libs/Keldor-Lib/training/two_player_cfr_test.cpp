@@ -123,22 +123,23 @@ TEST_F(TwoPlayerCFRTest, BluffCatcherRiverConvergesToTheTextbookEquilibrium) {
 
 TEST_F(TwoPlayerCFRTest, RakedBluffCatcherRiverBluffsAtTheRakedIndifference) {
   // With 5 % rake a called pot of 300 pays the winner 300 / 2 - 15 and costs
-  // the loser 150, while a fold costs 50. The caller is indifferent when
-  // bluffs are 100 / (300 x 0.95) of the bets, so the bettor's air bluffs
-  // 100 / 185 of the time; the bettor's air (check: -50; bet: -150 called,
-  // +50 not) still needs the caller to call half the time.
+  // the loser 150, while a fold costs 50 and the raked pot of 100 pays the
+  // bettor 50 - 5. The caller is indifferent when bluffs are 100 / (300 x
+  // 0.95) of the bets, so the bettor's air bluffs 100 / 185 of the time; the
+  // bettor's air (check: -50; bet: -150 called, +45 not) is indifferent when
+  // the caller calls 95 / 195 of the time: a bluff risks 100 to win 95.
   BluffCatcherRiver game(0.05);
   std::vector<Progress> reports;
   game.spot.train(arena, 1000, 0.0F, recordInto(reports));
 
   EXPECT_LT(game.spot.exploitability.load(), 0.05);
   EXPECT_NEAR(game.betFrequency("AsAh"), 1.0, 0.01);
-  EXPECT_NEAR(game.betFrequency("3c4d"), 100.0 / 185.0, 0.02);
-  EXPECT_NEAR(game.callFrequency(), 0.5, 0.02);
+  EXPECT_NEAR(game.betFrequency("3c4d"), 100.0 / 185.0, 0.01);
+  EXPECT_NEAR(game.callFrequency(), 95.0 / 195.0, 0.01);
   // The bluff-catcher collects 100 less the 5 of rake when the air checks
   // (85 / 370 of deals) and breaks even against a bet.
   const float rootEv = game.rootDisplayValues()[0];
-  EXPECT_NEAR(rootEv, 95.0 * 85.0 / 370.0, 0.5);
+  EXPECT_NEAR(rootEv, 95.0 * 85.0 / 370.0, 0.01);
   // The measurements fall toward 0 as training converges.
   EXPECT_LT(reports.back().exploitability, reports[101].exploitability);
 }

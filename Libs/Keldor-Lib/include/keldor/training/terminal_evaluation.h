@@ -14,9 +14,11 @@
 //
 // Payoffs are counted as if each player owned half the starting pot: a won
 // fold pays half the starting pot plus the opponent's chips in, a won showdown
-// half the pot less the whole rake (the winner takes the pot and the rake is
-// taken from it), a lost showdown costs half the pot. Folds are never raked; a
-// raked tie costs each player half the rake.
+// half the pot, each less the whole rake (the winner takes the pot and the
+// rake is taken from it); a lost fold or showdown costs half the starting pot
+// plus the loser's chips in. A fold rakes only the pot both players matched,
+// as the uncalled part of the last bet goes back to its owner; a raked tie
+// costs each player half the rake.
 
 #include <atomic>
 #include <cstdint>
