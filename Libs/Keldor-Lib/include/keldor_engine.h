@@ -106,9 +106,17 @@ typedef struct NodeActions {
   uint64_t actionCount;
 } NodeActions;
 
-/* One hole-card combination at a node. All pointers are null, lengths 0 and
- * weight 0 for a combination outside the acting player's range or blocked by
- * the board. */
+/* One hole-card combination at a node. All pointers are null, lengths 0,
+ * weight and reachProduct 0 for a combination outside the acting player's
+ * range or blocked by the board.
+ *
+ * reachProduct is the combination's weight times the opponent's reach over
+ * the combinations that share no card with it: the chance that the acting
+ * player holds this combination at the node, up to one factor common to the
+ * node. The range-wide expected value and equity of any set of combinations
+ * are their values weighted by it; the weight alone leaves out card removal
+ * and what the opponent has given away on the path. Appended to the record
+ * after weight, so the earlier fields keep their offsets. */
 typedef struct NodeHand {
   double* strategy; /* average-strategy frequency per action */
   uint64_t strategyLength;
@@ -116,7 +124,8 @@ typedef struct NodeHand {
   uint64_t valuesLength;
   uint8_t* categories; /* 34 made-hand and draw flags */
   uint64_t categoriesLength;
-  double weight; /* range weight times the acting player's path probability */
+  double weight;       /* range weight times the acting player's path probability */
+  double reachProduct; /* weight times the opponent's reach live against the combination */
 } NodeHand;
 
 /* The answer of a node query. All zero when there is no solver, when another

@@ -738,6 +738,46 @@ TEST(NodeQueries, WeightsFollowTheShownStrategyThroughDeals) {
   }
 }
 
+// The chance of holding a hand at a node goes with its own weight and with
+// what the opponent still holds of the hands it does not block: here the
+// in-position range that checked the turn behind, less the river card.
+TEST(NodeQueries, ReachProductIsTheWeightTimesTheOpponentsLiveReach) {
+  const std::uint8_t fiveOfClubs = card(4, 1), fiveOfSpades = card(4, 3);
+  const Node turnRoot(turnSolver(), {});
+  const Path checked{turnRoot.actionIndex(CHECK)};
+  const Node ipTurn(turnSolver(), checked);
+  const std::uint64_t ipCheck = ipTurn.actionIndex(CHECK);
+  for (const std::uint8_t river : {fiveOfClubs, fiveOfSpades}) {
+    SCOPED_TRACE(static_cast<int>(river));
+    std::vector<double> ipReach(COMBINATIONS, 0.0);
+    for (std::uint64_t j = 0; j < COMBINATIONS; ++j) {
+      const NodeHand& hand = ipTurn.hand(j);
+      if (hand.strategy != nullptr && !holds(j, river)) {
+        ipReach[j] = hand.weight * hand.strategy[ipCheck];
+      }
+    }
+    const Node node(turnSolver(), riverPath(river));
+    ASSERT_EQ(node->player, 0u);
+    int weighted = 0;
+    for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+      const NodeHand& hand = node.hand(i);
+      if (hand.strategy == nullptr) {
+        EXPECT_EQ(hand.reachProduct, 0.0);
+        continue;
+      }
+      const auto [a, b] = combinations()[i];
+      double live = 0.0;
+      for (std::uint64_t j = 0; j < COMBINATIONS; ++j) {
+        live += holds(j, a) || holds(j, b) ? 0.0 : ipReach[j];
+      }
+      EXPECT_NEAR(hand.reachProduct, hand.weight * live, 1e-6 * (1.0 + hand.weight * live))
+          << "combination " << i;
+      weighted += hand.reachProduct > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(weighted, 20);
+  }
+}
+
 TEST(NodeQueries, IsomorphicRiverMirrorsItsRepresentative) {
   const std::uint8_t fiveOfClubs = card(4, 1), fiveOfSpades = card(4, 3);
   const Node representative(turnSolver(), riverPath(fiveOfClubs));

@@ -23,6 +23,7 @@ void fillNodeHand(NodeHand& hand, const NodeQueryResult& record, std::size_t com
   std::copy(flags.begin(), flags.end(), hand.categories);
   hand.categoriesLength = flags.size();
   hand.weight = record.reach[combination];
+  hand.reachProduct = record.reachProducts.at(rangeIndex);
 }
 
 }  // namespace

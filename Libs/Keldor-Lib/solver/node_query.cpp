@@ -147,6 +147,8 @@ void NodeQuery::fillNodeQueryResult(NodeQueryResult& record, PostFlopPlayerActio
                    : node.getEvs();
   record.equities =
       equities_.computeEquities(node.getPlayer(), representativeBoard, hands, oopReach, ipReach);
+  record.reachProducts =
+      reachProductsOf(node.getPlayer(), representativeBoard, hands, oopReach, ipReach);
 
   // The EV is set against the pot at the start of the street plus the matched
   // part of the street's bets.
@@ -180,6 +182,7 @@ void NodeQuery::permuteIsomorphicResults(NodeQueryResult& oop, NodeQueryResult& 
       swapPositions(record.evs, 0, pair);
       swapPositions(record.equities, 0, pair);
       swapPositions(record.eqr, 0, pair);
+      swapPositions(record.reachProducts, 0, pair);
     }
   }
 }
@@ -280,6 +283,22 @@ AlignedDynamicFixedArray<float> NodeQuery::riverEvs(PostFlopPlayerActionNode& no
   const TraversalContext context{errorFlag,   player,  node.getHandCount(), mapOf(player),
                                  opponentMap, tables_, isomorphism_,        true};
   return riverDisplayValues(context, rangeHands_, node, path, reach);
+}
+
+AlignedDynamicFixedArray<float> NodeQuery::reachProductsOf(std::uint8_t player,
+                                                           const Board& representativeBoard,
+                                                           std::uint64_t handCount,
+                                                           const CombinationReach& oopReach,
+                                                           const CombinationReach& ipReach) const {
+  const ReachProducts products =
+      equities_.computeReachProducts(representativeBoard, oopReach, ipReach);
+  const std::vector<double>& own = player == 0 ? products.oop : products.ip;
+  AlignedDynamicFixedArray<float> result(handCount);
+  for (std::uint64_t h = 0; h < handCount; ++h) {
+    // Already rounded to float.
+    result[h] = static_cast<float>(own.at(h));
+  }
+  return result;
 }
 
 const HandIndexMap& NodeQuery::mapOf(std::uint64_t player) const {

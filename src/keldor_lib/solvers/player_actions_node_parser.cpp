@@ -1,61 +1,13 @@
 #include "player_actions_node_parser.h"
 
-#include <algorithm>
-
 #include "hand_classes.h"
+#include "range_figures.h"
 
 namespace keldor {
 
 namespace {
 
 constexpr std::size_t NUM_OF_VALUES = 3;
-
-// All four numbers of `from`, each times `factor`, added into `into`.
-void add_scaled(StrategyEntry& into, const StrategyEntry& from, double factor) {
-  into.weight += from.weight * factor;
-  into.equities.ev += from.equities.ev * factor;
-  into.equities.eq += from.equities.eq * factor;
-  into.equities.eqr += from.equities.eqr * factor;
-}
-
-void add(StrategyEntry& into, const StrategyEntry& from) {
-  into.weight += from.weight;
-  into.equities.ev += from.equities.ev;
-  into.equities.eq += from.equities.eq;
-  into.equities.eqr += from.equities.eqr;
-}
-
-void divide(StrategyEntry& entry, double divisor) {
-  entry.weight /= divisor;
-  entry.equities.ev /= divisor;
-  entry.equities.eq /= divisor;
-  entry.equities.eqr /= divisor;
-}
-
-void add(Equities& into, const Equities& from) {
-  into.ev += from.ev;
-  into.eq += from.eq;
-  into.eqr += from.eqr;
-}
-
-void divide(Equities& equities, double divisor) {
-  equities.ev /= divisor;
-  equities.eq /= divisor;
-  equities.eqr /= divisor;
-}
-
-// Adds the entries of `from` into the entries of the same index of `into`.
-void add_lists(std::vector<StrategyEntry>& into, const std::vector<StrategyEntry>& from) {
-  const std::size_t count = std::min(into.size(), from.size());
-  for (std::size_t a = 0; a < count; ++a) {
-    add(into[a], from[a]);
-  }
-}
-
-// A zero accumulator as long as `first`.
-std::vector<StrategyEntry> zero_list_like(const std::vector<StrategyEntry>& first) {
-  return std::vector<StrategyEntry>(first.size());
-}
 
 HandEntry combination_entry(const NodeHand& hand, std::uint32_t index) {
   HandEntry entry;
@@ -74,64 +26,49 @@ HandEntry combination_entry(const NodeHand& hand, std::uint32_t index) {
   return entry;
 }
 
-CategoryFlags category_flags(const NodeHand& hand) {
-  if (hand.categories == nullptr) {
-    return {};
+CombinationFacts combination_facts(const NodeHand& hand) {
+  CombinationFacts facts;
+  if (hand.categories != nullptr) {
+    facts.categories = {hand.categories, hand.categoriesLength};
   }
-  return {hand.categories, hand.categoriesLength};
+  facts.reach_product = hand.reachProduct;
+  return facts;
 }
 
-HandEntry class_entry(const std::vector<HandEntry>& canonical, std::size_t hand_class) {
+// A class whose active combinations the player cannot hold at the node is
+// shown like one without any.
+HandEntry class_entry(const std::vector<HandEntry>& canonical,
+                      const std::vector<CombinationFacts>& facts, std::size_t hand_class) {
   HandEntry entry;
   entry.isomorphicHand = static_cast<std::uint8_t>(hand_class);
   const CombinationRun run = combinations_of_class(hand_class);
+  RangeFigures figures;
   std::size_t active = 0;
   for (std::size_t i = run.first; i < run.first + run.count; ++i) {
-    const HandEntry& hand = canonical[i];
-    if (!hand.active) {
-      continue;
+    if (canonical[i].active) {
+      figures.add(canonical[i], facts[i].reach_product);
+      ++active;
     }
-    if (active++ == 0) {
-      entry.strategies = zero_list_like(hand.strategies);
-    }
-    add_lists(entry.strategies, hand.strategies);
-    entry.weight += hand.weight;
-    add(entry.equities, hand.equities);
   }
-  if (active > 0) {
-    const auto n = static_cast<double>(active);
-    for (StrategyEntry& strategy : entry.strategies) {
-      divide(strategy, n);
-    }
-    entry.weight /= n;
-    divide(entry.equities, n);
+  if (figures.has_weight()) {
+    entry.weight = figures.weight() / static_cast<double>(active);
+    entry.strategies = figures.strategies();
+    entry.equities = figures.equities({});
+    entry.active = true;
   }
-  entry.active = active > 0;
   return entry;
 }
 
-// Mean strategy and equities over the combinations that have a strategy; with
-// none, the equities are 0 / 0 and written null.
-void fill_node_totals(PlayerActionsNode& node) {
-  std::size_t with_strategy = 0;
-  for (const HandEntry& hand : node.canonicalRange) {
-    if (hand.strategies.empty()) {
-      continue;
-    }
-    if (with_strategy++ == 0) {
-      node.strategies = zero_list_like(hand.strategies);
-    }
-    add_lists(node.strategies, hand.strategies);
-    add(node.equities, hand.equities);
-    node.combos += hand.weight;
-  }
-  const auto m = static_cast<double>(with_strategy);
-  if (with_strategy > 0) {
-    for (StrategyEntry& strategy : node.strategies) {
-      divide(strategy, m);
+void fill_node_totals(PlayerActionsNode& node, const std::vector<CombinationFacts>& facts) {
+  RangeFigures figures;
+  for (std::size_t i = 0; i < node.canonicalRange.size(); ++i) {
+    if (!node.canonicalRange[i].strategies.empty()) {
+      figures.add(node.canonicalRange[i], facts[i].reach_product);
     }
   }
-  divide(node.equities, m);
+  node.strategies = figures.strategies();
+  node.equities = figures.equities({});
+  node.combos = figures.weight();
 }
 
 std::vector<ActionEntry> action_entries(const NodeActions& actions,
@@ -153,52 +90,24 @@ std::vector<ActionEntry> action_entries(const NodeActions& actions,
 
 }  // namespace
 
-void weighted_action_averages(MadeHandEntry& entry, const std::vector<HandEntry>& canonical,
-                              const std::vector<std::size_t>& selected, double divisor) {
-  entry.strategies.clear();
-  if (selected.empty()) {
-    return;
-  }
-  const StrategyEntry negative_zero{-0.0, {-0.0, -0.0, -0.0}};
-  entry.strategies.assign(canonical[selected.front()].strategies.size(), negative_zero);
-  for (std::size_t a = 0; a < entry.strategies.size(); ++a) {
-    for (const std::size_t i : selected) {
-      if (a < canonical[i].strategies.size()) {
-        add_scaled(entry.strategies[a], canonical[i].strategies[a], canonical[i].weight);
-      }
-    }
-    divide(entry.strategies[a], divisor);
-  }
-}
-
 MadeHandEntry build_made_hand_category(const std::vector<HandEntry>& canonical,
-                                       const std::vector<CategoryFlags>& categories,
-                                       std::size_t k) {
-  std::vector<std::size_t> selected;
-  double selected_weight = -0.0;
-  double total_weight = -0.0;
-  Equities weighted{-0.0, -0.0, -0.0};
+                                       const std::vector<CombinationFacts>& facts, std::size_t k) {
+  const Equities negative_zeros{-0.0, -0.0, -0.0};
+  RangeFigures figures;
+  double range_weight = 0.0;
   for (std::size_t i = 0; i < canonical.size(); ++i) {
     const HandEntry& hand = canonical[i];
-    total_weight += hand.weight;
-    if (hand.active && categories[i].size() > k && categories[i][k] != 0) {
-      selected.push_back(i);
-      selected_weight += hand.weight;
-      weighted.ev += hand.equities.ev * hand.weight;
-      weighted.eq += hand.equities.eq * hand.weight;
-      weighted.eqr += hand.equities.eqr * hand.weight;
+    range_weight += hand.weight;
+    const std::span<const std::uint8_t> flags = facts[i].categories;
+    if (hand.active && flags.size() > k && flags[k] != 0) {
+      figures.add(hand, facts[i].reach_product);
     }
   }
-  // Below a total weight of 1 the divisor is 1: small categories show sums.
-  const double range_divisor = total_weight > 1.0 ? total_weight : 1.0;
-  const double category_divisor = selected_weight > 1.0 ? selected_weight : 1.0;
-  MadeHandEntry entry;
-  entry.weight = selected_weight / range_divisor;
-  entry.combos = selected_weight;
-  weighted_action_averages(entry, canonical, selected, category_divisor);
-  divide(weighted, category_divisor);
-  entry.equities = weighted;
-  return entry;
+  if (!figures.has_weight()) {
+    return {-0.0, -0.0, {}, negative_zeros};
+  }
+  return {figures.weight() / range_weight, figures.weight(), figures.strategies(),
+          figures.equities(negative_zeros)};
 }
 
 PlayerActionsNode parse_player_actions_node(const NodeHands& record) {
@@ -207,23 +116,23 @@ PlayerActionsNode parse_player_actions_node(const NodeHands& record) {
   node.player = static_cast<std::uint32_t>(record.player);
   node.playerString = record.player != 0 ? "IP" : "OOP";
   node.stack = 0.0;
-  std::vector<CategoryFlags> categories;
+  std::vector<CombinationFacts> facts;
   if (record.hands != nullptr && record.handCount == NUM_OF_COMBINATIONS) {
     node.canonicalRange.reserve(NUM_OF_COMBINATIONS);
-    categories.reserve(NUM_OF_COMBINATIONS);
+    facts.reserve(NUM_OF_COMBINATIONS);
     for (std::uint32_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
       node.canonicalRange.push_back(combination_entry(record.hands[i], i));
-      categories.push_back(category_flags(record.hands[i]));
+      facts.push_back(combination_facts(record.hands[i]));
     }
     node.isomorphicRange.reserve(NUM_OF_HAND_CLASSES);
     for (std::size_t h = 0; h < NUM_OF_HAND_CLASSES; ++h) {
-      node.isomorphicRange.push_back(class_entry(node.canonicalRange, h));
+      node.isomorphicRange.push_back(class_entry(node.canonicalRange, facts, h));
     }
-    fill_node_totals(node);
+    fill_node_totals(node, facts);
     node.actions = action_entries(record.actions, node.canonicalRange);
   }
   for (std::size_t k = 0; k < NUM_OF_MADE_HAND_CATEGORIES; ++k) {
-    node.madeHands[k] = build_made_hand_category(node.canonicalRange, categories, k);
+    node.madeHands[k] = build_made_hand_category(node.canonicalRange, facts, k);
   }
   return node;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Turns the engine's flat record of one player-action node into the view the
-// page draws. The levels aggregate differently: a hand class is the plain
-// mean of its active combinations, the node the plain mean of the
-// combinations that have a strategy, and a made-hand category a
-// weight-weighted sum divided by its weight, floored at 1.
+// page draws: every combination as the engine gives it, and the hand classes,
+// the made-hand categories and the node as a whole as range-wide figures of
+// their combinations (range_figures.h). Only combinations with some action
+// frequency above 0 make up a class or a category; the node takes every
+// combination that has a strategy.
 
 #include <cstdint>
 #include <span>
@@ -14,20 +15,22 @@
 
 namespace keldor {
 
-// One combination's category flags (byte k non-zero: it is in category k);
-// empty when the engine gave none.
-using CategoryFlags = std::span<const std::uint8_t>;
+// What the view does not show of a combination but its aggregates need.
+struct CombinationFacts {
+  // Byte k non-zero: the combination is in category k; empty when the engine
+  // gave none.
+  std::span<const std::uint8_t> categories;
+  // Proportional to the chance of holding the combination at the node.
+  double reach_product = 0.0;
+};
 
 // Reads the record only. A record without exactly 1326 combinations (the
 // engine's zeroed answer after a failure or while busy) gives an empty node.
 PlayerActionsNode parse_player_actions_node(const NodeHands& record);
 
+// Category k of the active combinations; one no weight reaches is written
+// with -0.0 everywhere and no strategies.
 MadeHandEntry build_made_hand_category(const std::vector<HandEntry>& canonical,
-                                       const std::vector<CategoryFlags>& categories, std::size_t k);
-
-// The strategy list of a category: per action, the selected combinations'
-// frequencies times their weights, summed and divided by `divisor`.
-void weighted_action_averages(MadeHandEntry& entry, const std::vector<HandEntry>& canonical,
-                              const std::vector<std::size_t>& selected, double divisor);
+                                       const std::vector<CombinationFacts>& facts, std::size_t k);
 
 }  // namespace keldor

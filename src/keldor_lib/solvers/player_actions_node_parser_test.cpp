@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 namespace keldor {
 namespace {
 
-constexpr std::size_t OVER_PAIR = 15, PAIR = 14;
+constexpr std::size_t OVER_PAIR = 15, PAIR = 14, TOP_PAIR = 16, MIDDLE_PAIR = 17;
 
 // A record of 1326 combinations, all outside the range unless set.
 class Record {
@@ -23,7 +24,7 @@ class Record {
   Record() : hands_(1326), strategies_(1326), values_(1326), categories_(1326) {}
 
   Record& set(std::size_t i, std::vector<double> strategy, std::array<double, 3> values,
-              double weight, const std::vector<std::size_t>& categories) {
+              double weight, double reach_product, const std::vector<std::size_t>& categories) {
     strategies_[i] = std::move(strategy);
     values_[i] = values;
     categories_[i].fill(0);
@@ -36,7 +37,8 @@ class Record {
                  3,
                  categories_[i].data(),
                  34,
-                 weight};
+                 weight,
+                 reach_product};
     return *this;
   }
   // Weight without strategy, values or categories, as the engine gives it.
@@ -59,90 +61,146 @@ class Record {
   std::array<std::uint64_t, 2> amounts_{0, 50};
 };
 
-// AA: combination 0 and 1 active, 2 with an all-zero strategy, 3 outside the
-// range; KK: combination 6 active.
-Record aces_and_kings() {
+// Values {ev, eq, eqr} set against a pot of 16 (ev = 16 x eq x eqr); reach
+// products are weight x the opponent's live reach.
+// AA: combinations 0 (weight 1, opponent 24) and 1 (weight 0.25, opponent 32)
+// active, 2 with an all-zero strategy, 3 outside the range. KK: 6 active.
+// QQ: 12 active but never reached. JJ: 18 reached, but the opponent holds
+// nothing it does not block.
+Record hand_worked() {
   Record r;
-  r.set(0, {0.25, 0.75}, {10, 0.8, 1.2}, 1.0, {OVER_PAIR})
-      .set(1, {1.0, 0.0}, {20, 0.6, 0.9}, 0.2, {OVER_PAIR})
-      .set(2, {0.0, 0.0}, {5, 0.5, 0.5}, 0.5, {OVER_PAIR})
-      .weight_only(3, 0.3)
-      .set(6, {0.5, 0.5}, {-4, 0.4, -0.5}, 0.5, {PAIR});
+  r.set(0, {0.25, 0.75}, {15, 0.75, 1.25}, 1.0, 24, {OVER_PAIR})
+      .set(1, {1.0, 0.0}, {2, 0.25, 0.5}, 0.25, 8, {OVER_PAIR})
+      .set(2, {0.0, 0.0}, {4, 0.5, 0.5}, 0.5, 14, {OVER_PAIR})
+      .weight_only(3, 0.25)
+      .set(6, {0.5, 0.5}, {-2, 0.25, -0.5}, 0.5, 10, {PAIR})
+      .set(12, {1.0, 0.0}, {0, 0, 0}, 0.0, 0, {TOP_PAIR})
+      .set(18, {0.0, 1.0}, {0, 0, 0}, 0.5, 0, {MIDDLE_PAIR});
   return r;
 }
 
-TEST(NodeParser, AggregatesCombinationsClassesActionsAndCategories) {
-  Record r = aces_and_kings();
-  const PlayerActionsNode node = parse_player_actions_node(r.record());
+struct Figure {
+  const char* name;
+  double shown;
+  double expected;
+};
 
+void expect_figures(std::initializer_list<Figure> figures) {
+  for (const Figure& f : figures) {
+    EXPECT_DOUBLE_EQ(f.shown, f.expected) << f.name;
+  }
+}
+
+TEST(NodeParser, CombinationsAreTheEnginesOwn) {
+  Record r = hand_worked();
+  const PlayerActionsNode node = parse_player_actions_node(r.record());
   ASSERT_EQ(node.canonicalRange.size(), 1326U);
   EXPECT_TRUE(node.canonicalRange[0].active);
+  EXPECT_EQ(node.canonicalRange[1].equities.ev, 2.0);
+  EXPECT_EQ(node.canonicalRange[1].weight, 0.25);
   EXPECT_FALSE(node.canonicalRange[2].active);
   EXPECT_EQ(node.canonicalRange[2].strategies.size(), 2U);
   EXPECT_TRUE(node.canonicalRange[3].strategies.empty());
-  EXPECT_EQ(node.canonicalRange[3].weight, 0.3);
+  EXPECT_EQ(node.canonicalRange[3].weight, 0.25);
   EXPECT_EQ(node.canonicalRange[3].equities.ev, 0.0);
+}
 
-  // A class is the plain mean of its active combinations, whatever their weights.
+// Frequencies weigh each combination by its own weight; EV and equity by the
+// chance of holding it (its reach product); equity realisation is the EV over
+// the equity share of the pot. Plain means would give other numbers for every
+// aggregate below.
+TEST(NodeParser, AggregatesAreRangeWideFigures) {
+  Record r = hand_worked();
+  const PlayerActionsNode node = parse_player_actions_node(r.record());
   ASSERT_EQ(node.isomorphicRange.size(), 169U);
   const HandEntry& aces = node.isomorphicRange[0];
-  EXPECT_EQ(aces.weight, 0.6);
-  EXPECT_EQ(aces.equities.ev, 15.0);
+  const HandEntry& kings = node.isomorphicRange[1];
+  const HandEntry& jacks = node.isomorphicRange[3];
   ASSERT_EQ(aces.strategies.size(), 2U);
-  EXPECT_EQ(aces.strategies[0].weight, 0.625);
-  EXPECT_EQ(aces.strategies[1].weight, 0.375);
-  const HandEntry& queens = node.isomorphicRange[2];
-  EXPECT_FALSE(queens.active);
-  EXPECT_TRUE(queens.strategies.empty());
-  EXPECT_FALSE(std::signbit(queens.weight));
-
-  // The node: plain means over the four combinations that have a strategy.
+  ASSERT_EQ(jacks.strategies.size(), 2U);
   ASSERT_EQ(node.strategies.size(), 2U);
-  EXPECT_EQ(node.strategies[0].weight, (0.25 + 1.0 + 0.0 + 0.5) / 4);
-  EXPECT_EQ(node.equities.ev, (10.0 + 20 + 5 - 4) / 4);
-  EXPECT_EQ(node.combos, 1.0 + 0.2 + 0.5 + 0.5);
   ASSERT_EQ(node.actions.size(), 2U);
+  const MadeHandEntry& over_pair = node.madeHands[OVER_PAIR];
+  const MadeHandEntry& pair = node.madeHands[PAIR];
+  const MadeHandEntry& middle_pair = node.madeHands[MIDDLE_PAIR];
+  ASSERT_EQ(over_pair.strategies.size(), 2U);
+  ASSERT_EQ(pair.strategies.size(), 2U);
+  const double range_weight = 1.0 + 0.25 + 0.5 + 0.25 + 0.5 + 0.0 + 0.5;
+  const double node_chance = 24 + 8 + 14 + 10;
+  const double node_equity = (0.75 * 24 + 0.25 * 8 + 0.5 * 14 + 0.25 * 10) / node_chance;
+  const double node_ev = (15 * 24 + 2 * 8 + 4 * 14 - 2 * 10) / node_chance;
+  expect_figures({
+      // The class weight is still the mean weight of its active combinations.
+      {"AA weight", aces.weight, 0.625},
+      {"AA check", aces.strategies[0].weight, (0.25 + 0.25) / 1.25},
+      {"AA bet", aces.strategies[1].weight, 0.75 / 1.25},
+      {"AA ev", aces.equities.ev, (15 * 24 + 2 * 8) / 32.0},
+      {"AA eq", aces.equities.eq, (0.75 * 24 + 0.25 * 8) / 32.0},
+      {"AA eqr", aces.equities.eqr, 11.75 / (16 * 0.625)},
+      {"KK ev", kings.equities.ev, -2},
+      {"JJ bet", jacks.strategies[1].weight, 1.0},
+      {"JJ ev", jacks.equities.ev, 0.0},
+      {"node combos", node.combos, 2.75},
+      {"node check", node.strategies[0].weight, 0.75 / 2.75},
+      {"node bet", node.strategies[1].weight, 1.5 / 2.75},
+      {"node ev", node.equities.ev, node_ev},
+      {"node eq", node.equities.eq, node_equity},
+      {"node eqr", node.equities.eqr, node_ev / (16 * node_equity)},
+      // The combos taking an action are the node's combos at its frequency.
+      {"check combos", node.actions[0].combos, node.strategies[0].weight * node.combos},
+      {"bet combos", node.actions[1].combos, node.strategies[1].weight * node.combos},
+      {"overpair weight", over_pair.weight, 1.25 / range_weight},
+      {"overpair combos", over_pair.combos, 1.25},
+      {"overpair check", over_pair.strategies[0].weight, 0.4},
+      {"overpair ev", over_pair.equities.ev, 11.75},
+      {"overpair eqr", over_pair.equities.eqr, 1.175},
+      // Half a combination still shows its hands' own figures.
+      {"pair weight", pair.weight, 0.5 / range_weight},
+      {"pair ev", pair.equities.ev, -2},
+      {"pair eq", pair.equities.eq, 0.25},
+      {"pair eqr", pair.equities.eqr, -0.5},
+      {"pair bet", pair.strategies[1].weight, 0.5},
+      {"middle pair bet", middle_pair.strategies[1].weight, 1.0},
+  });
   EXPECT_EQ(node.actions[0].action, 1);
   EXPECT_EQ(node.actions[1].action, 3);
   EXPECT_EQ(node.actions[1].bet, 50U);
-  EXPECT_EQ(node.actions[0].combos, 0.25 * 1.0 + 1.0 * 0.2 + 0.0 * 0.5 + 0.5 * 0.5);
-  EXPECT_EQ(node.actions[1].combos, 0.75 * 1.0 + 0.0 * 0.2 + 0.0 * 0.5 + 0.5 * 0.5);
 
-  // Over a selected weight of 1.2 a category is a weighted mean ...
-  const double range_weight = 1.0 + 0.2 + 0.5 + 0.3 + 0.5;
-  const MadeHandEntry& over_pair = node.madeHands[OVER_PAIR];
-  EXPECT_EQ(over_pair.combos, 1.2);
-  EXPECT_DOUBLE_EQ(over_pair.weight, 1.2 / range_weight);
-  EXPECT_DOUBLE_EQ(over_pair.equities.ev, (10 * 1.0 + 20 * 0.2) / 1.2);
-  ASSERT_EQ(over_pair.strategies.size(), 2U);
-  EXPECT_DOUBLE_EQ(over_pair.strategies[0].weight, (0.25 * 1.0 + 1.0 * 0.2) / 1.2);
-  // ... below 1 it is the weighted sum itself.
-  const MadeHandEntry& pair = node.madeHands[PAIR];
-  EXPECT_EQ(pair.equities.ev, -4 * 0.5);
-  EXPECT_EQ(pair.strategies[1].weight, 0.5 * 0.5);
-  const MadeHandEntry& royal = node.madeHands[0];
-  EXPECT_TRUE(std::signbit(royal.weight) && std::signbit(royal.combos));
-  EXPECT_TRUE(royal.strategies.empty());
+  // What cannot be held shows as empty: a class and a category never reached,
+  // and the figures of hands the opponent leaves nothing to play against.
+  const HandEntry& queens = node.isomorphicRange[2];
+  EXPECT_FALSE(queens.active);
+  EXPECT_TRUE(queens.strategies.empty());
+  EXPECT_FALSE(std::signbit(queens.weight) || std::signbit(queens.equities.ev));
+  EXPECT_TRUE(jacks.active);
+  EXPECT_EQ(jacks.equities.eq, 0.0);
+  for (const std::size_t k : {std::size_t{0}, TOP_PAIR}) {
+    const MadeHandEntry& empty = node.madeHands[k];
+    EXPECT_TRUE(std::signbit(empty.weight) && std::signbit(empty.combos)) << k;
+    EXPECT_TRUE(empty.strategies.empty()) << k;
+    EXPECT_TRUE(std::signbit(empty.equities.ev) && std::signbit(empty.equities.eqr)) << k;
+  }
+  EXPECT_TRUE(std::signbit(middle_pair.equities.ev) && std::signbit(middle_pair.equities.eq));
 }
 
 TEST(NodeViews, JsonOfAPlayerNodeAndTheSmallVariants) {
-  Record r = aces_and_kings();
+  Record r = hand_worked();
   const std::string text =
       write_node_views({parse_player_actions_node(r.record(1)), ChanceNode{}, TerminalNode{}});
   EXPECT_TRUE(text.starts_with(
       R"([{"playerAction":{"kind":0,"player":1,"playerString":"IP","isomorphicRange":[)"
-      R"({"isomorphicHand":0,"canonicalHandIndex":null,"weight":0.6,"strategies":[)"
-      R"({"weight":0.625,"equities":{"ev":0.0,"eq":0.0,"eqr":0.0}},)"
-      R"({"weight":0.375,"equities":{"ev":0.0,"eq":0.0,"eqr":0.0}}],)"
-      R"("equities":{"ev":15.0,"eq":0.7,"eqr":1.05},"active":true},)"))
+      R"({"isomorphicHand":0,"canonicalHandIndex":null,"weight":0.625,"strategies":[)"
+      R"({"weight":0.4,"equities":{"ev":0.0,"eq":0.0,"eqr":0.0}},)"
+      R"({"weight":0.6,"equities":{"ev":0.0,"eq":0.0,"eqr":0.0}}],)"
+      R"("equities":{"ev":11.75,"eq":0.625,"eqr":1.175},"active":true},)"))
       << text.substr(0, 400);
   EXPECT_NE(
-      text.find(R"({"isomorphicHand":null,"canonicalHandIndex":3,"weight":0.3,)"
+      text.find(R"({"isomorphicHand":null,"canonicalHandIndex":3,"weight":0.25,)"
                 R"("strategies":[],"equities":{"ev":0.0,"eq":0.0,"eqr":0.0},"active":false})"),
       std::string::npos);
-  EXPECT_NE(text.find(R"("actions":[{"action":1,"bet":0,"combos":0.7},{"action":3,"bet":50,)"),
+  EXPECT_NE(text.find(R"("actions":[{"action":1,"bet":0,"combos":0.75},{"action":3,"bet":50,)"),
             std::string::npos);
-  EXPECT_TRUE(text.ends_with(R"("combos":2.2,"stack":0.0}},{"chance":{"kind":1}},)"
+  EXPECT_TRUE(text.ends_with(R"("combos":2.75,"stack":0.0}},{"chance":{"kind":1}},)"
                              R"({"terminal":{"kind":2}}])"))
       << text.substr(text.size() - 200);
 }
@@ -161,14 +219,16 @@ TEST(NodeViews, ZeroedRecordIsTheEmptyOopNodeGolden) {
                 made_hands + R"(},"combos":0.0,"stack":0.0}}])");
 }
 
-TEST(NodeViews, NodeWithoutStrategiesWritesNullEquities) {
+// A node no weight reaches shows what an empty node shows: numbers, not null.
+TEST(NodeViews, NodeWithoutWeightWritesZeros) {
   Record r;
-  r.weight_only(0, 1.0);
+  r.weight_only(0, 1.0).set(1, {1.0, 0.0}, {0, 0, 0}, 0.0, 0.0, {});
   const PlayerActionsNode node = parse_player_actions_node(r.record());
   const std::string text = write_node_views({node});
-  EXPECT_NE(text.find(R"("strategies":[],"equities":{"ev":null,"eq":null,"eqr":null},)"
+  EXPECT_NE(text.find(R"("strategies":[],"equities":{"ev":0.0,"eq":0.0,"eqr":0.0},)"
                       R"("madeHands")"),
-            std::string::npos);
+            std::string::npos)
+      << text.substr(text.size() - 400);
   EXPECT_EQ(node.actions[0].combos, 0.0);
   EXPECT_EQ(node.combos, 0.0);
 }

@@ -17,6 +17,7 @@ import paramsText from "../../../fixtures/turn-s2/params.json?raw";
 import viewsText from "../../../fixtures/turn-s2/path-0-0-52.json?raw";
 import { createI18n } from "../../../i18n";
 import { SolutionViewProvider } from "../viewState";
+import { ActionCards } from "./ActionCards";
 import { PocketHands } from "./PocketHands";
 import { RangeCompare } from "./RangeCompare";
 
@@ -62,6 +63,23 @@ describe("range compare", () => {
       expect(selectLastHoveredIsomorphicHand(store.getState())).toBe(hand);
       view.unmount();
     }
+  });
+});
+
+describe("action cards", () => {
+  // A card's share of the node and its combos are one figure: the recorded
+  // node's weight that takes the action.
+  test.each([0, 1, 2])("player node %i: each share is its combos over the node's", (i) => {
+    const node = player(i);
+    const total = node.combos ?? 0;
+    const { container } = renderWithProviders(<ActionCards node={node} />, { i18n });
+    const cards = [...container.querySelectorAll("span + div")].map((bar) => bar.parentElement);
+    expect(cards).toHaveLength(node.actions.length);
+    cards.forEach((card) => {
+      const share = Number.parseFloat(card?.children[1]?.textContent ?? "");
+      const combos = Number.parseFloat(card?.children[2]?.textContent ?? "");
+      expect(Math.abs(share - (100 * combos) / total)).toBeLessThan(0.05 + 0.5 / total);
+    });
   });
 });
 

@@ -27,6 +27,9 @@ struct NodeQueryResult {
   AlignedDynamicFixedArray<float> eqr;                     // equity realisation, per hand
   AlignedDynamicFixedArray<HandCategoryFlags> categories;  // per combination
   CombinationReach reach{};
+  // Own reach times the opponent reach live against the hand, per hand: what
+  // weights the hand in range-wide figures.
+  AlignedDynamicFixedArray<float> reachProducts;
 };
 
 // Node kinds as the flat interface numbers them.

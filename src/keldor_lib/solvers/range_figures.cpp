@@ -1,0 +1,43 @@
+#include "range_figures.h"
+
+#include <algorithm>
+
+namespace keldor {
+
+void RangeFigures::add(const HandEntry& hand, double reach_product) {
+  if (!started_) {
+    weighted_frequencies_.resize(hand.strategies.size());
+    started_ = true;
+  }
+  const std::size_t count = std::min(weighted_frequencies_.size(), hand.strategies.size());
+  for (std::size_t a = 0; a < count; ++a) {
+    weighted_frequencies_[a].weight += hand.strategies[a].weight * hand.weight;
+  }
+  weight_ += hand.weight;
+  reach_product_ += reach_product;
+  weighted_ev_ += hand.equities.ev * reach_product;
+  weighted_eq_ += hand.equities.eq * reach_product;
+  weighted_eq_eqr_ += hand.equities.eq * hand.equities.eqr * reach_product;
+}
+
+std::vector<StrategyEntry> RangeFigures::strategies() const {
+  if (!has_weight()) {
+    return {};
+  }
+  std::vector<StrategyEntry> means = weighted_frequencies_;
+  for (StrategyEntry& entry : means) {
+    entry.weight /= weight_;
+  }
+  return means;
+}
+
+Equities RangeFigures::equities(const Equities& empty) const {
+  if (!(reach_product_ > 0.0)) {
+    return empty;
+  }
+  // Without equity there is nothing to realise, as for a single hand.
+  const double eqr = weighted_eq_ > 0.0 ? weighted_eq_eqr_ / weighted_eq_ : 0.0;
+  return {weighted_ev_ / reach_product_, weighted_eq_ / reach_product_, eqr};
+}
+
+}  // namespace keldor

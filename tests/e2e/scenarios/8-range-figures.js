@@ -1,0 +1,144 @@
+import { invoke } from "../lib/host.js";
+import {
+  chooseAction,
+  chooseTab,
+  solveFromMenu,
+  startKeldor,
+  waitForGameInfo,
+} from "../lib/keldor.js";
+import { assert, settle, until } from "../lib/ui.js";
+
+export const title = "the Ranges view shows each range's EV, equity and realisation at the node";
+
+// The canonical combination order as the host knows it: pairs, suited, offsuit;
+// card = (rank - 1) * 4 + suit, ranks deuce 1 .. ace 13, suits c d s h.
+function combinations() {
+  const card = (rank, suit) => (rank - 1) * 4 + suit;
+  const pairSuits = [
+    [1, 4],
+    [1, 3],
+    [1, 2],
+    [4, 3],
+    [4, 2],
+    [3, 2],
+  ];
+  const offsuitSuits = [
+    [1, 2],
+    [1, 3],
+    [1, 4],
+    [2, 1],
+    [2, 3],
+    [2, 4],
+    [3, 4],
+    [3, 2],
+    [3, 1],
+    [4, 2],
+    [4, 1],
+    [4, 3],
+  ];
+  const table = [];
+  for (let rank = 13; rank >= 1; rank--)
+    for (const [a, b] of pairSuits) table.push([card(rank, a), card(rank, b)]);
+  for (let high = 13; high >= 2; high--)
+    for (let low = high - 1; low >= 1; low--)
+      for (let suit = 1; suit <= 4; suit++) table.push([card(high, suit), card(low, suit)]);
+  for (let high = 13; high >= 2; high--)
+    for (let low = high - 1; low >= 1; low--)
+      for (const [a, b] of offsuitSuits) table.push([card(high, a), card(low, b)]);
+  return table;
+}
+const HANDS = combinations();
+
+// A range's figures from its combinations: each weighted by the chance of
+// holding it, its reach times the opponent's reach over the hands it does not
+// block; the realisation is the EV over the equity share of the pot.
+function rangeFigures(node, reach, opponentReach, pot) {
+  const shares = (i, j) => HANDS[i].some((c) => HANDS[j].includes(c));
+  let chance = 0;
+  let ev = 0;
+  let eq = 0;
+  node.canonicalRange.forEach((entry, i) => {
+    if (reach[i] === 0) return;
+    let live = 0;
+    for (let j = 0; j < HANDS.length; j++) if (!shares(i, j)) live += opponentReach[j];
+    const c = reach[i] * live;
+    chance += c;
+    ev += c * entry.equities.ev;
+    eq += c * entry.equities.eq;
+  });
+  return { ev: ev / chance, eq: eq / chance, eqr: ev / (eq * pot) };
+}
+
+// What the comparison column shows for one player (column 1 out of position,
+// 3 in position), as numbers.
+async function shownFigures(browser, column) {
+  const texts = await browser.execute((index) => {
+    const rows = [...document.querySelectorAll("div")].filter(
+      (row) => row.children.length === 3 && row.children[1].tagName === "SPAN",
+    );
+    const text = (label) =>
+      rows.find((row) => row.children[1].textContent.trim() === label)?.children[index - 1]
+        .textContent;
+    return { ev: text("EV"), eq: text("EQ"), eqr: text("EQR") };
+  }, column);
+  return {
+    texts,
+    ev: Number.parseFloat(texts.ev),
+    eq: Number.parseFloat(texts.eq) / 100,
+    eqr: Number.parseFloat(texts.eqr) / 100,
+  };
+}
+
+// The page writes EV with one decimal, EQ and EQR in percent with one; the
+// engine's reach products are single precision.
+function expectShown(shown, expected, who) {
+  const close = (a, b, step) => Math.abs(a - b) <= step / 2 + step / 100;
+  assert(
+    close(shown.ev, expected.ev, 0.1) &&
+      close(shown.eq, expected.eq, 0.001) &&
+      close(shown.eqr, expected.eqr, 0.001),
+    `${who} shows ${JSON.stringify(shown.texts)} for ${JSON.stringify(expected)}`,
+  );
+}
+
+export async function run(app) {
+  const browser = await startKeldor(app);
+  // The spot Keldor opens with, a river, solved to its default target.
+  await solveFromMenu(browser);
+  await waitForGameInfo(
+    browser,
+    (info) => info.button === "Solve" && info.exploitability > 0,
+    "no solve",
+  );
+  const params = await invoke(browser, "get_starting_params");
+  const pot = params.startingPot;
+  const blocked = (i) => HANDS[i].some((c) => params.board.includes(c));
+  const oopWeights = params.oopRange.map((w, i) => (blocked(i) ? 0 : w));
+  const ipWeights = params.ipRange.map((w, i) => (blocked(i) ? 0 : w));
+
+  await chooseTab(browser, "Ranges");
+  const [root] = await invoke(browser, "get_hands_from_node", { actions: [] });
+  const oop = rangeFigures(root.playerAction, oopWeights, ipWeights, pot);
+  expectShown(await shownFigures(browser, 1), oop, "out of position at the root");
+
+  // In position after a check: the out-of-position range is what checked.
+  await chooseAction(browser, "Check");
+  const check = root.playerAction.actions.findIndex((action) => action.action === 1);
+  const checked = root.playerAction.canonicalRange.map(
+    (entry, i) => oopWeights[i] * (entry.strategies[check]?.weight ?? 0),
+  );
+  const [, { playerAction: ipNode }] = await invoke(browser, "get_hands_from_node", {
+    actions: [check],
+  });
+  const ip = rangeFigures(ipNode, ipWeights, checked, pot);
+  await settle(browser);
+  const ipShown = await until(
+    browser,
+    async () => {
+      const seen = await shownFigures(browser, 3);
+      return !Number.isNaN(seen.ev) && seen;
+    },
+    "the in-position column stayed empty",
+  );
+  expectShown(ipShown, ip, "in position after the check");
+}
