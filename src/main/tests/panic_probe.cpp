@@ -1,6 +1,8 @@
 // Usage: panic_probe REPORT_DIR MODE, MODE one of before-setup, worker-panic,
-// uncaught-exception, two-panics, message. Sets up the process as the program
-// does, then fails as MODE says.
+// uncaught-exception, two-panics, message, invalid-utf8, scheme-registration.
+// Sets up the process as the program does, then fails as MODE says
+// (scheme-registration: registers the link handler for real during set-up and
+// ends with status 0 once set-up is done).
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "fatal_error.h"
 #include "process_cells.h"
 #include "setup.h"
+#include "url_scheme_registration.h"
 #include "worker_pool.h"
 
 namespace {
@@ -38,8 +41,13 @@ int main(int argc, char** argv) {
   auto* events = new NoEvents();
   auto* messages = new keldor::CrashMessagesToClient(*client);
   auto* pool = new keldor::WorkerPool(2);
-  if (!keldor::setup({events, messages, pool, [] { return std::string(); }}).empty()) {
-    return 3;
+  keldor::setup({events, messages, pool, [mode] {
+                   return mode == "scheme-registration"
+                              ? keldor::register_url_scheme_handler("keldor", "/opt/keldor/keldor")
+                              : std::string();
+                 }});
+  if (mode == "scheme-registration") {
+    ::_exit(0);
   }
   if (mode == "worker-panic") {
     std::thread([] { keldor::panic("panic on a worker"); }).join();
@@ -50,6 +58,8 @@ int main(int argc, char** argv) {
     std::thread second([] { keldor::panic("second of two"); });
     first.join();
     second.join();
+  } else if (mode == "invalid-utf8") {
+    keldor::panic("cannot write /home/\xff\xfe/keldor");
   } else if (mode == "message") {
     (*keldor::CRASH_MESSAGES.get())->capture_message("Tree Size Estimation Error");
     ::_exit(0);
