@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <dlfcn.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "app_config.h"
 #include "command_router.h"
+#include "keldor_engine.h"
 #include "main_thread.h"
 #include "nosleep.h"
 #include "opener.h"
@@ -66,6 +68,18 @@ std::filesystem::path program_path() {
   return error ? std::filesystem::path() : path;
 }
 
+// The engine library as this process loaded it, wherever it was found.
+std::filesystem::path engine_library_path() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&engine_xoroshiro128_plus_new), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return {};
+  }
+  std::error_code error;
+  auto path = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::filesystem::path() : path;
+}
+
 std::string current_directory() {
   std::error_code error;
   return std::filesystem::current_path(error).string();
@@ -110,8 +124,13 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
     // A WebDriver session's copy never hands over to a window the user has
     // open, but while no other copy runs it is the one later launches reach.
     guard->lead(std::move(second_launch));
-  } else if (!guard->acquire(launch.arguments, current_directory(), std::move(second_launch))) {
-    ::_exit(0);
+  } else if (const Launch outcome =
+                 guard->acquire(launch.arguments, current_directory(), std::move(second_launch));
+             outcome != Launch::first) {
+    if (outcome != Launch::handed_over) {
+      std::fprintf(stderr, "%s\n", std::string(launch_line(outcome)).c_str());
+    }
+    ::_exit(outcome == Launch::handed_over ? 0 : 1);
   }
   at_orderly_exit([guard = guard.release()] { guard->release(); });
 
@@ -125,24 +144,23 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   events->attach(window);
 
   router->add_plugin("dialog", dialog_plugin(window->window()));
-  router->add_plugin("updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
-                                                   std::string(config::update_endpoint()),
-                                                   std::string(config::update_public_key()),
-                                                   std::string(config::kVersion), program}),
-                                               *events, *pool));
+  router->add_plugin(
+      "updater",
+      updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
+                         std::string(config::update_endpoint()),
+                         std::string(config::update_public_key()),
+                         std::string(config::kVersion),
+                         {{"keldor", program}, {"libkeldor.so", engine_library_path()}}}),
+                     *events, *pool));
   router->add_plugin("process", process_plugin(program, launch.arguments));
   router->add_plugin("nosleep", nosleep_plugin_init());
   router->add_plugin("os", os_plugin());
   router->add_plugin("opener", opener_plugin());
   router->add_plugin("window", window_plugin(window->window()));
 
-  const std::string error =
-      setup({events, &crash_messages, pool, [&program] {
-               return register_url_scheme_handler(std::string(config::kDeepLinkScheme), program);
-             }});
-  if (!error.empty()) {
-    panic("Failed to setup app: " + error);
-  }
+  setup({events, &crash_messages, pool, [&program] {
+           return register_url_scheme_handler(std::string(config::kDeepLinkScheme), program);
+         }});
   // A session's end or Ctrl+C in a terminal ends the program as its window would.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(
