@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -92,15 +93,17 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::lead(Handler handler) {
   const std::string lock_path = socket_path_.string() + ".lock";
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
+  if (lock_fd_ < 0) {
+    return true;  // no guard can be set up (no runtime folder): run without one
+  }
+  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
     handler_ = std::move(handler);
     return listen();
   }
-  if (lock_fd_ >= 0) {
-    ::close(lock_fd_);
-    lock_fd_ = -1;
-  }
-  return false;
+  const bool held = errno == EWOULDBLOCK;
+  ::close(lock_fd_);
+  lock_fd_ = -1;
+  return !held;
 }
 
 Launch SingleInstance::acquire(const std::vector<std::string>& arguments,

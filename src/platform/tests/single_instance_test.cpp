@@ -160,6 +160,14 @@ TEST_F(SingleInstanceTest, ALaunchThatCannotHandOverSaysSoAndEnds) {
   EXPECT_EQ(first.line(), R"(received ["after"] /probe)");
 }
 
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryLaunchRunsAtOnce) {
+  const std::string nowhere = (folder_ / "missing" / "keldor.sock").string();
+  Probe first({nowhere});
+  EXPECT_EQ(first.line(2000), "primary");
+  Probe second({nowhere, "x"});
+  EXPECT_EQ(second.line(2000), "primary");
+}
+
 TEST_F(SingleInstanceTest, WhatIsNotALaunchOfOursIsIgnored) {
   Probe first({socket_});
   ASSERT_EQ(first.line(), "primary");
