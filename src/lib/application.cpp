@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,35 @@ std::filesystem::path engine_library_path() {
   return error ? std::filesystem::path() : path;
 }
 
+struct WebsiteDataFolders {
+  std::string data;
+  std::string cache;
+};
+
+// The page's storage under the user's data folder and WebKit's caches under
+// the user's cache folder, made if missing; both empty, after one line, when
+// either cannot be used: the program then keeps no such data at all rather
+// than write anywhere else.
+WebsiteDataFolders website_data_folders() {
+  WebsiteDataFolders folders;
+  for (const auto& [base, folder] : {std::pair{g_get_user_data_dir(), &folders.data},
+                                     {g_get_user_cache_dir(), &folders.cache}}) {
+    const auto path = std::filesystem::path(base) / "keldor";
+    const char* reason = "not an absolute path";
+    if (path.is_absolute()) {
+      if (g_mkdir_with_parents(path.c_str(), 0700) == 0 && ::access(path.c_str(), W_OK) == 0) {
+        *folder = path.string();
+        continue;
+      }
+      reason = g_strerror(errno);
+    }
+    std::fprintf(stderr, "Keldor cannot use %s (%s); the page's settings will not be kept.\n",
+                 path.c_str(), reason);
+    return {};
+  }
+  return folders;
+}
+
 std::string current_directory() {
   std::error_code error;
   return std::filesystem::current_path(error).string();
@@ -136,11 +166,13 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
 
   auto* pool = new WorkerPool(pool_size());
   auto* router = new CommandRouter();
+  const auto [data_directory, cache_directory] = website_data_folders();
   window =
       new WebViewWindow({launch.automation, preferred_languages_of_locale(),
                          [router](std::string_view name, const nlohmann::json& args,
                                   const Reply& reply) { router->invoke(name, args, reply); },
-                         [] { exit_process(0); }, [](const std::string& url) { open_url(url); }});
+                         [] { exit_process(0); }, [](const std::string& url) { open_url(url); },
+                         data_directory, cache_directory});
   events->attach(window);
 
   router->add_plugin("dialog", dialog_plugin(window->window()));

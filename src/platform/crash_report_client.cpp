@@ -159,6 +159,11 @@ void CrashReportClient::capture(nlohmann::json event) {
 }
 
 void CrashReportClient::write_file(const nlohmann::json& event) const {
+  // A relative folder (a relative XDG_STATE_HOME) would land wherever the
+  // program was started: such a report is only uploaded.
+  if (!settings_.directory.is_absolute()) {
+    return;
+  }
   std::error_code error;
   std::filesystem::create_directories(settings_.directory, error);
   std::filesystem::permissions(settings_.directory, std::filesystem::perms::owner_all,
