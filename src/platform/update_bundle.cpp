@@ -114,7 +114,7 @@ std::map<std::string, std::string> read_update_bundle(std::span<const unsigned c
     const char type = static_cast<char>(header[156]);
     std::string name(field(header, 0, 100));
     if (const auto prefix = field(header, 345, 155); !prefix.empty()) {
-      name = std::string(prefix) + "/" + name;
+      name.insert(0, std::string(prefix) + "/");
     }
     if (name.rfind("./", 0) == 0) {
       name.erase(0, 2);

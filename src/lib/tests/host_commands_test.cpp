@@ -148,7 +148,7 @@ class KeepAwakeCalls {
  public:
   explicit KeepAwakeCalls(const PluginHandler& plugin) : plugin_(plugin) {}
   void call(const std::string& operation) {
-    EXPECT_TRUE(plugin_(operation, json::object(), [this, operation](CommandReply reply) {
+    EXPECT_TRUE(plugin_(operation, json::object(), [this, operation](const CommandReply& reply) {
       const std::lock_guard lock(mutex_);
       answers_.push_back(operation + " " + reply.json);
       answered_.notify_all();

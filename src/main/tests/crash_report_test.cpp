@@ -49,6 +49,7 @@ ProbeRun run_probe(const std::string& mode, const std::vector<std::string>& envi
   char* argv[] = {program.data(), folder_argument.data(), mode_argument.data(), nullptr};
   std::vector<std::string> entries(environment);
   std::vector<char*> env;
+  env.reserve(entries.size());
   for (auto& entry : entries) {
     env.push_back(entry.data());
   }

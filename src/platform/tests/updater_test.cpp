@@ -176,10 +176,11 @@ std::string tar(const std::vector<std::pair<std::string, std::string>>& files) {
     std::snprintf(header.data() + 100, 8, "%07o", 0755);
     std::snprintf(header.data() + 124, 12, "%011zo", bytes.size());
     header[156] = '0';
-    std::string(
+    constexpr std::string_view magic(
         "ustar\0"
-        "00")
-        .copy(header.data() + 257, 8);
+        "00",
+        8);
+    magic.copy(header.data() + 257, magic.size());
     std::fill(header.begin() + 148, header.begin() + 156, ' ');
     unsigned sum = 0;
     for (const char c : header) {
