@@ -135,6 +135,19 @@ TEST(CrashReport, ALinkHandlerThatCannotBeWrittenDoesNotStopSetUp) {
                                                         "open Keldor: cannot write [^\n]*\n"));
 }
 
+TEST(CrashReport, AFatalSignalLeavesAMinimalReportAndEndsTheProcessWithIt) {
+  const auto run = run_probe("segfault");
+  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSEGV) << run.status;
+  EXPECT_EQ(run.error_stream, "");
+  ASSERT_EQ(run.reports.size(), 1U);
+  const auto& report = run.reports[0];
+  EXPECT_EQ(report["level"], "fatal");
+  EXPECT_EQ(report["release"], "Keldor@4.0.0");
+  EXPECT_EQ(report["message"]["formatted"], "fatal signal SIGSEGV");
+  EXPECT_TRUE(report["timestamp"].is_number_unsigned());
+  EXPECT_FALSE(report["exception"]["stacktrace"]["frames"].empty());
+}
+
 TEST(CrashReport, TwoThreadsPanickingLeaveOneReport) {
   const auto run = run_probe("two-panics");
   EXPECT_TRUE(aborted(run.status));

@@ -1,5 +1,6 @@
 // Usage: panic_probe REPORT_DIR MODE, MODE one of before-setup, worker-panic,
-// uncaught-exception, two-panics, message, invalid-utf8, scheme-registration.
+// uncaught-exception, two-panics, message, invalid-utf8, segfault,
+// scheme-registration.
 // Sets up the process as the program does, then fails as MODE says
 // (scheme-registration: registers the link handler for real during set-up and
 // ends with status 0 once set-up is done).
@@ -12,6 +13,7 @@
 
 #include "crash_reporting.h"
 #include "fatal_error.h"
+#include "fatal_signal.h"
 #include "process_cells.h"
 #include "setup.h"
 #include "url_scheme_registration.h"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
   settings.directory = argv[1];
   auto* client = new keldor::CrashReportClient(settings);
   keldor::install_fatal_error_policy(*client);
+  keldor::install_fatal_signal_report(settings.directory, settings.release);
   if (mode == "before-setup") {
     keldor::panic("panic before set-up");
   }
@@ -58,6 +61,12 @@ int main(int argc, char** argv) {
     std::thread second([] { keldor::panic("second of two"); });
     first.join();
     second.join();
+  } else if (mode == "segfault") {
+    std::thread([] {
+      // Opaque to the compiler, so that this is a real fault and not a trap.
+      volatile int* volatile nowhere = nullptr;
+      *nowhere = 1;
+    }).join();
   } else if (mode == "invalid-utf8") {
     keldor::panic("cannot write /home/\xff\xfe/keldor");
   } else if (mode == "message") {
