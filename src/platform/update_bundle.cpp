@@ -148,6 +148,11 @@ void install_update_bundle(std::span<const unsigned char> archive,
     }
     throw UpdateError("the update must hold exactly the program's files, not: " + names);
   }
+  for (const auto& [name, target] : installed) {
+    if (!target.is_absolute()) {
+      throw UpdateError("cannot tell where " + name + " is installed");
+    }
+  }
   std::vector<Staged> staged;
   try {
     for (const auto& [name, target] : installed) {

@@ -342,6 +342,19 @@ TEST_F(UpdaterTest, AFileThatCannotBeReplacedLeavesEveryFileAsItWas) {
   EXPECT_EQ(files_in(folder_ / "lib"), 1U);
 }
 
+TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  auto installed = installed_;
+  installed["libkeldor.so"] = "";  // the library's path could not be found
+  EXPECT_THROW(
+      install_update_bundle(
+          std::span(reinterpret_cast<const unsigned char*>(artifact.data()), artifact.size()),
+          installed),
+      UpdateError);
+  EXPECT_TRUE(unchanged());
+  EXPECT_EQ(files_in(folder_ / "bin"), 1U);
+}
+
 TEST_F(UpdaterTest, AnAlteredTrustedCommentIsRefused) {
   const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
   std::string signature_file;
