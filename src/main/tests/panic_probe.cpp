@@ -5,6 +5,7 @@
 // (scheme-registration: registers the link handler for real during set-up and
 // ends with status 0 once set-up is done).
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -63,9 +64,10 @@ int main(int argc, char** argv) {
     second.join();
   } else if (mode == "segfault") {
     std::thread([] {
-      // Opaque to the compiler, so that this is a real fault and not a trap.
-      volatile int* volatile nowhere = nullptr;
-      *nowhere = 1;
+      // A page that may not be touched: a real fault, which the sanitizers
+      // do not stop before it happens.
+      void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      *static_cast<volatile int*>(page) = 1;
     }).join();
   } else if (mode == "invalid-utf8") {
     keldor::panic("cannot write /home/\xff\xfe/keldor");
