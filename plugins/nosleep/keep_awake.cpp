@@ -9,10 +9,7 @@
 
 namespace keldor {
 
-namespace {
-
-// Answers the inhibitor's descriptor, or -1 with `reason` set.
-int take_inhibitor(std::string& reason) {
+int take_logind_inhibitor(std::string& reason) {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
   GUnixFDList* descriptors = nullptr;
@@ -42,18 +39,20 @@ int take_inhibitor(std::string& reason) {
   return fd;
 }
 
-}  // namespace
+KeepAwake::KeepAwake(Inhibit inhibit) : inhibit_(std::move(inhibit)) {}
 
 KeepAwake::~KeepAwake() {
   stop();
 }
 
 void KeepAwake::start() {
-  if (holding()) {
+  const auto now = std::chrono::steady_clock::now();
+  if (holding() || (failed_at_ && now - *failed_at_ < kRetryAfter)) {
     return;
   }
   std::string reason;
-  inhibitor_fd_ = take_inhibitor(reason);
+  inhibitor_fd_ = inhibit_(reason);
+  failed_at_ = holding() ? std::nullopt : std::optional(now);
   if (!holding() && !reported_unavailable_) {
     reported_unavailable_ = true;
     std::fprintf(stderr,

@@ -1,10 +1,12 @@
 #include "application.h"
 
+#include <dlfcn.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "app_config.h"
 #include "command_router.h"
+#include "keldor_engine.h"
 #include "main_thread.h"
 #include "nosleep.h"
 #include "opener.h"
@@ -66,6 +69,47 @@ std::filesystem::path program_path() {
   return error ? std::filesystem::path() : path;
 }
 
+// The engine library as this process loaded it, wherever it was found.
+std::filesystem::path engine_library_path() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&engine_xoroshiro128_plus_new), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return {};
+  }
+  std::error_code error;
+  auto path = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::filesystem::path() : path;
+}
+
+struct WebsiteDataFolders {
+  std::string data;
+  std::string cache;
+};
+
+// The page's storage under the user's data folder and WebKit's caches under
+// the user's cache folder, made if missing; both empty, after one line, when
+// either cannot be used: the program then keeps no such data at all rather
+// than write anywhere else.
+WebsiteDataFolders website_data_folders() {
+  WebsiteDataFolders folders;
+  for (const auto& [base, folder] : {std::pair{g_get_user_data_dir(), &folders.data},
+                                     {g_get_user_cache_dir(), &folders.cache}}) {
+    const auto path = std::filesystem::path(base) / "keldor";
+    const char* reason = "not an absolute path";
+    if (path.is_absolute()) {
+      if (g_mkdir_with_parents(path.c_str(), 0700) == 0 && ::access(path.c_str(), W_OK) == 0) {
+        *folder = path.string();
+        continue;
+      }
+      reason = g_strerror(errno);
+    }
+    std::fprintf(stderr, "Keldor cannot use %s (%s); the page's settings will not be kept.\n",
+                 path.c_str(), reason);
+    return {};
+  }
+  return folders;
+}
+
 std::string current_directory() {
   std::error_code error;
   return std::filesystem::current_path(error).string();
@@ -110,39 +154,45 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
     // A WebDriver session's copy never hands over to a window the user has
     // open, but while no other copy runs it is the one later launches reach.
     guard->lead(std::move(second_launch));
-  } else if (!guard->acquire(launch.arguments, current_directory(), std::move(second_launch))) {
-    ::_exit(0);
+  } else if (const Launch outcome =
+                 guard->acquire(launch.arguments, current_directory(), std::move(second_launch));
+             outcome != Launch::first) {
+    if (outcome != Launch::handed_over) {
+      std::fprintf(stderr, "%s\n", std::string(launch_line(outcome)).c_str());
+    }
+    ::_exit(outcome == Launch::handed_over ? 0 : 1);
   }
   at_orderly_exit([guard = guard.release()] { guard->release(); });
 
   auto* pool = new WorkerPool(pool_size());
   auto* router = new CommandRouter();
+  const auto [data_directory, cache_directory] = website_data_folders();
   window =
       new WebViewWindow({launch.automation, preferred_languages_of_locale(),
                          [router](std::string_view name, const nlohmann::json& args,
                                   const Reply& reply) { router->invoke(name, args, reply); },
-                         [] { exit_process(0); }, [](const std::string& url) { open_url(url); }});
+                         [] { exit_process(0); }, [](const std::string& url) { open_url(url); },
+                         data_directory, cache_directory});
   events->attach(window);
 
   router->add_plugin("dialog", dialog_plugin(window->window()));
-  router->add_plugin("updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
-                                                   std::string(config::update_endpoint()),
-                                                   std::string(config::update_public_key()),
-                                                   std::string(config::kVersion), program}),
-                                               *events, *pool));
+  router->add_plugin(
+      "updater",
+      updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
+                         std::string(config::update_endpoint()),
+                         std::string(config::update_public_key()),
+                         std::string(config::kVersion),
+                         {{"keldor", program}, {"libkeldor.so", engine_library_path()}}}),
+                     *events, *pool));
   router->add_plugin("process", process_plugin(program, launch.arguments));
   router->add_plugin("nosleep", nosleep_plugin_init());
   router->add_plugin("os", os_plugin());
   router->add_plugin("opener", opener_plugin());
   router->add_plugin("window", window_plugin(window->window()));
 
-  const std::string error =
-      setup({events, &crash_messages, pool, [&program] {
-               return register_url_scheme_handler(std::string(config::kDeepLinkScheme), program);
-             }});
-  if (!error.empty()) {
-    panic("Failed to setup app: " + error);
-  }
+  setup({events, &crash_messages, pool, [&program] {
+           return register_url_scheme_handler(std::string(config::kDeepLinkScheme), program);
+         }});
   // A session's end or Ctrl+C in a terminal ends the program as its window would.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(

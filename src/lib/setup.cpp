@@ -1,6 +1,7 @@
 #include "setup.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "process_cells.h"
@@ -8,9 +9,10 @@
 
 namespace keldor {
 
-std::string setup(const SetupServices& services) {
-  if (auto error = services.register_url_scheme(); !error.empty()) {
-    return error;
+void setup(const SetupServices& services) {
+  // Links that open Keldor are a convenience: without them it still runs.
+  if (const auto error = services.register_url_scheme(); !error.empty()) {
+    std::fprintf(stderr, "Keldor links (keldor://) will not open Keldor: %s\n", error.c_str());
   }
   if (!APP_HANDLE.set(services.app)) {
     panic("APP_HANDLE is already set");
@@ -27,7 +29,6 @@ std::string setup(const SetupServices& services) {
   }
   SOLVER_STATES.emplace();
   create_default_solver();
-  return {};
 }
 
 void stop_training_and_wait() {

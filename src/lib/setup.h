@@ -13,12 +13,12 @@ struct SetupServices {
   AppHandle* app = nullptr;
   CrashMessages* crash_messages = nullptr;
   BlockingPool* blocking_pool = nullptr;
-  // Registers the deep-link URL scheme; answers "" or why it failed.
+  // Registers the deep-link URL scheme; answers "" or why it failed (one line
+  // on the error stream then, and set-up goes on).
   std::function<std::string()> register_url_scheme;
 };
 
-// Answers "" on success, else the error that makes start-up fail.
-std::string setup(const SetupServices& services);
+void setup(const SetupServices& services);
 
 // The solver is stopped and, when it was training, waited for: the engine's
 // training thread must not outlive the process's orderly end.

@@ -25,9 +25,14 @@ constexpr std::chrono::milliseconds kFlushBound{2000};
       ::pause();
     }
   }
-  if (reporting_client != nullptr) {
-    reporting_client->capture_panic(message);
-    reporting_client->flush(kFlushBound);
+  // Whatever the report throws stays here: an exception leaving this path would
+  // come back through terminate and wait forever behind the flag above.
+  try {
+    if (reporting_client != nullptr) {
+      reporting_client->capture_panic(message);
+      reporting_client->flush(kFlushBound);
+    }
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the process ends either way
   }
   abort_panic_hook();
 }

@@ -5,11 +5,14 @@
 #include "application.h"
 #include "crash_reporting.h"
 #include "fatal_error.h"
+#include "fatal_signal.h"
 
 int main(int argc, char** argv) {
   // Lives until the process ends: a panic on any thread may still report.
-  auto* client = new keldor::CrashReportClient(keldor::crash_report_settings());
+  const auto settings = keldor::crash_report_settings();
+  auto* client = new keldor::CrashReportClient(settings);
   keldor::install_fatal_error_policy(*client);
+  keldor::install_fatal_signal_report(settings.directory, settings.release);
   auto* messages = new keldor::CrashMessagesToClient(*client);
   keldor::run(argc, argv, *messages);
 }

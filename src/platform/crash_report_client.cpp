@@ -45,6 +45,12 @@ nlohmann::json stack_frames() {
   return frames;
 }
 
+// A report must be written whatever text it carries: bytes that are not UTF-8
+// (a folder name, an engine message) become U+FFFD instead of an exception.
+std::string report_text(const nlohmann::json& event) {
+  return event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 struct Dsn {
   std::string public_key;
   std::string host;
@@ -147,12 +153,17 @@ void CrashReportClient::capture(nlohmann::json event) {
   }
   {
     const std::lock_guard lock(mutex_);
-    queue_.push_back(event.dump());
+    queue_.push_back(report_text(event));
   }
   changed_.notify_all();
 }
 
 void CrashReportClient::write_file(const nlohmann::json& event) const {
+  // A relative folder (a relative XDG_STATE_HOME) would land wherever the
+  // program was started: such a report is only uploaded.
+  if (!settings_.directory.is_absolute()) {
+    return;
+  }
   std::error_code error;
   std::filesystem::create_directories(settings_.directory, error);
   std::filesystem::permissions(settings_.directory, std::filesystem::perms::owner_all,
@@ -163,7 +174,7 @@ void CrashReportClient::write_file(const nlohmann::json& event) const {
   if (fd < 0) {
     return;
   }
-  const std::string text = event.dump();
+  const std::string text = report_text(event);
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
   // Readers only ever see whole reports.

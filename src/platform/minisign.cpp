@@ -52,7 +52,7 @@ std::string as_text(std::string_view text) {
 }  // namespace
 
 std::string minisign_verify(std::span<const unsigned char> data, std::string_view public_key_base64,
-                            std::string_view signature_text) {
+                            std::string_view signature_text, std::string& trusted_comment) {
   if (sodium_init() < 0) {
     return "the signature library could not start";
   }
@@ -100,6 +100,7 @@ std::string minisign_verify(std::span<const unsigned char> data, std::string_vie
       0) {
     return "the signature's trusted comment was altered";
   }
+  trusted_comment = comment;
   return {};
 }
 

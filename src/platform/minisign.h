@@ -11,8 +11,9 @@ namespace keldor {
 
 // `public_key_base64`: the base64 text of the two-line public key file.
 // `signature_text`: the .minisig file's text (or its base64 form). Answers ""
-// when the signature holds, else why it does not.
+// when the signature holds, with its trusted comment in `trusted_comment`,
+// else why it does not.
 std::string minisign_verify(std::span<const unsigned char> data, std::string_view public_key_base64,
-                            std::string_view signature_text);
+                            std::string_view signature_text, std::string& trusted_comment);
 
 }  // namespace keldor

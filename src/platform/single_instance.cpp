@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -67,6 +69,20 @@ bool is_own_user(int fd) {
 
 }  // namespace
 
+std::string_view launch_line(Launch launch) {
+  switch (launch) {
+    case Launch::too_long:
+      return "Keldor is already running; the arguments are longer than it accepts (64 KiB) and "
+             "were not handed over.";
+    case Launch::not_answering:
+      return "Keldor is already running and not answering.";
+    case Launch::first:
+    case Launch::handed_over:
+      break;
+  }
+  return "";
+}
+
 SingleInstance::SingleInstance(std::filesystem::path socket_path, std::string identifier)
     : socket_path_(std::move(socket_path)), identifier_(std::move(identifier)) {}
 
@@ -77,52 +93,60 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::lead(Handler handler) {
   const std::string lock_path = socket_path_.string() + ".lock";
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
+  if (lock_fd_ < 0) {
+    return true;  // no guard can be set up (no runtime folder): run without one
+  }
+  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
     handler_ = std::move(handler);
     return listen();
   }
-  if (lock_fd_ >= 0) {
-    ::close(lock_fd_);
-    lock_fd_ = -1;
-  }
-  return false;
+  const bool held = errno == EWOULDBLOCK;
+  ::close(lock_fd_);
+  lock_fd_ = -1;
+  return !held;
 }
 
-bool SingleInstance::acquire(const std::vector<std::string>& arguments,
-                             const std::string& working_directory, Handler handler) {
+Launch SingleInstance::acquire(const std::vector<std::string>& arguments,
+                               const std::string& working_directory, Handler handler) {
   if (lead(std::move(handler))) {
-    return true;
+    return Launch::first;
   }
-  // The first instance may still be starting its listener: give it a moment.
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (hand_over(arguments, working_directory)) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Arguments need not be UTF-8; what cannot be handed as text is replaced.
+  const std::string message =
+      nlohmann::json{{"id", identifier_}, {"args", arguments}, {"cwd", working_directory}}.dump(
+          -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (message.size() > kMessageLimit) {
+    return Launch::too_long;
   }
-  // Nobody answers although the lock is held: run without the guard rather
-  // than not at all.
-  return true;
+  return hand_over(message);
 }
 
-bool SingleInstance::hand_over(const std::vector<std::string>& arguments,
-                               const std::string& working_directory) const {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    return false;
-  }
-  set_timeout(fd, std::chrono::seconds(5));
+Launch SingleInstance::hand_over(const std::string& message) const {
+  const auto deadline = std::chrono::steady_clock::now() + kHandOverBound;
+  const auto remaining = [deadline] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
+  };
   const auto address = address_of(socket_path_);
-  bool accepted = false;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
-    const std::string message =
-        nlohmann::json{{"id", identifier_}, {"args", arguments}, {"cwd", working_directory}}.dump();
-    if (message.size() <= kMessageLimit && send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0) {
-      accepted = receive_all(fd, kAcknowledgement.size()) == std::string(kAcknowledgement);
+  // The first instance may still be starting its listener: try again until the
+  // bound; once connected, it has the rest of the bound to answer.
+  while (remaining().count() > 0) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      return Launch::not_answering;
     }
+    set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+      set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
+      const bool accepted = send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0 &&
+                            receive_all(fd, kAcknowledgement.size()) == kAcknowledgement;
+      ::close(fd);
+      return accepted ? Launch::handed_over : Launch::not_answering;
+    }
+    ::close(fd);
+    std::this_thread::sleep_for(std::min(remaining(), std::chrono::milliseconds(100)));
   }
-  ::close(fd);
-  return accepted;
+  return Launch::not_answering;
 }
 
 bool SingleInstance::listen() {
@@ -176,8 +200,10 @@ void SingleInstance::serve(int client) const {
     }
     arguments.push_back(argument.get<std::string>());
   }
-  send_all(client, kAcknowledgement);
-  handler_(std::move(arguments), field("cwd"));
+  // A launch that gave up waiting has told its user so: it gets nothing late.
+  if (send_all(client, kAcknowledgement)) {
+    handler_(std::move(arguments), field("cwd"));
+  }
 }
 
 void SingleInstance::release() {

@@ -3,13 +3,26 @@
 // on a Unix-domain socket beside it (mode 0600); a later launch finds the lock
 // taken, hands its arguments over the socket and ends.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace keldor {
+
+// How a launch went through the guard.
+enum class Launch {
+  first,          // this process runs the program
+  handed_over,    // a running instance took the arguments
+  too_long,       // a running instance exists; the arguments exceed what it accepts
+  not_answering,  // a running instance holds the guard but did not take them in time
+};
+
+// The one console line for a launch that ends without handing over, else "".
+std::string_view launch_line(Launch launch);
 
 class SingleInstance {
  public:
@@ -22,12 +35,12 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // True when this process is the first: `handler` then receives every later
-  // launch, on a thread of the guard's. Also true, without a guard, when none
-  // can be set up: the program runs rather than not at all. False when a
-  // running instance took `arguments`.
-  bool acquire(const std::vector<std::string>& arguments, const std::string& working_directory,
-               Handler handler);
+  // `first` when this process is the first: `handler` then receives every
+  // later launch, on a thread of the guard's. Also `first`, without a guard,
+  // when none can be set up: the program runs rather than not at all. Else the
+  // hand-over to the running instance, which takes at most kHandOverBound.
+  Launch acquire(const std::vector<std::string>& arguments, const std::string& working_directory,
+                 Handler handler);
   // True when this process became the first, as `acquire` does, but without
   // handing anything over when another instance already is.
   bool lead(Handler handler);
@@ -36,10 +49,11 @@ class SingleInstance {
 
   // Bounds one message, so a peer cannot make the listener hold much memory.
   static constexpr std::size_t kMessageLimit = 64 * 1024;
+  // A running instance that is stopped or stuck must not hold a launch for long.
+  static constexpr std::chrono::milliseconds kHandOverBound{3000};
 
  private:
-  bool hand_over(const std::vector<std::string>& arguments,
-                 const std::string& working_directory) const;
+  Launch hand_over(const std::string& message) const;
   bool listen();
   void serve(int client) const;
 

@@ -1,18 +1,15 @@
 #include "updater.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "minisign.h"
+#include "update_bundle.h"
 
 namespace keldor {
 
@@ -56,19 +53,43 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* conte
   return length;
 }
 
+using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+std::string url_part(CURLU* url, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) {
+    return {};
+  }
+  std::string value(text);
+  curl_free(text);
+  return value;
+}
+
+// The URL as curl will fetch it, or nothing when curl cannot read it.
+UrlHandle parse_url(const std::string& text) {
+  UrlHandle url(curl_url(), &curl_url_cleanup);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    return {nullptr, &curl_url_cleanup};
+  }
+  return url;
+}
+
 // Encrypted transport everywhere but on this machine's own loopback, where the
-// signature check alone protects the update.
-bool is_allowed_url(const std::string& url) {
-  if (url.rfind("https://", 0) == 0) {
+// signature check alone protects the update. The host is the one curl connects
+// to, whatever user part or port the text carries.
+bool is_allowed(CURLU* url) {
+  const std::string scheme = url_part(url, CURLUPART_SCHEME);
+  if (scheme == "https") {
     return true;
   }
-  return url.rfind("http://127.0.0.1:", 0) == 0 || url.rfind("http://127.0.0.1/", 0) == 0 ||
-         url.rfind("http://localhost:", 0) == 0 || url.rfind("http://localhost/", 0) == 0;
+  const std::string host = url_part(url, CURLUPART_HOST);
+  return scheme == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
 }
 
 std::vector<unsigned char> fetch(const std::string& url, std::size_t limit,
                                  const UpdateProgress* progress) {
-  if (!is_allowed_url(url)) {
+  const UrlHandle parsed = parse_url(url);
+  if (!parsed || !is_allowed(parsed.get())) {
     throw UpdateError("refusing to download over an unencrypted connection: " + url);
   }
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
@@ -78,7 +99,7 @@ std::vector<unsigned char> fetch(const std::string& url, std::size_t limit,
   }
   Download download{curl.get(), {}, limit, progress, false};
   std::array<char, CURL_ERROR_SIZE> error{};
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_CURLU, parsed.get());
   curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "https,http");
   curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
@@ -99,51 +120,36 @@ std::vector<unsigned char> fetch(const std::string& url, std::size_t limit,
   return std::move(download.bytes);
 }
 
-void install_program(const std::vector<unsigned char>& bytes,
-                     const std::filesystem::path& program) {
-  std::string temporary = program.string() + ".update-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    throw UpdateError("cannot write next to " + program.string());
+// The signed file name carries the version, and the trusted comment, which the
+// signature covers, names that file: an older build or another signed file
+// cannot pass for the offered version.
+std::string check_artifact_name(const UpdateInfo& update, std::string_view trusted_comment) {
+  const std::string expected = update_artifact_name(update.version);
+  const UrlHandle url = parse_url(update.url);
+  const std::string path = url ? url_part(url.get(), CURLUPART_PATH) : std::string();
+  if (path.substr(path.rfind('/') + 1) != expected) {
+    return "the update for " + update.version + " must be named " + expected;
   }
-  struct stat current {};
-  const mode_t mode = ::stat(program.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
-  const bool written =
-      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-      ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ::close(fd);
-  // The old program stays whole until the new one is complete.
-  if (!written || std::rename(temporary.c_str(), program.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw UpdateError("cannot replace " + program.string());
-  }
-}
-
-// "x.y.z" with an optional leading "v"; anything after the numbers (a
-// pre-release tag) is ignored, and text that is no version reads as 0.0.0.
-std::array<unsigned long, 3> version_parts(std::string_view text) {
-  if (!text.empty() && text.front() == 'v') {
-    text.remove_prefix(1);
-  }
-  std::array<unsigned long, 3> parts{};
-  for (auto& part : parts) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), part);
-    if (error != std::errc()) {
+  std::size_t start = 0;
+  while (start < trusted_comment.size()) {
+    const auto end = trusted_comment.find_first_of(" \t", start);
+    if (trusted_comment.substr(start, end - start) == "file:" + expected) {
       return {};
     }
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    if (text.empty() || text.front() != '.') {
-      break;
-    }
-    text.remove_prefix(1);
+    start = end == std::string_view::npos ? end : end + 1;
   }
-  return parts;
+  return "the signature is not for " + expected;
 }
 
 }  // namespace
 
-bool is_newer_version(const std::string& candidate, const std::string& current) {
-  return version_parts(candidate) > version_parts(current);
+std::string update_artifact_name(std::string_view version) {
+  return "keldor-" + std::string(version) + "-" + std::string(kPlatform) + ".tar";
+}
+
+bool is_allowed_update_url(const std::string& url) {
+  const UrlHandle parsed = parse_url(url);
+  return parsed && is_allowed(parsed.get());
 }
 
 Updater::Updater(UpdaterSettings settings) : settings_(std::move(settings)) {}
@@ -173,15 +179,24 @@ void Updater::download_and_install(const UpdateInfo& update, const UpdateProgres
   if (settings_.public_key_base64.empty()) {
     throw UpdateError("no update public key is configured");
   }
+  if (!is_newer_version(update.version, settings_.current_version)) {
+    throw UpdateError("the update was refused: " + update.version + " is not newer than " +
+                      settings_.current_version);
+  }
   const auto bytes = fetch(update.url, kArtifactLimit, &progress);
-  const std::string refusal = minisign_verify(bytes, settings_.public_key_base64, update.signature);
+  std::string trusted_comment;
+  std::string refusal =
+      minisign_verify(bytes, settings_.public_key_base64, update.signature, trusted_comment);
+  if (refusal.empty()) {
+    refusal = check_artifact_name(update, trusted_comment);
+  }
   if (!refusal.empty()) {
     throw UpdateError("the update was refused: " + refusal);
   }
   if (progress.finished) {
     progress.finished();
   }
-  install_program(bytes, settings_.program);
+  install_update_bundle(bytes, settings_.installed);
 }
 
 }  // namespace keldor

@@ -1,8 +1,10 @@
 #pragma once
 // Updates: the endpoint answers a JSON manifest {"version", "notes",
-// "platforms": {"linux-x86_64": {"url", "signature"}}}; the artifact is the new
-// program file, verified against the minisign public key before anything is
-// written, then swapped in for the program file in one rename.
+// "platforms": {"linux-x86_64": {"url", "signature"}}}; the artifact,
+// "keldor-VERSION-linux-x86_64.tar", holds every file the program loads. It is
+// verified against the minisign public key, whose trusted comment must name
+// that file ("file:keldor-VERSION-linux-x86_64.tar"), before anything is
+// written; then all its files replace the installed ones, or none does.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +12,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "semantic_version.h"
+#include "update_bundle.h"
 
 namespace keldor {
 
@@ -17,7 +23,8 @@ struct UpdaterSettings {
   std::string endpoint;           // empty: there are never updates
   std::string public_key_base64;  // the two-line minisign key file, base64
   std::string current_version;
-  std::filesystem::path program;  // the file an update replaces
+  // The files an update replaces: the program and the engine library it loads.
+  InstalledFiles installed;
 };
 
 struct UpdateInfo {
@@ -51,7 +58,11 @@ class Updater {
   UpdaterSettings settings_;
 };
 
-// True when `candidate` (x.y.z) is a later version than `current`.
-bool is_newer_version(const std::string& candidate, const std::string& current);
+// The artifact's file name for `version`.
+std::string update_artifact_name(std::string_view version);
+
+// https anywhere; plain http only when the host curl connects to is this
+// machine's loopback.
+bool is_allowed_update_url(const std::string& url);
 
 }  // namespace keldor

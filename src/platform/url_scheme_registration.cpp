@@ -44,6 +44,10 @@ std::string register_url_scheme_handler(const std::string& scheme,
                                         const std::filesystem::path& program) {
   const std::filesystem::path folder =
       std::filesystem::path(g_get_user_data_dir()) / "applications";
+  // A relative data folder would put the entry wherever the program started.
+  if (!folder.is_absolute()) {
+    return "the data folder is not an absolute path: " + folder.string();
+  }
   const std::string name = scheme + "-url-handler.desktop";
   const auto path = folder / name;
   const std::string mime_type = "x-scheme-handler/" + scheme;

@@ -22,11 +22,13 @@ const ATTEMPTS = 2;
 
 let passed = 0;
 let failed = 0;
+const retried = [];
 for (const file of files) {
   const name = path.basename(file, ".js");
   const { title, run } = await import(pathToFileURL(path.join(folder, file)).href);
   let ok = false;
   for (let attempt = 1; attempt <= ATTEMPTS && !ok; attempt += 1) {
+    if (attempt > 1) retried.push(name);
     ok = await runOnce(name, title, run, attempt);
   }
   if (ok) {
@@ -36,6 +38,12 @@ for (const file of files) {
   }
 }
 
+// A retry hides a scenario that does not pass on its first run: say so.
+console.log(
+  retried.length > 0
+    ? `retries used: ${retried.join(", ")}`
+    : "retries used: none, every scenario ran once",
+);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed > 0 || files.length === 0 ? 1 : 0);
 

@@ -2,12 +2,16 @@
 // uses, without a window: names, arguments, errors and the platform services
 // that need no GUI.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "command_router.h"
@@ -39,7 +43,7 @@ class NoMessages final : public CrashMessages {
 class HostEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_EQ(setup({&events_, &messages_, &pool_, [] { return std::string(); }}), "");
+    setup({&events_, &messages_, &pool_, [] { return std::string(); }});
     router.add_plugin("nosleep", nosleep_plugin_init());
     router.add_plugin("os", os_plugin());
   }
@@ -137,6 +141,70 @@ TEST(HostCommands, KeepAwakeTakesOnlyANullPayload) {
   EXPECT_EQ(invoke("plugin:nosleep|stop", {{"payload", nullptr}}).json, "null");
   EXPECT_EQ(error_text(invoke("plugin:nosleep|start", {{"payload", 1}})),
             "invalid args `payload` for command `plugin:nosleep|start`: expected null");
+}
+
+// Answers of "start" and "stop" as "OPERATION JSON", in the order they came.
+class KeepAwakeCalls {
+ public:
+  explicit KeepAwakeCalls(const PluginHandler& plugin) : plugin_(plugin) {}
+  void call(const std::string& operation) {
+    EXPECT_TRUE(plugin_(operation, json::object(), [this, operation](const CommandReply& reply) {
+      const std::lock_guard lock(mutex_);
+      answers_.push_back(operation + " " + reply.json);
+      answered_.notify_all();
+    }));
+  }
+  std::vector<std::string> answers(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    answered_.wait_for(lock, std::chrono::seconds(30), [&] { return answers_.size() >= count; });
+    return answers_;
+  }
+
+ private:
+  const PluginHandler& plugin_;
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  std::vector<std::string> answers_;
+};
+
+TEST(HostCommands, KeepAwakeAsksTheSystemOffTheCallersThreadInOrder) {
+  std::promise<void> system_answers;
+  const auto answered = system_answers.get_future().share();
+  std::atomic<int> inhibits = 0;
+  const auto plugin = nosleep_plugin([&](std::string& /*reason*/) {
+    answered.wait();
+    ++inhibits;
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  });
+  KeepAwakeCalls calls(plugin);
+  for (const char* operation : {"start", "start", "stop", "start", "stop"}) {
+    calls.call(operation);
+  }
+  // Every call came back to the caller while the system had not answered yet.
+  EXPECT_TRUE(calls.answers(0).empty());
+  system_answers.set_value();
+  EXPECT_EQ(calls.answers(5), (std::vector<std::string>{"start null", "start null", "stop null",
+                                                        "start null", "stop null"}));
+  EXPECT_EQ(inhibits, 2);
+}
+
+TEST(HostCommands, KeepAwakeWithoutAnInhibitServiceSaysSoOnceAndDoesNotRetryEachStart) {
+  std::atomic<int> attempts = 0;
+  const auto plugin = nosleep_plugin([&](std::string& reason) {
+    ++attempts;
+    reason = "no system bus";
+    return -1;
+  });
+  KeepAwakeCalls calls(plugin);
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 10; ++i) {
+    calls.call(i % 3 == 2 ? "stop" : "start");
+  }
+  EXPECT_EQ(calls.answers(10).size(), 10U);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Keep-awake: no inhibit service (no system bus); the machine may sleep while "
+            "solving.\n");
+  EXPECT_EQ(attempts, 1);
 }
 
 // Last: it starts the one generation of the process.

@@ -1,7 +1,11 @@
 // Usage: panic_probe REPORT_DIR MODE, MODE one of before-setup, worker-panic,
-// uncaught-exception, two-panics, message. Sets up the process as the program
-// does, then fails as MODE says.
+// uncaught-exception, two-panics, message, invalid-utf8, segfault,
+// scheme-registration.
+// Sets up the process as the program does, then fails as MODE says
+// (scheme-registration: registers the link handler for real during set-up and
+// ends with status 0 once set-up is done).
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -10,8 +14,10 @@
 
 #include "crash_reporting.h"
 #include "fatal_error.h"
+#include "fatal_signal.h"
 #include "process_cells.h"
 #include "setup.h"
+#include "url_scheme_registration.h"
 #include "worker_pool.h"
 
 namespace {
@@ -32,14 +38,20 @@ int main(int argc, char** argv) {
   settings.directory = argv[1];
   auto* client = new keldor::CrashReportClient(settings);
   keldor::install_fatal_error_policy(*client);
+  keldor::install_fatal_signal_report(settings.directory, settings.release);
   if (mode == "before-setup") {
     keldor::panic("panic before set-up");
   }
   auto* events = new NoEvents();
   auto* messages = new keldor::CrashMessagesToClient(*client);
   auto* pool = new keldor::WorkerPool(2);
-  if (!keldor::setup({events, messages, pool, [] { return std::string(); }}).empty()) {
-    return 3;
+  keldor::setup({events, messages, pool, [mode] {
+                   return mode == "scheme-registration"
+                              ? keldor::register_url_scheme_handler("keldor", "/opt/keldor/keldor")
+                              : std::string();
+                 }});
+  if (mode == "scheme-registration") {
+    ::_exit(0);
   }
   if (mode == "worker-panic") {
     std::thread([] { keldor::panic("panic on a worker"); }).join();
@@ -50,6 +62,15 @@ int main(int argc, char** argv) {
     std::thread second([] { keldor::panic("second of two"); });
     first.join();
     second.join();
+  } else if (mode == "segfault") {
+    std::thread([] {
+      // A page that may not be touched: a real fault, which the sanitizers
+      // do not stop before it happens.
+      void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      *static_cast<volatile int*>(page) = 1;
+    }).join();
+  } else if (mode == "invalid-utf8") {
+    keldor::panic("cannot write /home/\xff\xfe/keldor");
   } else if (mode == "message") {
     (*keldor::CRASH_MESSAGES.get())->capture_message("Tree Size Estimation Error");
     ::_exit(0);

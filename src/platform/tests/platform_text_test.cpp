@@ -37,13 +37,23 @@ TEST(PlatformText, DesktopEntryQuotesTheProgramPath) {
             R"("/home/a b/100%%/\\$x\\"y/keldor" %u)");
 }
 
-TEST(PlatformText, VersionsCompareByNumber) {
-  EXPECT_TRUE(is_newer_version("4.0.1", "4.0.0"));
-  EXPECT_TRUE(is_newer_version("4.10.0", "4.9.9"));
-  EXPECT_TRUE(is_newer_version("v5.0.0", "4.0.0"));
+TEST(PlatformText, VersionsOrderAsSemanticVersions) {
+  // Each entry comes after the one before it.
+  const std::vector<std::string> ascending = {"3.99.99",          "4.0.0-alpha",  "4.0.0-alpha.1",
+                                              "4.0.0-alpha.beta", "4.0.0-beta.2", "4.0.0-beta.11",
+                                              "4.0.0-rc.1",       "4.0.0",        "4.0.1-rc1",
+                                              "v4.0.1",           "4.9.9",        "4.10.0"};
+  for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
+    EXPECT_TRUE(is_newer_version(ascending[i + 1], ascending[i]))
+        << ascending[i + 1] << " > " << ascending[i];
+    EXPECT_FALSE(is_newer_version(ascending[i], ascending[i + 1]))
+        << ascending[i] << " < " << ascending[i + 1];
+  }
   EXPECT_FALSE(is_newer_version("4.0.0", "4.0.0"));
-  EXPECT_FALSE(is_newer_version("3.99.99", "4.0.0"));
-  EXPECT_FALSE(is_newer_version("garbage", "4.0.0"));
+  EXPECT_FALSE(is_newer_version("4.0.0+build.7", "4.0.0"));
+  for (const char* text : {"garbage", "9.9", "9.9.9.9", "09.0.0", "9.9.9-", "9.9.9-a..b", ""}) {
+    EXPECT_FALSE(is_newer_version(text, "4.0.0")) << text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Usage: single_instance_probe SOCKET [ARGUMENT...]. Prints "primary" and then
-// one line "received JSON" per later launch, or "handed over" and ends.
+// one line "received JSON" per later launch, or "handed over" and ends, or the
+// line a launch that could not hand over prints, and ends with status 1.
 
 #include <unistd.h>
 
@@ -14,16 +15,24 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> arguments(argv + 2, argv + argc);
   keldor::SingleInstance guard(argv[1], "com.keldor.keldor");
-  const bool first = guard.acquire(arguments, "/probe", [](auto received, auto directory) {
-    std::printf("received %s %s\n", nlohmann::json(received).dump().c_str(), directory.c_str());
-    std::fflush(stdout);
-  });
-  std::puts(first ? "primary" : "handed over");
-  std::fflush(stdout);
-  if (first) {
-    for (;;) {
-      ::pause();
-    }
+  const keldor::Launch launch =
+      guard.acquire(arguments, "/probe", [](auto received, auto directory) {
+        std::printf("received %s %s\n", nlohmann::json(received).dump().c_str(), directory.c_str());
+        std::fflush(stdout);
+      });
+  switch (launch) {
+    case keldor::Launch::first:
+      std::puts("primary");
+      std::fflush(stdout);
+      for (;;) {
+        ::pause();
+      }
+    case keldor::Launch::handed_over:
+      std::puts("handed over");
+      break;
+    default:
+      std::puts(std::string(keldor::launch_line(launch)).c_str());
+      return 1;
   }
   return 0;
 }

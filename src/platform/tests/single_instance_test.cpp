@@ -76,6 +76,7 @@ class Probe {
     ::kill(pid_, SIGKILL);
     wait();
   }
+  void signal(int number) const { ::kill(pid_, number); }
 
  private:
   pid_t pid_ = -1;
@@ -122,6 +123,49 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsArgumentsToTheFirst) {
   const int status = second.wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(first.line(), R"(received ["keldor://open?spot=1","--flag"] /probe)");
+}
+
+TEST_F(SingleInstanceTest, ArgumentsThatAreNotUtf8AreHandedOverWithTheBadBytesReplaced) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  Probe second({socket_, "keldor://\xff\xfe"});
+  EXPECT_EQ(second.line(), "handed over");
+  const int status = second.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(first.line(), "received [\"keldor://\uFFFD\uFFFD\"] /probe");
+}
+
+// The second launch ends within the hand-over bound with one line, and the
+// running instance never receives what it was not given.
+TEST_F(SingleInstanceTest, ALaunchThatCannotHandOverSaysSoAndEnds) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  {
+    Probe oversize(
+        {socket_, "keldor://" + std::string(keldor::SingleInstance::kMessageLimit, 'a')});
+    EXPECT_EQ(oversize.line(), keldor::launch_line(keldor::Launch::too_long));
+    const int status = oversize.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  }
+  first.signal(SIGSTOP);
+  {
+    Probe stuck({socket_, "while stopped"});
+    EXPECT_EQ(stuck.line(), keldor::launch_line(keldor::Launch::not_answering));
+    const int status = stuck.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  }
+  first.signal(SIGCONT);
+  Probe after({socket_, "after"});
+  EXPECT_EQ(after.line(), "handed over");
+  EXPECT_EQ(first.line(), R"(received ["after"] /probe)");
+}
+
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryLaunchRunsAtOnce) {
+  const std::string nowhere = (folder_ / "missing" / "keldor.sock").string();
+  Probe first({nowhere});
+  EXPECT_EQ(first.line(2000), "primary");
+  Probe second({nowhere, "x"});
+  EXPECT_EQ(second.line(2000), "primary");
 }
 
 TEST_F(SingleInstanceTest, WhatIsNotALaunchOfOursIsIgnored) {

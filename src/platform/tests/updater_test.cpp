@@ -1,6 +1,6 @@
 // The updater against a loopback HTTP server and a key pair made here: a
-// signed artifact is installed over a copy of a program, anything else is
-// refused before a byte of the program changes.
+// signed archive is installed over copies of the program and its library,
+// anything else is refused before a byte of either changes.
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -59,7 +62,8 @@ struct KeyPair {
   }
 
   std::string sign(std::string_view data,
-                   std::string_view trusted_comment = "timestamp:1 file:keldor") const {
+                   std::string_view trusted_comment =
+                       "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed") const {
     unsigned char hash[crypto_generichash_BYTES_MAX];
     crypto_generichash(hash, sizeof(hash), reinterpret_cast<const unsigned char*>(data.data()),
                        data.size(), nullptr, 0);
@@ -76,14 +80,14 @@ struct KeyPair {
   }
 };
 
-// Answers GET requests from a path → body table on 127.0.0.1.
+// Answers GET requests from a path → body table on a loopback address.
 class LoopbackServer {
  public:
-  LoopbackServer() {
+  explicit LoopbackServer(const char* host = "127.0.0.1") : host_(host) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::inet_pton(AF_INET, host, &address.sin_addr);
     EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     socklen_t length = sizeof(address);
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -104,8 +108,10 @@ class LoopbackServer {
     files_[path] = std::move(body);
   }
   std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + host_ + ":" + std::to_string(port_) + path;
   }
+  unsigned short port() const { return port_; }
+  int requests() const { return requests_; }
 
  private:
   void serve() {
@@ -123,6 +129,7 @@ class LoopbackServer {
         }
         request.append(buffer, static_cast<std::size_t>(n));
       }
+      ++requests_;
       std::istringstream line(request);
       std::string method;
       std::string path;
@@ -144,9 +151,11 @@ class LoopbackServer {
     }
   }
 
+  std::string host_;
   std::mutex mutex_;
   std::map<std::string, std::string> files_;
   int fd_ = -1;
+  std::atomic<int> requests_{0};
   unsigned short port_ = 0;
   std::thread thread_;
 };
@@ -158,44 +167,89 @@ std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A ustar archive of `files` (name → bytes), as `tar -cf` writes one.
+std::string tar(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string archive;
+  for (const auto& [name, bytes] : files) {
+    std::string header(512, '\0');
+    name.copy(header.data(), name.size());
+    std::snprintf(header.data() + 100, 8, "%07o", 0755);
+    std::snprintf(header.data() + 124, 12, "%011zo", bytes.size());
+    header[156] = '0';
+    constexpr std::string_view magic(
+        "ustar\0"
+        "00",
+        8);
+    magic.copy(header.data() + 257, magic.size());
+    std::fill(header.begin() + 148, header.begin() + 156, ' ');
+    unsigned sum = 0;
+    for (const char c : header) {
+      sum += static_cast<unsigned char>(c);
+    }
+    std::snprintf(header.data() + 148, 8, "%06o", sum);
+    archive += header + bytes + std::string((512 - bytes.size() % 512) % 512, '\0');
+  }
+  return archive + std::string(1024, '\0');
+}
+
+const std::string kArtifact = "/keldor-4.1.0-linux-x86_64.tar";
+
 class UpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GE(sodium_init(), 0);
     folder_ =
         std::filesystem::temp_directory_path() / ("keldor-update-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    program_ = folder_ / "keldor";
-    std::ofstream(program_, std::ios::binary) << kOldProgram;
-    std::filesystem::permissions(program_, std::filesystem::perms(0755));
+    installed_ = {{"keldor", folder_ / "bin" / "keldor"},
+                  {"libkeldor.so", folder_ / "lib" / "libkeldor.so"}};
+    std::filesystem::create_directories(folder_ / "bin");
+    std::filesystem::create_directories(folder_ / "lib");
+    for (const auto& [name, path] : installed_) {
+      std::ofstream(path, std::ios::binary) << kOld + name;
+      std::filesystem::permissions(path, std::filesystem::perms(0755));
+    }
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // The manifest names `served` as the artifact and `signature` as its signature.
-  std::unique_ptr<LoopbackServer> serve(const std::string& served, const std::string& signature) {
+  // The manifest offers `version` at `path` with `signature`, `served` behind it.
+  std::unique_ptr<LoopbackServer> serve(const std::string& served, const std::string& signature,
+                                        const std::string& version = "4.1.0",
+                                        const std::string& path = kArtifact) {
     auto server = std::make_unique<LoopbackServer>();
-    server->put("/keldor-4.1.0", served);
+    server->put(path, served);
     const nlohmann::json manifest{
-        {"version", "4.1.0"},
+        {"version", version},
         {"notes", "Faster solving"},
-        {"platforms",
-         {{"linux-x86_64", {{"url", server->url("/keldor-4.1.0")}, {"signature", signature}}}}}};
+        {"platforms", {{"linux-x86_64", {{"url", server->url(path)}, {"signature", signature}}}}}};
     server->put("/latest.json", manifest.dump());
     return server;
   }
 
   Updater updater(const std::string& endpoint, const KeyPair& keys) const {
-    return Updater({endpoint, keys.public_key_setting(), "4.0.0", program_});
+    return Updater({endpoint, keys.public_key_setting(), "4.0.0", installed_});
   }
 
-  static constexpr std::string_view kOldProgram = "old program";
+  // Both installed files as they were before any update.
+  bool unchanged() const {
+    return std::all_of(installed_.begin(), installed_.end(), [](const auto& file) {
+      return read_file(file.second) == kOld + file.first;
+    });
+  }
+
+  static inline const std::string kOld = "old ";
   std::filesystem::path folder_;
-  std::filesystem::path program_;
+  InstalledFiles installed_;
   KeyPair keys_;
 };
 
-TEST_F(UpdaterTest, ASignedUpdateReplacesTheProgram) {
-  const std::string artifact(100000, 'k');
+std::size_t files_in(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                std::filesystem::directory_iterator()));
+}
+
+TEST_F(UpdaterTest, ASignedUpdateReplacesEveryFileTheProgramLoads) {
+  const std::string program(100000, 'k');
+  const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", "new library"}});
   const auto server = serve(artifact, keys_.sign(artifact));
   const auto updates = updater(server->url("/latest.json"), keys_);
   const auto found = updates.check();
@@ -209,32 +263,58 @@ TEST_F(UpdaterTest, ASignedUpdateReplacesTheProgram) {
   updates.download_and_install(
       *found, {[&](std::uint64_t length) { announced = length; },
                [&](std::uint64_t length) { received += length; }, [&] { ++finished; }});
-  EXPECT_EQ(read_file(program_), artifact);
+  EXPECT_EQ(read_file(installed_["keldor"]), program);
+  EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library");
   EXPECT_EQ(announced, artifact.size());
   EXPECT_EQ(received, artifact.size());
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(std::filesystem::status(program_).permissions(), std::filesystem::perms(0755));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(std::filesystem::status(installed_["keldor"]).permissions(),
+            std::filesystem::perms(0755));
+  EXPECT_EQ(files_in(folder_ / "bin"), 1U);
+  EXPECT_EQ(files_in(folder_ / "lib"), 1U);
 }
 
-TEST_F(UpdaterTest, AnythingNotSignedByOurKeyIsRefused) {
-  const std::string artifact = "new program";
+// Each case is signed by our key (or claims to be) and must change nothing.
+TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string notes = "Release notes of 4.1.0";
+  const std::string old_build = tar({{"keldor", "3.0 program"}, {"libkeldor.so", "3.0 library"}});
   const KeyPair stranger;
   struct Case {
     const char* name;
     std::string served;
     std::string signature;
+    std::string version;
+    std::string path;
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"tampered artifact", artifact + "!", keys_.sign(artifact), "does not match"},
-      {"signed with another key", artifact, stranger.sign(artifact), "another key"},
-      {"signature not base64", artifact, "%%%", "malformed"},
+      {"tampered artifact", artifact + "!", keys_.sign(artifact), "4.1.0", kArtifact,
+       "does not match"},
+      {"signed with another key", artifact, stranger.sign(artifact), "4.1.0", kArtifact,
+       "another key"},
+      {"signature not base64", artifact, "%%%", "4.1.0", kArtifact, "malformed"},
+      {"an older build offered as 9.9.9", old_build,
+       keys_.sign(old_build, "timestamp:1\tfile:keldor-3.0.0-linux-x86_64.tar\thashed"), "9.9.9",
+       "/keldor-9.9.9-linux-x86_64.tar", "not for keldor-9.9.9-linux-x86_64.tar"},
+      {"the old build under its own name", old_build,
+       keys_.sign(old_build, "timestamp:1\tfile:keldor-3.0.0-linux-x86_64.tar\thashed"), "9.9.9",
+       "/keldor-3.0.0-linux-x86_64.tar", "must be named keldor-9.9.9-linux-x86_64.tar"},
+      {"signed release notes", notes, keys_.sign(notes, "timestamp:1\tfile:notes.txt"), "4.1.0",
+       kArtifact, "not for keldor-4.1.0"},
+      {"a file name that only starts like ours", artifact,
+       keys_.sign(artifact, "timestamp:1 file:keldor-4.1.0-linux-x86_64.tar.sig"), "4.1.0",
+       kArtifact, "not for"},
+      {"an archive without the library", tar({{"keldor", "new program"}}),
+       keys_.sign(tar({{"keldor", "new program"}})), "4.1.0", kArtifact, "exactly the program"},
+      {"an archive with one more file",
+       tar({{"keldor", "p"}, {"libkeldor.so", "l"}, {"../evil", "x"}}),
+       keys_.sign(tar({{"keldor", "p"}, {"libkeldor.so", "l"}, {"../evil", "x"}})), "4.1.0",
+       kArtifact, "exactly the program"},
+      {"not an archive", notes, keys_.sign(notes), "4.1.0", kArtifact, "archive"},
   };
   for (const auto& c : cases) {
-    const auto server = serve(c.served, c.signature);
+    const auto server = serve(c.served, c.signature, c.version, c.path);
     const auto updates = updater(server->url("/latest.json"), keys_);
     const auto found = updates.check();
     ASSERT_TRUE(found.has_value()) << c.name;
@@ -244,12 +324,39 @@ TEST_F(UpdaterTest, AnythingNotSignedByOurKeyIsRefused) {
     } catch (const UpdateError& error) {
       EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
     }
-    EXPECT_EQ(read_file(program_), kOldProgram) << c.name;
+    EXPECT_TRUE(unchanged()) << c.name;
   }
 }
 
+TEST_F(UpdaterTest, AFileThatCannotBeReplacedLeavesEveryFileAsItWas) {
+  // The library's place holds a folder: the program is swapped in first, and
+  // must be put back.
+  std::filesystem::remove(installed_["libkeldor.so"]);
+  std::filesystem::create_directory(installed_["libkeldor.so"]);
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const auto server = serve(artifact, keys_.sign(artifact));
+  const auto updates = updater(server->url("/latest.json"), keys_);
+  EXPECT_THROW(updates.download_and_install(*updates.check(), {}), UpdateError);
+  EXPECT_EQ(read_file(installed_["keldor"]), kOld + "keldor");
+  EXPECT_EQ(files_in(folder_ / "bin"), 1U);
+  EXPECT_EQ(files_in(folder_ / "lib"), 1U);
+}
+
+TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  auto installed = installed_;
+  installed["libkeldor.so"] = "";  // the library's path could not be found
+  EXPECT_THROW(
+      install_update_bundle(
+          std::span(reinterpret_cast<const unsigned char*>(artifact.data()), artifact.size()),
+          installed),
+      UpdateError);
+  EXPECT_TRUE(unchanged());
+  EXPECT_EQ(files_in(folder_ / "bin"), 1U);
+}
+
 TEST_F(UpdaterTest, AnAlteredTrustedCommentIsRefused) {
-  const std::string artifact = "new program";
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
   std::string signature_file;
   {
     const auto decoded = keys_.sign(artifact);
@@ -264,7 +371,7 @@ TEST_F(UpdaterTest, AnAlteredTrustedCommentIsRefused) {
   const auto server = serve(artifact, signature_file);
   const auto updates = updater(server->url("/latest.json"), keys_);
   EXPECT_THROW(updates.download_and_install(*updates.check(), {}), UpdateError);
-  EXPECT_EQ(read_file(program_), kOldProgram);
+  EXPECT_TRUE(unchanged());
 }
 
 TEST_F(UpdaterTest, NoEndpointNoServerOrNoNewerVersionMeansNoUpdate) {
@@ -275,11 +382,53 @@ TEST_F(UpdaterTest, NoEndpointNoServerOrNoNewerVersionMeansNoUpdate) {
     unreachable = closed.url("/latest.json");
   }
   EXPECT_FALSE(updater(unreachable, keys_).check().has_value());
-  LoopbackServer same;
-  same.put("/latest.json",
-           R"({"version":"4.0.0","platforms":{"linux-x86_64":{"url":"x","signature":"y"}}})");
-  EXPECT_FALSE(updater(same.url("/latest.json"), keys_).check().has_value());
+  for (const char* version : {"4.0.0", "4.0.0-rc.1", "3.9.9", "latest"}) {
+    LoopbackServer same;
+    same.put("/latest.json",
+             nlohmann::json{{"version", version},
+                            {"platforms", {{"linux-x86_64", {{"url", "x"}, {"signature", "y"}}}}}}
+                 .dump());
+    EXPECT_FALSE(updater(same.url("/latest.json"), keys_).check().has_value()) << version;
+  }
   EXPECT_FALSE(updater("http://example.com/latest.json", keys_).check().has_value());
+  // Asked to install what is not newer, whatever the page hands over.
+  const std::string artifact = tar({{"keldor", "p"}, {"libkeldor.so", "l"}});
+  EXPECT_THROW(
+      updater("", keys_).download_and_install(
+          {"4.0.0", "", "https://x/keldor-4.0.0-linux-x86_64.tar", keys_.sign(artifact)}, {}),
+      UpdateError);
+  EXPECT_TRUE(unchanged());
+}
+
+TEST(UpdaterUrl, PlainHttpOnlyToThisMachine) {
+  for (const char* url : {"https://updates.example.com/latest.json", "http://127.0.0.1:8080/x",
+                          "http://127.0.0.1/x", "http://localhost:9/x", "http://[::1]:9/x"}) {
+    EXPECT_TRUE(is_allowed_update_url(url)) << url;
+  }
+  for (const char* url : {"http://127.0.0.1:@127.0.0.2:8080/x", "http://localhost:x@host/",
+                          "http://127.0.0.1.example.com/x", "http://localhost.example.com/",
+                          "http://example.com/?http://127.0.0.1/", "ftp://127.0.0.1/x",
+                          "file:///etc/passwd", "127.0.0.1/x", ""}) {
+    EXPECT_FALSE(is_allowed_update_url(url)) << url;
+  }
+}
+
+// The host before the "@" is only a user name: curl connects to 127.0.0.2.
+TEST_F(UpdaterTest, AUserNameThatLooksLikeLoopbackDoesNotAllowPlainHttp) {
+  LoopbackServer elsewhere("127.0.0.2");
+  const std::string artifact = tar({{"keldor", "p"}, {"libkeldor.so", "l"}});
+  elsewhere.put(kArtifact, artifact);
+  elsewhere.put(
+      "/latest.json",
+      nlohmann::json{{"version", "4.1.0"},
+                     {"platforms",
+                      {{"linux-x86_64",
+                        {{"url", elsewhere.url(kArtifact)}, {"signature", keys_.sign(artifact)}}}}}}
+          .dump());
+  const std::string disguised =
+      "http://127.0.0.1:@127.0.0.2:" + std::to_string(elsewhere.port()) + "/latest.json";
+  EXPECT_FALSE(updater(disguised, keys_).check().has_value());
+  EXPECT_EQ(elsewhere.requests(), 0);
 }
 
 class RecordedEvents final : public AppHandle {
@@ -307,7 +456,7 @@ CommandReply invoke(const PluginHandler& plugin, std::string_view operation) {
 }
 
 TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
-  const std::string artifact(5000, 'n');
+  const std::string artifact = tar({{"keldor", std::string(3000, 'n')}, {"libkeldor.so", "l"}});
   for (const bool signed_by_us : {true, false}) {
     const auto server = serve(artifact, (signed_by_us ? keys_ : KeyPair()).sign(artifact));
     RecordedEvents events;
@@ -318,11 +467,12 @@ TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
     const auto installed = invoke(plugin, "download_and_install");
     const auto seen = events.events();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), R"(update_progress {"data":{"contentLength":5000},"event":"Started"})");
+    EXPECT_EQ(seen.front(), R"(update_progress {"data":{"contentLength":)" +
+                                std::to_string(artifact.size()) + R"(},"event":"Started"})");
     if (signed_by_us) {
       EXPECT_EQ(installed.json, "null");
       EXPECT_EQ(seen.back(), R"(update_progress {"event":"Finished"})");
-      EXPECT_EQ(read_file(program_), artifact);
+      EXPECT_EQ(read_file(installed_["keldor"]), std::string(3000, 'n'));
     } else {
       EXPECT_TRUE(installed.rejected);
       EXPECT_THAT(installed.json, HasSubstr("the update was refused"));

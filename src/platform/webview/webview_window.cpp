@@ -1,5 +1,6 @@
 #include "webview_window.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app_config.h"
@@ -72,10 +73,27 @@ bool is_external_link(const char* uri) {
   return false;
 }
 
+// WebKit's own default places follow the user's folders even when they cannot
+// be used, and then land relative to the working directory: its data goes
+// where the program says, or nowhere.
+WebKitWebContext* new_web_context(const std::string& data_directory,
+                                  const std::string& cache_directory) {
+  WebKitWebsiteDataManager* data =
+      data_directory.empty() || cache_directory.empty()
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", data_directory.c_str(),
+                                            "base-cache-directory", cache_directory.c_str(),
+                                            nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  return context;
+}
+
 }  // namespace
 
 WebViewWindow::WebViewWindow(Options options) : options_(std::move(options)) {
-  WebKitWebContext* context = webkit_web_context_get_default();
+  // Lives as long as the process.
+  WebKitWebContext* context = new_web_context(options_.data_directory, options_.cache_directory);
   const std::string scheme(config::kAssetScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), &WebViewWindow::on_scheme_request,
                                          this, nullptr);
@@ -152,6 +170,8 @@ void WebViewWindow::create_view(WebKitWebContext* context) {
                            config::kBackgroundBlue, 1.0};
   webkit_web_view_set_background_color(view_, &background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebViewWindow::on_decide_policy), this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(&WebViewWindow::on_web_process_terminated), this);
   g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                      static_cast<WebViewWindow*>(self)->options_.on_close_requested();
                    }),
@@ -241,6 +261,19 @@ gboolean WebViewWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDe
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+void WebViewWindow::on_web_process_terminated(WebKitWebView* view,
+                                              WebKitWebProcessTerminationReason reason,
+                                              gpointer /*self*/) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    return;
+  }
+  // The view would keep its last frame for good, with the page's own window
+  // buttons dead; a fresh page talks to the same host, whose state is intact.
+  std::fprintf(stderr, "The page's process %s; reloading the page.\n",
+               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "ended");
+  webkit_web_view_reload(view);
 }
 
 void WebViewWindow::on_automation_started(WebKitWebContext* /*context*/,

@@ -30,6 +30,10 @@ class WebViewWindow {
     std::function<void()> on_close_requested;
     // Links the page may not navigate to itself (http, https, mailto, tel).
     std::function<void(const std::string& url)> open_externally;
+    // Where the page's storage and WebKit's caches are kept; empty: nowhere,
+    // they last as long as the process.
+    std::string data_directory;
+    std::string cache_directory;
   };
 
   explicit WebViewWindow(Options options);
@@ -54,6 +58,8 @@ class WebViewWindow {
                                    WebKitPolicyDecisionType type, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
                                     gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view,
+                                        WebKitWebProcessTerminationReason reason, gpointer self);
 
   Options options_;
   GtkWindow* window_ = nullptr;

@@ -47,6 +47,24 @@ export async function answerDialog(dialog, key = "Return") {
   await run("xdotool", ["windowactivate", "--sync", dialog.id, "key", "--clearmodifiers", key]);
 }
 
+// Clicks `element` with the real pointer, as a user does, without waiting for
+// the page: a WebDriver click waits for an answer that WebKit does not send
+// while the click minimises the window.
+export async function pointerClick(element, window) {
+  const { x, y } = await element.getLocation();
+  const { width, height } = await element.getSize();
+  await run("xdotool", [
+    "mousemove",
+    "--window",
+    window.id,
+    "--sync",
+    String(Math.round(x + width / 2)),
+    String(Math.round(y + height / 2)),
+    "click",
+    "1",
+  ]);
+}
+
 export async function isMinimized(id) {
   return (await xprop(id, "_NET_WM_STATE")).includes("_NET_WM_STATE_HIDDEN");
 }

@@ -1,4 +1,10 @@
-import { activeWindow, isMinimized, launchAgain, mainWindow } from "../lib/desktop.js";
+import {
+  activeWindow,
+  isMinimized,
+  launchAgain,
+  mainWindow,
+  pointerClick,
+} from "../lib/desktop.js";
 import { heard, listenTo } from "../lib/host.js";
 import { startKeldor } from "../lib/keldor.js";
 import { assert, until } from "../lib/ui.js";
@@ -12,7 +18,7 @@ export async function run(app) {
   await listenTo(browser, "deep-link");
   const window = await mainWindow();
 
-  await (await browser.$('//button[@aria-label="Minimize"]')).click();
+  await pointerClick(await browser.$('//button[@aria-label="Minimize"]'), window);
   await until(browser, () => isMinimized(window.id), "the window did not minimise");
 
   await launchAgain([LINK]);

@@ -5,6 +5,7 @@
 // Usage (on a display): node smoke_test.mjs PATH_TO_KELDOR PATH_TO_SPOT_JSON
 import { spawn } from "node:child_process";
 import {
+  mkdirSync,
   mkdtempSync,
   readFileSync,
   readdirSync,
@@ -72,13 +73,14 @@ const invokeScript = `const [name, args, done] = arguments;
 window.webkit.messageHandlers.keldor.postMessage({ cmd: name, args }).then(
   (text) => done({ ok: text }), (error) => done({ error: error.message }));`;
 
-const port = await freePort();
-const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
-  stdio: "ignore",
-  env: environment,
-});
-const base = `http://127.0.0.1:${port}`;
-try {
+// A driver started with `env`, and one session of the program through it.
+async function startSession(env) {
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    stdio: "ignore",
+    env,
+  });
+  const base = `http://127.0.0.1:${port}`;
   let session;
   for (let attempt = 0; attempt < 50 && !session; attempt += 1) {
     try {
@@ -96,7 +98,83 @@ try {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
-  const id = session.sessionId;
+  return { driver, base, session };
+}
+
+// The processes whose parent is `pid`, each {pid, name, parent}.
+function childrenOf(pid) {
+  return readdirSync("/proc")
+    .filter((entry) => /^\d+$/.test(entry))
+    .map((entry) => {
+      try {
+        const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+        const [, name, rest] = /^\d+ \((.*)\) (.*)$/s.exec(stat);
+        return { pid: Number(entry), name, parent: Number(rest.split(" ")[1]) };
+      } catch {
+        return undefined;
+      }
+    })
+    .filter((process) => process?.parent === pid);
+}
+
+// The program on its own, without a driver: its data folder is relative (which
+// WebKit would make inside the working directory), and its page's process is
+// killed once the page has loaded.
+async function lastRun() {
+  const cwd = join(home, "cwd");
+  mkdirSync(cwd);
+  const keldor = spawn(program, [], {
+    cwd,
+    env: { ...environment, XDG_DATA_HOME: "relative/data" },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  keldor.stdout.on("data", (text) => (output += text));
+  keldor.stderr.on("data", (text) => (output += text));
+  // The page asks for the hand tables once each time it starts.
+  const pageStarts = () =>
+    output.split("Generating Look Up Table...").length - 1;
+  const waitFor = async (condition) => {
+    for (let attempt = 0; attempt < 300 && !condition(); attempt += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return condition();
+  };
+  try {
+    check(
+      "without a usable data folder the page starts",
+      await waitFor(() => pageStarts() === 1),
+      output,
+    );
+    check(
+      "an unusable data folder is told in one line",
+      output.includes(
+        "Keldor cannot use relative/data/keldor (not an absolute path); the page's settings will not be kept.\n",
+      ),
+      output,
+    );
+    const page = childrenOf(keldor.pid).find((child) =>
+      child.name.startsWith("WebKitWebProces"),
+    );
+    process.kill(page.pid, "SIGKILL");
+    check(
+      "after its process died the page is reloaded and talks to the host again",
+      await waitFor(() => pageStarts() === 2),
+      output,
+    );
+    check(
+      "nothing lands in the working directory",
+      readdirSync(cwd).length === 0,
+      readdirSync(cwd).join(", "),
+    );
+  } finally {
+    keldor.kill("SIGTERM");
+  }
+}
+
+const { driver, base, session } = await startSession(environment);
+try {
+  const id = session?.sessionId;
   check(
     "a WebDriver session starts the program",
     typeof id === "string",
@@ -207,6 +285,8 @@ try {
     left.length === 0,
     left.join(", "),
   );
+
+  await lastRun();
 } catch (error) {
   failed += 1;
   console.log(`not ok smoke test: ${error}`);

@@ -1,0 +1,168 @@
+#include "update_bundle.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "updater.h"
+
+namespace keldor {
+
+namespace {
+
+constexpr std::size_t kBlock = 512;
+
+std::string_view field(std::span<const unsigned char> header, std::size_t offset,
+                       std::size_t length) {
+  const auto* start = reinterpret_cast<const char*>(header.data() + offset);
+  return {start, static_cast<std::size_t>(std::find(start, start + length, '\0') - start)};
+}
+
+std::size_t octal(std::string_view text) {
+  std::size_t value = 0;
+  bool digits = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '7') {
+      value = value * 8 + static_cast<std::size_t>(c - '0');
+      digits = true;
+    } else if (c != ' ' || digits) {
+      break;
+    }
+  }
+  return value;
+}
+
+// The staged copy of one file, removed unless it was swapped in.
+struct Staged {
+  std::filesystem::path target;
+  std::string temporary;
+  std::string previous;
+};
+
+std::string stage(const std::filesystem::path& target, const std::string& bytes) {
+  std::string temporary = target.string() + ".update-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    throw UpdateError("cannot write next to " + target.string());
+  }
+  struct stat current {};
+  const mode_t mode = ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
+  const bool written =
+      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+      ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) {
+    ::unlink(temporary.c_str());
+    throw UpdateError("cannot write next to " + target.string());
+  }
+  return temporary;
+}
+
+void remove_staged(const std::vector<Staged>& staged) {
+  for (const auto& file : staged) {
+    ::unlink(file.temporary.c_str());
+    if (!file.previous.empty()) {
+      ::unlink(file.previous.c_str());
+    }
+  }
+}
+
+// Keeps a hard link to each old file until every new one is in place.
+void swap_in(std::vector<Staged>& staged) {
+  std::size_t swapped = 0;
+  for (; swapped < staged.size(); ++swapped) {
+    auto& file = staged[swapped];
+    file.previous = file.target.string() + ".previous";
+    ::unlink(file.previous.c_str());
+    if (::link(file.target.c_str(), file.previous.c_str()) != 0) {
+      file.previous.clear();
+      break;
+    }
+    if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+      break;
+    }
+  }
+  if (swapped == staged.size()) {
+    remove_staged(staged);
+    return;
+  }
+  for (std::size_t i = swapped; i-- > 0;) {
+    std::rename(staged[i].previous.c_str(), staged[i].target.c_str());
+  }
+  remove_staged(staged);
+  throw UpdateError("cannot replace " + staged[swapped].target.string() +
+                    "; the program was left as it was");
+}
+
+}  // namespace
+
+std::map<std::string, std::string> read_update_bundle(std::span<const unsigned char> archive) {
+  std::map<std::string, std::string> files;
+  std::size_t offset = 0;
+  while (offset + kBlock <= archive.size()) {
+    const auto header = archive.subspan(offset, kBlock);
+    if (std::all_of(header.begin(), header.end(), [](unsigned char c) { return c == 0; })) {
+      return files;
+    }
+    if (field(header, 257, 5) != "ustar") {
+      throw UpdateError("the update is not a tar archive");
+    }
+    const std::size_t size = octal(field(header, 124, 12));
+    const char type = static_cast<char>(header[156]);
+    std::string name(field(header, 0, 100));
+    if (const auto prefix = field(header, 345, 155); !prefix.empty()) {
+      name.insert(0, std::string(prefix) + "/");
+    }
+    if (name.rfind("./", 0) == 0) {
+      name.erase(0, 2);
+    }
+    offset += kBlock;
+    if (size > archive.size() - offset) {
+      throw UpdateError("the update archive is cut short");
+    }
+    if (type == '0' || type == '\0') {
+      files[name].assign(reinterpret_cast<const char*>(archive.data() + offset), size);
+    } else if (!(type == '5' && (name.empty() || name == ".")) && type != 'x' && type != 'g') {
+      // Extended headers only describe the next entry; anything else is not ours.
+      throw UpdateError("the update archive holds something other than files: " + name);
+    }
+    offset += (size + kBlock - 1) / kBlock * kBlock;
+  }
+  throw UpdateError("the update archive has no end");
+}
+
+void install_update_bundle(std::span<const unsigned char> archive,
+                           const InstalledFiles& installed) {
+  const auto files = read_update_bundle(archive);
+  const bool same_names =
+      files.size() == installed.size() &&
+      std::equal(files.begin(), files.end(), installed.begin(),
+                 [](const auto& file, const auto& place) { return file.first == place.first; });
+  if (!same_names) {
+    std::string names;
+    for (const auto& [name, bytes] : files) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    throw UpdateError("the update must hold exactly the program's files, not: " + names);
+  }
+  for (const auto& [name, target] : installed) {
+    if (!target.is_absolute()) {
+      throw UpdateError("cannot tell where " + name + " is installed");
+    }
+  }
+  std::vector<Staged> staged;
+  try {
+    for (const auto& [name, target] : installed) {
+      staged.push_back({target, stage(target, files.at(name)), {}});
+    }
+  } catch (const UpdateError&) {
+    remove_staged(staged);
+    throw;
+  }
+  swap_in(staged);
+}
+
+}  // namespace keldor
