@@ -30,7 +30,17 @@ function layoutFaults({ scope, panels, matrices, strip }) {
   const faults = [];
   const root = document.querySelector(scope);
   if (!root) return [`nothing matches ${scope}`];
-  const style = (el) => getComputedStyle(el);
+  // Nothing changes while the check runs, so each element's style is read once.
+  const styles = new Map();
+  const style = (el) => {
+    let s = styles.get(el);
+    if (!s) {
+      const { display, overflowX, overflowY, textOverflow } = getComputedStyle(el);
+      s = { display, overflowX, overflowY, textOverflow };
+      styles.set(el, s);
+    }
+    return s;
+  };
   const clips = (s) => s.overflowX !== "visible" || s.overflowY !== "visible";
   const scrolls = (s) => /auto|scroll/.test(s.overflowX + s.overflowY);
   const name = (el) => {

@@ -3,13 +3,14 @@ import {
   chooseLanguage,
   dealCard,
   enterSpot,
+  playerCardCount,
   selectPlayerCard,
   solveFromMenu,
   startKeldor,
   turnSpot,
   waitForGameInfo,
 } from "../lib/keldor.js";
-import { assert, settle, until, visibleAtCentre } from "../lib/ui.js";
+import { SHORT, assert, settle, until, visibleAtCentre } from "../lib/ui.js";
 
 export const title =
   "Japanese and Arabic re-render the texts, Arabic text runs right to left in the same layout, and the choice stays";
@@ -119,10 +120,22 @@ export async function run(app) {
     (info) => info.button === "Solve" && info.exploitability > 0,
     "no solve",
   );
+  const walk = async (act, cards) => {
+    await act();
+    await until(
+      browser,
+      async () => (await playerCardCount(browser)) === cards,
+      `the strip did not reach ${cards} player nodes`,
+    );
+  };
+  await walk(() => chooseAction(browser, "Check"), 2);
   await chooseAction(browser, "Check");
-  await chooseAction(browser, "Check");
-  await dealCard(browser, "A♥");
-  await chooseAction(browser, "Bet 50");
+  // Checking behind deals the river: the card picker opens by itself.
+  await (
+    await browser.$('//*[@aria-hidden="false"]/section[@role="dialog"]//button[@aria-pressed]')
+  ).waitForExist({ timeout: SHORT });
+  await walk(() => dealCard(browser, "A♥"), 3);
+  await walk(() => chooseAction(browser, "Bet 50"), 4);
   await settle(browser);
 
   await chooseLanguage(browser, LANGUAGES.arabic.name);
