@@ -152,7 +152,7 @@ function layoutFaults({ scope, panels, matrices, strip }) {
   if (visible.length < matrices)
     faults.push(`${visible.length} hand matrices in view, ${matrices} expected`);
 
-  // The strip shows its newest node.
+  // The wide strip ends on its newest node (the narrow one centres the active node instead).
   if (strip) {
     const scroller = root.querySelector('[data-testid="node-strip"]');
     const last = scroller?.lastElementChild;
@@ -236,10 +236,12 @@ try {
       const wide = width >= 1000;
       await page.setViewportSize({ width, height });
       await settle(80);
-      const panels = wide
-        ? ['[data-testid="main-panel"]', '[data-testid="actions-panel"]']
-        : ['[data-testid="main-panel"]', '[data-testid="lower-panel"]'];
-      const common = { scope: "body", panels, strip: true };
+      const panels = (
+        wide
+          ? ["node-strip", "main-panel", "actions-panel", "pocket-panel", "made-panel"]
+          : ["node-strip", "main-panel", "lower-panel"]
+      ).map((panel) => `[data-testid="${panel}"]`);
+      const common = { scope: "body", panels, strip: wide };
       await clickTab("main-options", 0);
       await settle(80);
       await check(`${at} hands`, { ...common, matrices: 1 });
@@ -276,6 +278,34 @@ try {
         await clickTab("lower-options", 0);
       }
     }
+
+    // Down the recorded line in the narrowest wide window, more nodes than the strip shows at
+    // once: check, check, the river card; the strip must end on the newest node.
+    await page.setViewportSize({ width: 1000, height: 700 });
+    const card = (i) => page.locator(`[data-testid="node-strip"] > *`).nth(i);
+    await card(0).locator('[role="button"]').nth(0).click();
+    await card(1).locator('[role="button"]').nth(0).click();
+    await page.locator(`${SHEET} [data-card="52"]`).click();
+    await page.locator(`${SHEET} [class*="_continue_"]`).click();
+    await card(3).waitFor();
+    // The strip scrolls there smoothly, 50 ms after the nodes changed.
+    await page
+      .waitForFunction(
+        () => {
+          const strip = document.querySelector('[data-testid="node-strip"]');
+          return strip.scrollLeft + strip.clientWidth >= strip.scrollWidth - 1;
+        },
+        null,
+        { timeout: 3000 },
+      )
+      .catch(() => {});
+    await settle(80);
+    await check(`${language} 1000x700 walked to the river`, {
+      scope: "body",
+      panels: ['[data-testid="node-strip"]', '[data-testid="main-panel"]'],
+      matrices: 1,
+      strip: true,
+    });
   }
 } finally {
   await browser.close();
