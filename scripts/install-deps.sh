@@ -21,9 +21,11 @@ HOST_PACKAGES=(
   xdotool imagemagick
   fonts-noto-core fonts-noto-cjk
 )
+# The page's layout check and benchmark drive the production page in headless Chromium.
+PAGE_PACKAGES=(chromium)
 
 missing=()
-for pkg in "${ENGINE_PACKAGES[@]}" "${HOST_PACKAGES[@]}"; do
+for pkg in "${ENGINE_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${PAGE_PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the web page: strict type check, lint, formatting, the Vitest suite and the production
-# build that the shell embeds. Prints a plain "N passed, N failed" line for the Vitest run and
-# exits non-zero when any step fails.
+# Checks the web page: strict type check, lint, formatting, the Vitest suite, the production
+# build that the shell embeds and the layout check of that build in headless Chromium (every
+# language and window size). Prints a plain "N passed, N failed" line for the Vitest run and for
+# the layout check, and exits non-zero when any step fails.
 set -uo pipefail
 frontend="$(cd "$(dirname "$0")/../Keldor-FrontEnd" && pwd)"
 cd "$frontend"
@@ -32,4 +33,5 @@ node -e '
 ' "$report" || status=1
 
 step "build" npm run --silent build
+step "layout" bench/layout-check.sh
 exit "$status"

@@ -3,7 +3,11 @@ import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vi
 import { createI18n } from "../i18n";
 import { AppController } from "./AppController";
 import { defaultStartingParams } from "./defaults";
-import { selectSolvingMetadata, selectSolvingState } from "./solverSlice";
+import {
+  selectSolvingMetadata,
+  selectSolvingState,
+  selectStartingParamsLoaded,
+} from "./solverSlice";
 import { makeStore } from "./store";
 import { transformPostFlopStartingParams } from "./units";
 import { deferred, FakeHost } from "./testing/fakeHost";
@@ -92,6 +96,26 @@ describe("start-up", () => {
     );
     expect(other.getState().solver.postFlopStartingParams).toEqual(defaultStartingParams());
     expect(log).toHaveBeenCalledWith("get_starting_params answered no parameter set");
+  });
+
+  test("the host's spot counts as loaded once the host has answered for it, or failed to", async () => {
+    const answer = deferred();
+    const { store, controller } = setUp((fake) =>
+      fake.answer("get_starting_params", () => answer.promise),
+    );
+    controller.start();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(selectStartingParamsLoaded(store.getState())).toBe(false);
+    answer.resolve(transformPostFlopStartingParams({ ...defaultStartingParams(), startingPot: 7 }));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(selectStartingParamsLoaded(store.getState())).toBe(true);
+    expect(store.getState().solver.postFlopStartingParams.startingPot).toBe(7);
+
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const { store: failed } = await started((fake) =>
+      fake.answer("get_starting_params", () => Promise.reject(new Error("gone"))),
+    );
+    expect(selectStartingParamsLoaded(failed.getState())).toBe(true);
   });
 
   test("skips the update check off the desktop", async () => {

@@ -12,6 +12,7 @@ import {
   setGameNodeActionIdxHistory,
   setGameNodes,
   setPostFlopStartingParams,
+  startingParamsLoaded,
   setSolvingMetadata,
   setTreeBuildingTree,
   setTreeBuildingTreeFinished,
@@ -153,6 +154,8 @@ export class AppController implements Controller {
     } catch (error) {
       console.error("get_starting_params failed:", error);
     }
+    // Without the host's spot the menu offers the page's own.
+    this.store.dispatch(startingParamsLoaded());
   }
 
   /** Replaces the solving metadata and runs the exit poll, the elapsed timer and keep-awake to match. */

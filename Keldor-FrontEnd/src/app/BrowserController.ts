@@ -1,5 +1,5 @@
 import type { Controller } from "./controller";
-import { setSolvingMetadata, selectSolvingMetadata } from "./solverSlice";
+import { setSolvingMetadata, selectSolvingMetadata, startingParamsLoaded } from "./solverSlice";
 import type { AppStore } from "./store";
 
 /**
@@ -12,6 +12,7 @@ export class BrowserController implements Controller {
   start() {
     const meta = selectSolvingMetadata(this.store.getState());
     this.store.dispatch(setSolvingMetadata({ ...meta, firstRunComplete: true }));
+    this.store.dispatch(startingParamsLoaded());
   }
 
   alert(message: string) {

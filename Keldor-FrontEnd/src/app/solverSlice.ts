@@ -29,6 +29,8 @@ export interface SolverState {
   loadingEvents: { buildingTree: boolean };
   /** Update download progress in percent; 0 while no update is being installed. */
   updating: number;
+  /** Whether the host has answered for its spot; until then the spot is only the page's own. */
+  startingParamsLoaded: boolean;
 }
 
 export type SolvingState = "idle" | "solving" | "stopping";
@@ -54,6 +56,7 @@ export const initialSolverState = (): SolverState => ({
   lockedIsomorphicHand: null,
   loadingEvents: { buildingTree: false },
   updating: 0,
+  startingParamsLoaded: false,
 });
 
 export const solverSlice = createSlice({
@@ -108,9 +111,13 @@ export const solverSlice = createSlice({
     setUpdating(state, action: PayloadAction<number>) {
       state.updating = action.payload;
     },
+    startingParamsLoaded(state) {
+      state.startingParamsLoaded = true;
+    },
   },
   selectors: {
     selectPostFlopStartingParams: (state) => state.postFlopStartingParams,
+    selectStartingParamsLoaded: (state) => state.startingParamsLoaded,
     selectSolvingMetadata: (state) => state.solvingMetadata,
     selectGameNodes: (state) => state.gameNodes,
     selectGameNodeActionIdxHistory: (state) => state.gameNodeActionIdxHistory,
@@ -150,10 +157,12 @@ export const {
   setTreeBuildingTree,
   setTreeBuildingTreeFinished,
   setUpdating,
+  startingParamsLoaded,
 } = solverSlice.actions;
 
 export const {
   selectPostFlopStartingParams,
+  selectStartingParamsLoaded,
   selectSolvingMetadata,
   selectGameNodes,
   selectGameNodeActionIdxHistory,

@@ -67,12 +67,13 @@ describe("language selection", () => {
     system = ["sv-SE"];
     localStorage.setItem(LANGUAGE_STORAGE_KEY, "ar");
     const i18n = await createI18n();
-    expect(document.documentElement.dir).toBe("rtl");
+    expect(document.documentElement.dataset.textDirection).toBe("rtl");
     await chooseLanguage(i18n, "ja");
     expect(localStorage.getItem(LANGUAGE_STORAGE_KEY)).toBe("ja");
     await chooseLanguage(i18n, "auto");
     expect([i18n.language, localStorage.getItem(LANGUAGE_STORAGE_KEY)]).toEqual(["sv", "sv"]);
-    expect(document.documentElement.dir).toBe("ltr");
+    expect(document.documentElement.dataset.textDirection).toBe("ltr");
+    expect(document.documentElement.dir).toBe("");
   });
 
   test("durations follow each language's plural rule", async () => {

@@ -36,8 +36,10 @@ const lazyLocales: BackendModule = {
 export async function createI18n(): Promise<I18n> {
   const i18n = createInstance();
   i18n.on("languageChanged", (language) => {
+    // The page keeps one geometry in every language (grids from AA at the top left, strips
+    // running left to right); only the text of a right-to-left language runs right to left.
     document.documentElement.lang = language;
-    document.documentElement.dir = i18n.dir(language);
+    document.documentElement.dataset.textDirection = i18n.dir(language);
   });
   await i18n
     .use(LanguageDetector)

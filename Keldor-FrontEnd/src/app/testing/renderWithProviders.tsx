@@ -6,6 +6,7 @@ import { Provider } from "react-redux";
 import { vi } from "vitest";
 import type { Controller } from "../controller";
 import { ControllerContext } from "../ControllerContext";
+import { startingParamsLoaded } from "../solverSlice";
 import { makeStore, type AppStore } from "../store";
 
 /** A controller whose every operation is a spy answering 0, false or nothing. */
@@ -38,12 +39,19 @@ export function fakeController(overrides: Partial<Controller> = {}): Controller 
   };
 }
 
+/** A store as it stands once the host has answered for its spot. */
+export function loadedStore(): AppStore {
+  const store = makeStore();
+  store.dispatch(startingParamsLoaded());
+  return store;
+}
+
 /** Renders a screen with a store, the text resource and a controller. */
 export function renderWithProviders(
   ui: ReactElement,
   {
     i18n,
-    store = makeStore(),
+    store = loadedStore(),
     controller = fakeController(),
   }: { i18n: I18n; store?: AppStore; controller?: Controller },
 ) {

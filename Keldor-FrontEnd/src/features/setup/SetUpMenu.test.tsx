@@ -1,9 +1,12 @@
-import { fireEvent, screen, within } from "@testing-library/react";
+import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { i18n as I18n } from "i18next";
 import { beforeAll, describe, expect, test, vi } from "vitest";
 import type { IPostFlopStartingParameters } from "../../app/hostTypes";
 import { classCombos, COMBINATION_CLASS } from "../../app/cards";
+import { defaultStartingParams } from "../../app/defaults";
+import { setPostFlopStartingParams, startingParamsLoaded } from "../../app/solverSlice";
+import { makeStore } from "../../app/store";
 import { fakeController, renderWithProviders } from "../../app/testing/renderWithProviders";
 import { createI18n } from "../../i18n";
 import { SetUpMenu } from "./SetUpMenu";
@@ -30,6 +33,19 @@ function renderMenu(bytes = 0) {
 }
 
 describe("set-up menu", () => {
+  test("offers nothing to edit until the host has answered for its spot", () => {
+    const store = makeStore();
+    renderWithProviders(<SetUpMenu open onClose={vi.fn()} />, { i18n, store });
+    expect(screen.queryByRole("textbox")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Solve" })).toBeNull();
+    act(() => {
+      store.dispatch(setPostFlopStartingParams({ ...defaultStartingParams(), startingPot: 7 }));
+      store.dispatch(startingParamsLoaded());
+    });
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Starting Pot" }).value).toBe("7");
+    expect(screen.getByRole("button", { name: "Solve" })).toBeTruthy();
+  });
+
   test("fields refuse text that is no number and clear text that does not begin with one", async () => {
     const { field, user } = renderMenu();
     const pot = field("Starting Pot");

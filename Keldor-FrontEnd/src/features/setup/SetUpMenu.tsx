@@ -3,7 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useController } from "../../app/ControllerContext";
 import { useAppSelector } from "../../app/hooks";
 import { STREETS, type Player } from "../../app/hostTypes";
-import { selectFirstRunComplete } from "../../app/solverSlice";
+import { selectFirstRunComplete, selectStartingParamsLoaded } from "../../app/solverSlice";
 import { breakpoints } from "../../theme/colors";
 import { useWindowSize } from "../solution/hooks";
 import { cx } from "../solution/ui/cx";
@@ -28,6 +28,9 @@ export function SetUpMenu({ open, onClose }: SetUpMenuProps) {
   const controller = useController();
   const wide = useWindowSize().width >= breakpoints.wideMinWidth;
   const closable = useAppSelector(selectFirstRunComplete);
+  // Until the host has answered for its spot, nothing can be edited: an edit of the page's own
+  // spot would be overwritten by the host's.
+  const loaded = useAppSelector(selectStartingParamsLoaded);
   const editor = useWorkingParams(open);
   const [marks, setMarks] = useState(ALL_VALID);
   const [boardOpen, setBoardOpen] = useState(false);
@@ -75,54 +78,63 @@ export function SetUpMenu({ open, onClose }: SetUpMenuProps) {
             <h2>{t("setUpMenu.title")}</h2>
             <p>{t("setUpMenu.description")}</p>
           </div>
-          <MemoryIndicator params={params} validate={validate} />
+          {loaded && <MemoryIndicator params={params} validate={validate} />}
           {closable && (
             <button type="button" className={styles.close} aria-label="Close" onClick={close}>
               ×
             </button>
           )}
         </header>
-        <div className={styles.body}>
-          <div className={styles.settings}>
-            <div className={styles.gameSettings}>
-              <GameSettings editor={editor} marks={marks} />
-              <GameSettings editor={editor} marks={marks} advanced />
+        {!loaded && (
+          <div className={styles.waiting}>
+            <span className={cx(styles.spinner, styles.large)} role="progressbar" />
+          </div>
+        )}
+        {loaded && (
+          <>
+            <div className={styles.body}>
+              <div className={styles.settings}>
+                <div className={styles.gameSettings}>
+                  <GameSettings editor={editor} marks={marks} />
+                  <GameSettings editor={editor} marks={marks} advanced />
+                </div>
+                <BoardSettings
+                  editor={editor}
+                  onSelect={() => {
+                    setBoardOpen(true);
+                  }}
+                />
+              </div>
+              <div className={styles.players}>
+                <PlayerSettings
+                  player="oop"
+                  editor={editor}
+                  marks={marks}
+                  onSelectRange={() => {
+                    setRangePlayer("oop");
+                  }}
+                />
+                <PlayerSettings
+                  player="ip"
+                  editor={editor}
+                  marks={marks}
+                  onSelectRange={() => {
+                    setRangePlayer("ip");
+                  }}
+                  onCopyOtherBets={copyOtherBets}
+                />
+              </div>
             </div>
-            <BoardSettings
-              editor={editor}
-              onSelect={() => {
-                setBoardOpen(true);
-              }}
-            />
-          </div>
-          <div className={styles.players}>
-            <PlayerSettings
-              player="oop"
-              editor={editor}
-              marks={marks}
-              onSelectRange={() => {
-                setRangePlayer("oop");
-              }}
-            />
-            <PlayerSettings
-              player="ip"
-              editor={editor}
-              marks={marks}
-              onSelectRange={() => {
-                setRangePlayer("ip");
-              }}
-              onCopyOtherBets={copyOtherBets}
-            />
-          </div>
-        </div>
-        <footer className={styles.buttons}>
-          <button type="button" className={styles.buildOnly} onClick={() => void build(false)}>
-            {t("setUpMenu.buttons.buildTreeOnly")}
-          </button>
-          <button type="button" className={styles.solve} onClick={() => void build(true)}>
-            {t("setUpMenu.buttons.solve")}
-          </button>
-        </footer>
+            <footer className={styles.buttons}>
+              <button type="button" className={styles.buildOnly} onClick={() => void build(false)}>
+                {t("setUpMenu.buttons.buildTreeOnly")}
+              </button>
+              <button type="button" className={styles.solve} onClick={() => void build(true)}>
+                {t("setUpMenu.buttons.solve")}
+              </button>
+            </footer>
+          </>
+        )}
       </aside>
       <BoardPicker
         open={open && boardOpen}

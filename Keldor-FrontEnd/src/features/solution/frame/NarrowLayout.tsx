@@ -44,17 +44,18 @@ export function NarrowLayout() {
       </div>
       <NarrowGameInfo />
       <NarrowStrip />
-      <div className={styles.options}>
+      <div className={styles.options} data-testid="main-options">
         <MainOptionTabs
           onRanges={() => {
             setRangesOpen(true);
           }}
         />
       </div>
-      <div className={styles.main}>
+      <div className={styles.main} data-testid="main-panel">
         <NarrowMainPanel />
       </div>
       <TabStrip
+        testId="lower-options"
         className={styles.options}
         options={LOWER.map((value) => ({ value, label: labels[value] }))}
         value={lowerOption}
@@ -62,7 +63,7 @@ export function NarrowLayout() {
           update({ lowerOption: value });
         }}
       />
-      <div className={styles.lower}>
+      <div className={styles.lower} data-testid="lower-panel">
         <LowerPanel option={lowerOption} />
       </div>
       <Sheet

@@ -13,18 +13,18 @@ export function WideLayout({ height }: { height: number }) {
     <div className={styles.content}>
       <div className={styles.left}>
         <NodeStrip height={tall ? 200 : 150} windowHeight={height} />
-        <div className={styles.main}>
+        <div className={styles.main} data-testid="main-panel">
           <MainPanel />
         </div>
       </div>
       <div className={styles.right}>
-        <div className={styles.actions}>
+        <div className={styles.actions} data-testid="actions-panel">
           <ActionsPanel />
         </div>
-        <div className={styles.pocket}>
+        <div className={styles.pocket} data-testid="pocket-panel">
           <PocketHands />
         </div>
-        <div className={styles.made}>
+        <div className={styles.made} data-testid="made-panel">
           <MadeHands evFloor />
         </div>
       </div>

@@ -69,9 +69,11 @@ export function ResetLink() {
 export function MainOptionTabs({
   onRanges,
   width = "100%",
+  testId,
 }: {
   onRanges?: () => void;
   width?: number | string;
+  testId?: string;
 }) {
   const { t } = useTranslation();
   const [{ mainOption }, update] = useSolutionView();
@@ -84,6 +86,7 @@ export function MainOptionTabs({
   return (
     <TabStrip
       width={width}
+      testId={testId}
       options={OPTIONS.map((value) => ({ value, label: labels[value] }))}
       value={mainOption}
       onChange={(value) => {
@@ -112,8 +115,8 @@ export function MainPanel() {
           {mainOption === "EQUITY_CHART" ? <ChartControls /> : <MatrixControls />}
         </div>
         <div className={styles.right} style={{ width: 335 }}>
-          {/* The tabs leave "Reset" the 50 px it has in the narrow layout. */}
-          <MainOptionTabs width={285} />
+          {/* "Reset" takes what its text needs; the tabs share the rest. */}
+          <MainOptionTabs width="auto" testId="main-options" />
           <ResetLink />
         </div>
       </div>
@@ -140,7 +143,7 @@ export function NarrowMainPanel() {
         <div className={styles.controls} style={{ width: 210 }}>
           {chart ? <ChartControls /> : <MatrixControls />}
         </div>
-        <div className={styles.right} style={{ width: 50 }}>
+        <div className={styles.right} style={{ minWidth: 50 }}>
           <ResetLink />
         </div>
       </div>

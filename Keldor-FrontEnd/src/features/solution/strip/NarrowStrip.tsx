@@ -27,7 +27,11 @@ function NodeList({ onClose, onPick }: { onClose: () => void; onPick: (index: nu
     el?.scrollTo({ top: el.scrollHeight });
   }, [nodes]);
 
+  // The list opens on the last node: only a later change of the active node centres it.
+  const shownIdx = useRef(activeIdx);
   useEffect(() => {
+    if (shownIdx.current === activeIdx) return;
+    shownIdx.current = activeIdx;
     const el = ref.current;
     const child = el?.children[activeIdx] as HTMLElement | undefined;
     if (el && child)
@@ -85,6 +89,7 @@ export function NarrowStrip() {
         <div
           ref={ref}
           className={styles.scroller}
+          data-testid="node-strip"
           onClick={() => {
             setListOpen(true);
           }}

@@ -16,11 +16,16 @@ import { chanceView, playerView } from "../../../app/testing/nodeViews";
 import { renderWithProviders } from "../../../app/testing/renderWithProviders";
 import { createI18n } from "../../../i18n";
 import { pickerBlockedCards } from "./chancePicker";
+import { NarrowStrip } from "./NarrowStrip";
 import { NodeStrip } from "./NodeStrip";
 
 let i18n: I18n;
+// Every scroll the strips ask for, with the element asked.
+const scrolls: { el: Element; to: unknown }[] = [];
 beforeAll(async () => {
-  Element.prototype.scrollTo = () => undefined;
+  Element.prototype.scrollTo = function (this: Element, to?: unknown) {
+    scrolls.push({ el: this, to });
+  };
   i18n = await createI18n();
   await i18n.changeLanguage("en");
 });
@@ -36,7 +41,7 @@ const LINE: NodeView[] = [
   chanceView(),
 ];
 
-async function renderStrip(path: number[]) {
+async function renderStrip(path: number[], narrow = false) {
   const fake = new FakeHost().answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
     LINE.slice(0, actions.length + 1),
   );
@@ -45,7 +50,8 @@ async function renderStrip(path: number[]) {
   store.dispatch(setGameNodeActionIdxHistory(path));
   const controller = new AppController(fake.host, store, i18n);
   await controller.updateLatestNodes();
-  renderWithProviders(<NodeStrip height={200} windowHeight={1000} />, { i18n, store, controller });
+  const strip = narrow ? <NarrowStrip /> : <NodeStrip height={200} windowHeight={1000} />;
+  renderWithProviders(strip, { i18n, store, controller });
   const requested = () =>
     fake.calls.filter((c) => c.cmd === "get_hands_from_node").map((c) => c.args.actions);
   return { store, requested, user: userEvent.setup() };
@@ -79,6 +85,14 @@ describe("node strip", () => {
     expect(BOARD.map((c) => card(c)?.hasAttribute("disabled"))).toEqual([true, true, true]);
     expect(card(4)?.hasAttribute("disabled")).toBe(false);
   });
+});
+
+test("the narrow node list opens on the last node, not on the active one", async () => {
+  const { user } = await renderStrip([1, 1, 40, 1, 0], true);
+  await user.click(screen.getByTestId("node-strip"));
+  const list = scrolls.filter(({ el }) => el.className.includes("listScroller"));
+  expect(list.length).toBeGreaterThan(0);
+  expect(list.at(-1)?.to).toEqual({ top: list.at(-1)?.el.scrollHeight });
 });
 
 test("the river picker also blocks the turn card dealt before it", () => {

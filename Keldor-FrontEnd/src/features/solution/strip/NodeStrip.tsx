@@ -42,7 +42,7 @@ export function NodeStrip({ height, windowHeight }: { height: number; windowHeig
     <div className={styles.strip} style={{ height }}>
       <GameInfo windowHeight={windowHeight} />
       <Chevron direction={-1} {...chevron} />
-      <div ref={ref} className={styles.scroller}>
+      <div ref={ref} className={styles.scroller} data-testid="node-strip">
         <StripCards nodes={nodes} path={path} activeIdx={activeIdx} onPick={picker.openAt} />
       </div>
       <Chevron direction={1} {...chevron} />

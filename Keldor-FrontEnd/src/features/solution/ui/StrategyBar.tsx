@@ -12,7 +12,8 @@ interface StrategyBarProps {
   style?: CSSProperties;
 }
 
-// The style sheet registers this many animated stops; a node has at most a handful of actions.
+// The style sheet registers this many animated stops; stops past them sit at their place without
+// animating, so a node with more actions still gives each its exact share.
 const MAX_STOPS = 8;
 
 /** Each action takes its share of the summed weights (a sum of 0 counts as 1). */
@@ -29,16 +30,21 @@ export function strategyGradient(
   direction: "row" | "column",
 ): CSSProperties {
   const style: Record<string, string> = {};
-  const parts: string[] = [];
+  const stops = ["0%"];
   let end = 0;
-  shares.forEach((share, k) => {
-    const from = k === 0 ? "0%" : `var(--s${Math.min(k, MAX_STOPS)})`;
-    end += share;
-    if (k + 1 < shares.length)
-      style[`--s${Math.min(k + 1, MAX_STOPS)}`] = `${(end * 100).toFixed(2)}%`;
-    const to = k + 1 < shares.length ? `var(--s${Math.min(k + 1, MAX_STOPS)})` : "100%";
-    parts.push(`${colors[k] ?? "transparent"} ${from} ${to}`);
-  });
+  for (let k = 1; k < shares.length; k++) {
+    end += shares[k - 1] ?? 0;
+    const at = `${(end * 100).toFixed(2)}%`;
+    if (k > MAX_STOPS) stops.push(at);
+    else {
+      style[`--s${k}`] = at;
+      stops.push(`var(--s${k})`);
+    }
+  }
+  stops.push("100%");
+  const parts = shares.map(
+    (_, k) => `${colors[k] ?? "transparent"} ${stops[k] ?? "0%"} ${stops[k + 1] ?? "100%"}`,
+  );
   const toward = direction === "row" ? "to right" : "to top";
   return {
     ...style,

@@ -7,6 +7,8 @@ interface TabStripProps<T extends string> {
   onChange: (value: T) => void;
   width?: number | string;
   className?: string;
+  /** Lets the page's layout check find this row. */
+  testId?: string;
 }
 
 /** A 25 px row of mutually exclusive option buttons. */
@@ -16,9 +18,15 @@ export function TabStrip<T extends string>({
   onChange,
   width,
   className,
+  testId,
 }: TabStripProps<T>) {
   return (
-    <div className={cx(styles.strip, className)} style={{ width }} role="tablist">
+    <div
+      className={cx(styles.strip, className)}
+      style={{ width }}
+      role="tablist"
+      data-testid={testId}
+    >
       {options.map((option) => (
         <button
           key={option.value}

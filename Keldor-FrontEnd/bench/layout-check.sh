@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The layout check: builds the fixture harness for production, then checks it in Chromium in every
+# language and window size. Arguments narrow it to some languages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+node node_modules/vite/bin/vite.js build --config bench/vite.config.ts --logLevel warn
+node bench/layout-check.mjs "$@"
