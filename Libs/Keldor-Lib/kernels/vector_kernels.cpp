@@ -109,6 +109,59 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
   }
 }
 
+// A vector of hands at a time, each pass over the actions reading lines the
+// first one brought in: the positive regrets summed, then the strategy and the
+// node value, then the regret and strategy-sum updates. The node's buffers
+// stream through once, where the separate kernels read the regrets twice and
+// write and reread a strategy and instant regrets.
+void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
+                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
+                     std::uint64_t actionCount, const DiscountParams& discount) {
+  const FloatTag d;
+  const auto zero = hn::Zero(d);
+  const float uniform = 1.0f / static_cast<float>(actionCount);
+  const auto uniforms = hn::Set(d, uniform);
+  const auto alphas = hn::Set(d, discount.alpha);
+  const auto betas = hn::Set(d, discount.beta);
+  const auto gammas = hn::Set(d, discount.gamma);
+  constexpr std::uint64_t FLOATS_PER_LINE = 16;
+  const std::uint64_t whole = wholeVectorCount(handCount);
+  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
+    auto positiveTotal = zero;
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      const std::uint64_t i = a * handCount + h;
+      if (h % FLOATS_PER_LINE == 0) {
+        hwy::Prefetch(regrets + i + PREFETCH_FLOATS);
+        hwy::Prefetch(sums + i + PREFETCH_FLOATS);
+      }
+      positiveTotal = hn::Add(positiveTotal, positivePart(hn::LoadU(d, regrets + i)));
+    }
+    const auto anyPositive = hn::Gt(positiveTotal, zero);
+    auto value = hn::LoadU(d, values + h);
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      const std::uint64_t i = a * handCount + h;
+      const auto share = hn::Div(positivePart(hn::LoadU(d, regrets + i)), positiveTotal);
+      const auto probability = hn::IfThenElse(anyPositive, share, uniforms);
+      hn::StoreU(probability, d, strategy + i);
+      value = multiplyAdd(probability, hn::LoadU(d, childValues[a].data() + h), value);
+    }
+    hn::StoreU(value, d, values + h);
+    for (std::uint64_t a = 0; a < actionCount; ++a) {
+      const std::uint64_t i = a * handCount + h;
+      const auto regret = hn::LoadU(d, regrets + i);
+      const auto factor = hn::IfThenElse(hn::Gt(regret, zero), alphas, betas);
+      const auto instant = hn::Sub(hn::LoadU(d, childValues[a].data() + h), value);
+      hn::StoreU(multiplyAdd(regret, factor, instant), d, regrets + i);
+      const auto sum = multiplyAdd(hn::LoadU(d, sums + i), gammas, hn::LoadU(d, strategy + i));
+      hn::StoreU(sum, d, sums + i);
+    }
+  }
+  for (std::uint64_t h = whole; h < handCount; ++h) {
+    KernelFormulas::traverserUpdateOfHand(strategy, values, regrets, sums, childValues, h,
+                                          handCount, actionCount, discount, uniform);
+  }
+}
+
 // A vector of hands at a time: their totals and trained flags over the
 // actions, then every action's entries; the sums are added in action order as
 // in the scalar loop, and the division is exact, so both agree to the bit.
@@ -243,6 +296,7 @@ namespace Keldor {
 HWY_EXPORT(regretUpdate);
 HWY_EXPORT(strategySumUpdate);
 HWY_EXPORT(regretMatching);
+HWY_EXPORT(traverserUpdate);
 HWY_EXPORT(averageStrategy);
 HWY_EXPORT(reachTimesActionProbability);
 HWY_EXPORT(weightedChildValueSum);
@@ -265,6 +319,13 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount) {
   HWY_DYNAMIC_DISPATCH(regretMatching)(strategy, regrets, handCount, actionCount);
+}
+
+void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
+                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
+                     std::uint64_t actionCount, const DiscountParams& discount) {
+  HWY_DYNAMIC_DISPATCH(traverserUpdate)
+  (strategy, values, regrets, sums, childValues, handCount, actionCount, discount);
 }
 
 bool averageStrategy(float* strategy, const float* regrets, const float* sums,

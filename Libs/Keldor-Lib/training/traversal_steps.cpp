@@ -52,13 +52,16 @@ void prefetchChildNodes(const PostFlopPlayerActionNode& node) {
   }
 }
 
-void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
+void prefetchChildRegrets(const PostFlopPlayerActionNode& node, std::uint64_t player) {
   const GameNode* const terminal = &TerminalNode::shared();
   for (const PostFlopPlayerActionNode::Child& owned : node.getChildren()) {
     const GameNode& child = *owned;
     // The shared terminal first: its type would be compared by name.
     if (&child != terminal && typeid(child) == typeid(PostFlopPlayerActionNode)) {
-      static_cast<const PostFlopPlayerActionNode&>(child).prefetchRegrets();
+      const auto& decision = static_cast<const PostFlopPlayerActionNode&>(child);
+      if (decision.getPlayer() == player) {
+        decision.prefetchRegrets();
+      }
     }
   }
 }

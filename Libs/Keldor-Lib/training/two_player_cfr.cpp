@@ -208,12 +208,17 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
 
   node.allocateRegretBuffer();
   // The children's objects arrive while this node's regrets are matched, and
-  // their regrets while the walk is busy with the first children.
+  // the regrets of the opponent's children while the walk is busy with the
+  // first children.
   prefetchChildNodes(node);
   ScratchFrame frame;
+  // The traverser's own strategy is wanted only once its children are done:
+  // its reach passes down unchanged.
   AlignedDynamicFixedArray<float> strategy = frame.uninitialisedFloats(node.getStrategySize());
-  node.currentStrategy(strategy, context.useSimd);
-  prefetchChildRegrets(node);
+  if (!traverserActs) {
+    node.currentStrategy(strategy, context.useSimd);
+  }
+  prefetchChildRegrets(node, 1 - context.traverser);
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);
 
@@ -234,22 +239,10 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
     return;
   }
 
-  // The sums are cold; they arrive while the regrets are brought up to date.
+  // The buffer is cold after the children's walk.
+  node.prefetchRegrets();
   node.prefetchStrategySums();
-  AlignedDynamicFixedArray<float> instant = frame.uninitialisedFloats(node.getStrategySize());
-  if (context.useSimd) {
-    VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
-                                         actionCount, handCount);
-    VectorKernels::instantRegrets(instant.data(), childValues.data(), values.data(), actionCount,
-                                  handCount);
-  } else {
-    ScalarKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
-                                         actionCount, handCount);
-    ScalarKernels::instantRegrets(instant.data(), childValues.data(), values.data(), actionCount,
-                                  handCount);
-  }
-  node.updateRegrets(instant, traversal.discount, context.useSimd);
-  node.updateStrategySums(strategy, traversal.discount, context.useSimd);
+  node.updateAsTraverser(strategy, values, childValues, traversal.discount, context.useSimd);
 
   // Display values are refreshed every tenth iteration only: they need a
   // per-hand normalisation the training itself does not. River decisions
