@@ -103,25 +103,26 @@ std::array<std::uint16_t, 2> slotsOf(const std::array<std::uint16_t, NUM_OF_CARD
   return {slots[entry.cards[0]], slots[entry.cards[1]]};
 }
 
-// The links of every entry of `own` into `opponent`: one merge upwards, with
-// one boundary below the entry's strength and one above it.
+// The links of every entry of `own` into `opponent`: one merge upwards for the
+// weaker side, one downwards for the stronger side.
 void writeLinks(ShowdownLinks* links, HandStrengthList own, HandStrengthList opponent) {
-  std::array<std::uint16_t, NUM_OF_CARDS + 1> weakerSlots{};
-  std::array<std::uint16_t, NUM_OF_CARDS + 1> notStrongerSlots{};
-  std::size_t weaker = 0;
-  std::size_t notStronger = 0;
+  std::array<std::uint16_t, NUM_OF_CARDS + 1> slots{};
+  std::size_t below = 0;
   for (std::size_t t = 0; t < own.size(); ++t) {
-    for (; weaker < opponent.size() && opponent[weaker].strength < own[t].strength; ++weaker) {
-      markSlots(weakerSlots, opponent, weaker);
+    for (; below < opponent.size() && opponent[below].strength < own[t].strength; ++below) {
+      markSlots(slots, opponent, below);
     }
-    for (; notStronger < opponent.size() && opponent[notStronger].strength <= own[t].strength;
-         ++notStronger) {
-      markSlots(notStrongerSlots, opponent, notStronger);
+    links[t].weaker = static_cast<std::uint16_t>(below);
+    links[t].weakerSlots = slotsOf(slots, own[t]);
+  }
+  slots.fill(NO_CARD_SLOT);
+  std::size_t above = opponent.size();
+  for (std::size_t t = own.size(); t-- > 0;) {
+    for (; above > 0 && opponent[above - 1].strength > own[t].strength; --above) {
+      markSlots(slots, opponent, above - 1);
     }
-    links[t].weaker = static_cast<std::uint16_t>(weaker);
-    links[t].weakerSlots = slotsOf(weakerSlots, own[t]);
-    links[t].notStronger = static_cast<std::uint16_t>(notStronger);
-    links[t].notStrongerSlots = slotsOf(notStrongerSlots, own[t]);
+    links[t].notStronger = static_cast<std::uint16_t>(above);
+    links[t].strongerSlots = slotsOf(slots, own[t]);
   }
 }
 

@@ -155,7 +155,7 @@ class StrengthListsTest : public testing::Test {
       std::uint16_t weaker = 0;
       std::uint16_t notStronger = 0;
       std::array<std::uint16_t, 2> weakerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
-      std::array<std::uint16_t, 2> notStrongerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
+      std::array<std::uint16_t, 2> strongerSlots{NO_CARD_SLOT, NO_CARD_SLOT};
       const HoleCards& own = HOLE_CARD_COMBINATIONS[list[t].handIndex];
       for (const HandStrengthStruct& other : opponent) {
         weaker += strength(other) < strength(list[t]) ? 1 : 0;
@@ -166,12 +166,11 @@ class StrengthListsTest : public testing::Test {
         for (std::size_t c = 0; c < 2; ++c) {
           for (std::size_t held = 0; held < 2; ++held) {
             const auto slot = static_cast<std::uint16_t>(1 + 2 * o + held);
-            // The last one wins.
             if (cards[held] == own[c] && o < weaker) {
-              weakerSlots[c] = slot;
+              weakerSlots[c] = slot;  // the last one wins
             }
-            if (cards[held] == own[c] && o < notStronger) {
-              notStrongerSlots[c] = slot;
+            if (cards[held] == own[c] && o >= notStronger && strongerSlots[c] == NO_CARD_SLOT) {
+              strongerSlots[c] = slot;
             }
           }
         }
@@ -179,7 +178,7 @@ class StrengthListsTest : public testing::Test {
       EXPECT_EQ(links[t].weaker, weaker) << t;
       EXPECT_EQ(links[t].notStronger, notStronger) << t;
       EXPECT_EQ(links[t].weakerSlots, weakerSlots) << t;
-      EXPECT_EQ(links[t].notStrongerSlots, notStrongerSlots) << t;
+      EXPECT_EQ(links[t].strongerSlots, strongerSlots) << t;
     }
   }
 

@@ -68,40 +68,38 @@ CardSums opponentSums(HandStrengthList opponentList, const ReachReader& reach) {
 }
 
 // The opponent's reach summed entry by entry in strength order, upwards from
-// the weakest, as the traverser's showdown links read it: totals[k] is the
-// reach of entries [0, k), and bySlot[slot] the reach of the slot's card up to
-// and including the slot's entry. What lies above a boundary is the whole
-// list's reach less what lies below it, so one sweep serves both sides.
+// the weakest or downwards from the strongest, as the traverser's showdown
+// links read it: totals[k] is the reach of entries [0, k) (upwards) or
+// [k, end) (downwards), and bySlot[slot] the reach of the slot's card up to and
+// including the slot's entry. The sums run in the same order as a merge sweep
+// would add them, so the values match it to the bit.
 struct RunningReach {
   std::array<float, NUM_OF_COMBINATIONS + 1> totals;
   std::array<float, 2 * NUM_OF_COMBINATIONS + 1> bySlot;
-  CardSums whole;
 
-  // The reach of the entries below `boundary` that shares no card with the
-  // traverser hand, `slots` naming the last of them that hold its cards.
-  float below(std::uint16_t boundary, const std::array<std::uint16_t, 2>& slots) const {
+  // The summed reach on the link's side that shares no card with the traverser
+  // hand; the identical combination ties and is on neither side.
+  float blockerFree(std::uint16_t boundary, const std::array<std::uint16_t, 2>& slots) const {
     return totals[boundary] - bySlot[slots[0]] - bySlot[slots[1]];
-  }
-
-  // The same of the entries at and above `boundary`, for the hand holding
-  // `cards`. The identical combination ties: it lies below a boundary that
-  // ends the hand's ties, so no correction is due.
-  float atOrAbove(std::uint16_t boundary, const std::array<std::uint16_t, 2>& slots,
-                  const HoleCards& cards) const {
-    return (whole.total - totals[boundary]) - (whole.byCard[cards[0]] - bySlot[slots[0]]) -
-           (whole.byCard[cards[1]] - bySlot[slots[1]]);
   }
 };
 
-// Left uninitialised but for the slots the sweep writes and the one that reads
+enum class SweepDirection { UPWARDS, DOWNWARDS };
+
+// Left uninitialised but for the slots a sweep writes and the one that reads
 // 0. The running sums are locals, kept apart from what the sweep writes, so
 // that the total stays in a register and each card sum is loaded once.
-void sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachReader& reach) {
+// Returns the whole list's sums.
+CardSums sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachReader& reach,
+                    SweepDirection direction) {
+  const std::size_t count = opponentList.size();
+  const bool upwards = direction == SweepDirection::UPWARDS;
   std::array<float, NUM_OF_CARDS> byCard{};
   float total = 0.0F;
-  sums.totals[0] = 0.0F;
+  sums.totals[upwards ? 0 : count] = 0.0F;
   sums.bySlot[NO_CARD_SLOT] = 0.0F;
-  for (std::size_t k = 0; k < opponentList.size(); ++k) {
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t k = upwards ? step : count - 1 - step;
     const HandStrengthStruct& entry = opponentList[k];
     const HoleCards& cards = entry.cards;
     const float entryReach = reach[entry.rangeIndex];
@@ -110,11 +108,11 @@ void sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachRe
     byCard[cards[0]] = first;
     const float second = byCard[cards[1]] + entryReach;
     byCard[cards[1]] = second;
-    sums.totals[k + 1] = total;
+    sums.totals[upwards ? k + 1 : k] = total;
     sums.bySlot[1 + 2 * k] = first;
     sums.bySlot[2 + 2 * k] = second;
   }
-  sums.whole = {byCard, total};
+  return {byCard, total};
 }
 
 float& valueAt(AlignedDynamicFixedArray<float>& values, std::int16_t rangeIndex) {
@@ -239,20 +237,21 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
     return;
   }
   const ReachReader reach(opponentReach);
-  RunningReach sums;
-  sweepReach(sums, opponentList, reach);
-  if (sums.whole.total == 0.0F) {
+  RunningReach weaker;
+  const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
+  if (full.total == 0.0F) {
     return;
   }
+  RunningReach stronger;
+  sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const HandStrengthStruct& entry = traverserList[t];
     const ShowdownLinks& link = traverserLinks[t];
-    const float weakerReach = sums.below(link.weaker, link.weakerSlots);
-    const float strongerReach =
-        sums.atOrAbove(link.notStronger, link.notStrongerSlots, entry.cards);
-    // The whole list's blocker-free reach takes the identical combination off
+    const float weakerReach = weaker.blockerFree(link.weaker, link.weakerSlots);
+    const float strongerReach = stronger.blockerFree(link.notStronger, link.strongerSlots);
+    // The full set's blocker-free reach takes the identical combination off
     // twice; it ties, so the tying reach gets it back once.
-    const float tyingReach = (sums.whole.blockerFree(entry.cards) - weakerReach - strongerReach) +
+    const float tyingReach = (full.blockerFree(entry.cards) - weakerReach - strongerReach) +
                              reach.ofCombination(opponentIndexMap, entry.handIndex);
     valueAt(values, entry.rangeIndex) = tyingReach * tie + weakerReach * win + strongerReach * lose;
   }
@@ -271,14 +270,15 @@ void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengt
     return;
   }
   const ReachReader reach(opponentReach);
-  RunningReach sums;
-  sweepReach(sums, opponentList, reach);
+  RunningReach weaker;
+  RunningReach stronger;
+  sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
+  sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
-    const HandStrengthStruct& entry = traverserList[t];
     const ShowdownLinks& link = traverserLinks[t];
-    const float winnings = sums.below(link.weaker, link.weakerSlots) * win;
-    valueAt(values, entry.rangeIndex) =
-        winnings + sums.atOrAbove(link.notStronger, link.notStrongerSlots, entry.cards) * lose;
+    const float winnings = weaker.blockerFree(link.weaker, link.weakerSlots) * win;
+    valueAt(values, traverserList[t].rangeIndex) =
+        winnings + stronger.blockerFree(link.notStronger, link.strongerSlots) * lose;
   }
 }
 

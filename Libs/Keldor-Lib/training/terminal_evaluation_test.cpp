@@ -196,10 +196,8 @@ std::vector<float> mergeSweep(HandStrengthList own, HandStrengthList opponent,
   return values;
 }
 
-TEST_F(TerminalTest, UnrakedShowdownMatchesTheMergeSweepWithinRounding) {
-  // The stronger side is the whole list less the side that is not stronger:
-  // the same sums as the merge's, formed in another order, so they differ by
-  // rounding only, far less than the pairwise test allows.
+TEST_F(TerminalTest, UnrakedShowdownMatchesTheMergeSweepToTheBit) {
+  // Training signatures rest on this: the sums run in the merge's order.
   const TerminalContext context{.pot = 61, .oopStreetBet = 17, .ipStreetBet = 17};
   const ShowdownPayoffs payoffs = showdownPayoffs(95, 0.0F, 0.0F);
   for (const std::uint32_t seed : {3U, 4U, 5U}) {
@@ -210,14 +208,8 @@ TEST_F(TerminalTest, UnrakedShowdownMatchesTheMergeSweepWithinRounding) {
           mergeSweep(tables_.list(traverser, board_[3], board_[4]),
                      tables_.list(1 - traverser, board_[3], board_[4]), reach_[1 - traverser],
                      values.count(), payoffs);
-      float wholeReach = 0.0F;
-      for (const HandStrengthStruct& e : tables_.list(1 - traverser, board_[3], board_[4])) {
-        wholeReach += reach_[1 - traverser][e.rangeIndex];
-      }
-      const float tolerance = 1e-6F * wholeReach * payoffs.win;
       for (std::size_t h = 0; h < values.count(); ++h) {
-        EXPECT_NEAR(values[h], expected[h], tolerance)
-            << "seed " << seed << " traverser " << traverser;
+        EXPECT_EQ(values[h], expected[h]) << "seed " << seed << " traverser " << traverser;
       }
     }
   }

@@ -39,10 +39,10 @@ inline constexpr std::uint16_t NO_CARD_SLOT = 0;
 struct ShowdownLinks {
   std::uint16_t weaker;       // opponent entries [0, weaker) are strictly weaker
   std::uint16_t notStronger;  // opponent entries [notStronger, end) are strictly stronger
-  // Per hole card: the last weaker opponent entry and the last one that is not
-  // stronger holding it.
+  // Per hole card: the last weaker opponent entry and the first stronger one
+  // holding it.
   std::array<std::uint16_t, 2> weakerSlots;
-  std::array<std::uint16_t, 2> notStrongerSlots;
+  std::array<std::uint16_t, 2> strongerSlots;
 };
 
 static_assert(sizeof(ShowdownLinks) == 12, "showdown links are packed 12-byte entries");

@@ -9,7 +9,7 @@
 // combination {c1, c2} is total - sum[c1] - sum[c2], plus the reach of the
 // identical opponent combination when the set holds it (it was taken off
 // twice). With the strength lists sorted and linked to each other once per
-// tree, a showdown is one linear sweep over the opponent's list and one over
+// tree, a showdown is two linear sweeps over the opponent's list and one over
 // the traverser's, with no branch on the data.
 //
 // Payoffs are counted as if each player owned half the starting pot: a won
