@@ -123,10 +123,11 @@ TEST_P(VectorKernelsTest, WeightedChildValueSumMatchesScalarLoopUpToFusedMultipl
   }
 }
 
-// The fused update against the kernels it replaces, run in turn: the scalar
-// form equals their scalar loops exactly, the vector form too but for its
-// whole vectors of hands, which AVX2 computes with fused multiply-adds.
-TEST_P(VectorKernelsTest, TraverserUpdateMatchesTheKernelsInTurnUpToFusedMultiplyAdd) {
+// The fused update against the kernels it replaces, run in turn in the same
+// form: equal to the bit, fused multiply-adds included. With three actions,
+// 9 and 17 hands put the end of the regret updates' whole vectors inside a
+// vector of hands.
+TEST_P(VectorKernelsTest, TraverserUpdateMatchesTheKernelsInTurnExactly) {
   const DiscountParams discount{0.75f, 0.375f, 0.8125f};
   for (const bool useSimd : {false, true}) {
     for (std::uint64_t handCount : COUNTS) {
@@ -143,33 +144,31 @@ TEST_P(VectorKernelsTest, TraverserUpdateMatchesTheKernelsInTurnUpToFusedMultipl
       std::vector<float> expectedRegrets = regrets;
       std::vector<float> expectedSums = sums;
       std::vector<float> instant(size);
-      ScalarKernels::regretMatching(expectedStrategy.data(), regrets.data(), handCount, ACTIONS);
-      ScalarKernels::weightedChildValueSum(expectedValues.data(), expectedStrategy.data(),
-                                           children.data(), ACTIONS, handCount);
-      ScalarKernels::instantRegrets(instant.data(), children.data(), expectedValues.data(), ACTIONS,
-                                    handCount);
-      ScalarKernels::regretUpdate(expectedRegrets.data(), instant.data(), size, discount.alpha,
-                                  discount.beta);
-      ScalarKernels::strategySumUpdate(expectedSums.data(), expectedStrategy.data(), size,
-                                       discount.gamma);
-      const std::uint64_t fused = useSimd ? fusedCount(handCount) : 0;
-      for (std::uint64_t h = 0; h < fused; ++h) {
-        float value = 0.0f;
-        for (std::uint64_t a = 0; a < ACTIONS; ++a) {
-          value = std::fma(expectedStrategy[a * handCount + h], children[a][h], value);
-        }
-        expectedValues[h] = value;
-        for (std::uint64_t a = 0; a < ACTIONS; ++a) {
-          const std::uint64_t i = a * handCount + h;
-          const float factor = regrets[i] > 0.0f ? discount.alpha : discount.beta;
-          expectedRegrets[i] = std::fma(regrets[i], factor, children[a][h] - value);
-          expectedSums[i] = std::fma(sums[i], discount.gamma, expectedStrategy[i]);
-        }
+      if (useSimd) {
+        VectorKernels::regretMatching(expectedStrategy.data(), regrets.data(), handCount, ACTIONS);
+        VectorKernels::weightedChildValueSum(expectedValues.data(), expectedStrategy.data(),
+                                             children.data(), ACTIONS, handCount);
+        VectorKernels::instantRegrets(instant.data(), children.data(), expectedValues.data(),
+                                      ACTIONS, handCount);
+        VectorKernels::regretUpdate(expectedRegrets.data(), instant.data(), size, discount.alpha,
+                                    discount.beta);
+        VectorKernels::strategySumUpdate(expectedSums.data(), expectedStrategy.data(), size,
+                                         discount.gamma);
+        VectorKernels::traverserUpdate(strategy.data(), values.data(), regrets.data(), sums.data(),
+                                       children.data(), handCount, ACTIONS, discount);
+      } else {
+        ScalarKernels::regretMatching(expectedStrategy.data(), regrets.data(), handCount, ACTIONS);
+        ScalarKernels::weightedChildValueSum(expectedValues.data(), expectedStrategy.data(),
+                                             children.data(), ACTIONS, handCount);
+        ScalarKernels::instantRegrets(instant.data(), children.data(), expectedValues.data(),
+                                      ACTIONS, handCount);
+        ScalarKernels::regretUpdate(expectedRegrets.data(), instant.data(), size, discount.alpha,
+                                    discount.beta);
+        ScalarKernels::strategySumUpdate(expectedSums.data(), expectedStrategy.data(), size,
+                                         discount.gamma);
+        ScalarKernels::traverserUpdate(strategy.data(), values.data(), regrets.data(), sums.data(),
+                                       children.data(), handCount, ACTIONS, discount);
       }
-
-      (useSimd ? VectorKernels::traverserUpdate : ScalarKernels::traverserUpdate)(
-          strategy.data(), values.data(), regrets.data(), sums.data(), children.data(), handCount,
-          ACTIONS, discount);
       expectBitwiseEqual(strategy, expectedStrategy);
       expectBitwiseEqual(values, expectedValues);
       expectBitwiseEqual(regrets, expectedRegrets);

@@ -8,9 +8,9 @@
 // and pick one of the two namespaces.
 //
 // The two forms agree exactly, with one exception: on AVX2 the whole vectors
-// of regretUpdate, strategySumUpdate, weightedChildValueSum and
-// traverserUpdate use a fused multiply-add, so those elements may differ from the scalar loop in
-// the last bit. Remainders past the last whole vector always use the scalar formula.
+// of regretUpdate, strategySumUpdate and weightedChildValueSum (and the same
+// elements of traverserUpdate) use a fused multiply-add, so those elements may differ from the
+// scalar loop in the last bit. Remainders past the last whole vector always use the scalar formula.
 //
 // Layout: a node's regrets, strategy sums, strategies and instant regrets hold
 // A x H floats, entry a * H + h for action a and hand h. Accumulating kernels
@@ -47,8 +47,8 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
 // hand by hand: regretMatching into `strategy`, weightedChildValueSum into
 // `values`, then with instant regrets childValues[a][h] - values[h] the
 // regretUpdate of `regrets` and the strategySumUpdate of `sums` (each A x H).
-// The same results as those kernels one after the other, but for which
-// elements fall in whole vectors.
+// The same results as those kernels of the same form one after the other, to
+// the bit.
 void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
                      const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
                      std::uint64_t actionCount, const DiscountParams& discount);
