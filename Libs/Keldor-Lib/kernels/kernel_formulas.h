@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-#include "keldor/memory/aligned_dynamic_fixed_array.h"
-#include "keldor/tree/discount_params.h"
-
 namespace Keldor::KernelFormulas {
 
 inline float positivePart(float regret) {
@@ -45,27 +42,6 @@ inline float updatedStrategySum(float sum, float strategy, float gamma) {
 inline float weightedSum(float sum, float probability, float value) {
   const float weighted = probability * value;
   return sum + weighted;
-}
-
-// Hand h of traverserUpdate: regret matching, the hand's value from its
-// children in action order, then each action's regret and strategy sum.
-inline void traverserUpdateOfHand(float* strategy, float* values, float* regrets, float* sums,
-                                  const AlignedDynamicFixedArray<float>* childValues,
-                                  std::uint64_t h, std::uint64_t handCount,
-                                  std::uint64_t actionCount, const DiscountParams& discount,
-                                  float uniform) {
-  regretMatchingOfHand(strategy, regrets, h, handCount, actionCount, uniform);
-  float value = values[h];
-  for (std::uint64_t a = 0; a < actionCount; ++a) {
-    value = weightedSum(value, strategy[a * handCount + h], childValues[a][h]);
-  }
-  values[h] = value;
-  for (std::uint64_t a = 0; a < actionCount; ++a) {
-    const std::uint64_t i = a * handCount + h;
-    regrets[i] =
-        updatedRegret(regrets[i], childValues[a][h] - value, discount.alpha, discount.beta);
-    sums[i] = updatedStrategySum(sums[i], strategy[i], discount.gamma);
-  }
 }
 
 // Hand h of averageStrategy: when one of its regrets is other than 0 (it has

@@ -31,16 +31,6 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
   }
 }
 
-void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
-                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
-                     std::uint64_t actionCount, const DiscountParams& discount) {
-  const float uniform = 1.0f / static_cast<float>(actionCount);
-  for (std::uint64_t h = 0; h < handCount; ++h) {
-    KernelFormulas::traverserUpdateOfHand(strategy, values, regrets, sums, childValues, h,
-                                          handCount, actionCount, discount, uniform);
-  }
-}
-
 bool averageStrategy(float* strategy, const float* regrets, const float* sums,
                      std::uint64_t handCount, std::uint64_t actionCount) {
   bool anyPositive = false;

@@ -10,7 +10,6 @@
 #include <hwy/highway.h>
 
 #include <cassert>
-#include <cmath>
 #include <stdexcept>
 
 #include "keldor/kernels/vector_kernels.h"
@@ -31,19 +30,6 @@ HWY_INLINE FloatVector multiplyAdd(FloatVector product, FloatVector factor, Floa
 #else
   return hn::Add(hn::Mul(product, factor), addend);
 #endif
-}
-
-// product * factor + addend for the element at flat position i of a buffer
-// whose first `fusedEnd` elements regretUpdate and strategySumUpdate compute in
-// whole vectors: fused there on AVX2, narrowed first past it, as they do.
-HWY_INLINE float multiplyAddAt(float product, float factor, float addend, std::uint64_t i,
-                               std::uint64_t fusedEnd) {
-  constexpr bool FUSES = HWY_TARGET == HWY_AVX2;
-  if (FUSES && i < fusedEnd) {
-    return std::fma(product, factor, addend);
-  }
-  const float narrowed = product * factor;
-  return narrowed + addend;
 }
 
 // Number of leading elements of `count` that fill whole vectors.
@@ -120,89 +106,6 @@ void regretMatching(float* strategy, const float* regrets, std::uint64_t handCou
   }
   for (std::uint64_t h = whole; h < handCount; ++h) {
     KernelFormulas::regretMatchingOfHand(strategy, regrets, h, handCount, actionCount, uniform);
-  }
-}
-
-// The lanes of a vector at flat position i below `fusedEnd` take the fused
-// product and sum, the others the narrowed one, as multiplyAddAt.
-HWY_INLINE FloatVector multiplyAddBelow(FloatVector product, FloatVector factor, FloatVector addend,
-                                        std::uint64_t i, std::uint64_t fusedEnd) {
-  const FloatTag d;
-  if (i + hn::Lanes(d) <= fusedEnd) {
-    return multiplyAdd(product, factor, addend);
-  }
-  const auto narrowed = hn::Add(hn::Mul(product, factor), addend);
-  if (i >= fusedEnd) {
-    return narrowed;
-  }
-  return hn::IfThenElse(hn::FirstN(d, fusedEnd - i), multiplyAdd(product, factor, addend),
-                        narrowed);
-}
-
-// A vector of hands at a time, each pass over the actions reading lines the
-// first one brought in: the positive regrets summed, then the strategy and the
-// node value, then the regret and strategy-sum updates. The node's buffers
-// stream through once, where the separate kernels read the regrets twice and
-// write and reread a strategy and instant regrets. Every element is rounded
-// as those kernels round it, fused multiply-adds included, so the two agree
-// to the bit.
-void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
-                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
-                     std::uint64_t actionCount, const DiscountParams& discount) {
-  const FloatTag d;
-  const auto zero = hn::Zero(d);
-  const float uniform = 1.0f / static_cast<float>(actionCount);
-  const auto uniforms = hn::Set(d, uniform);
-  const auto alphas = hn::Set(d, discount.alpha);
-  const auto betas = hn::Set(d, discount.beta);
-  const auto gammas = hn::Set(d, discount.gamma);
-  constexpr std::uint64_t FLOATS_PER_LINE = 16;
-  const std::uint64_t whole = wholeVectorCount(handCount);
-  const std::uint64_t fusedEnd = wholeVectorCount(actionCount * handCount);
-  for (std::uint64_t h = 0; h < whole; h += hn::Lanes(d)) {
-    auto positiveTotal = zero;
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      const std::uint64_t i = a * handCount + h;
-      if (h % FLOATS_PER_LINE == 0) {
-        hwy::Prefetch(regrets + i + PREFETCH_FLOATS);
-        hwy::Prefetch(sums + i + PREFETCH_FLOATS);
-      }
-      positiveTotal = hn::Add(positiveTotal, positivePart(hn::LoadU(d, regrets + i)));
-    }
-    const auto anyPositive = hn::Gt(positiveTotal, zero);
-    auto value = hn::LoadU(d, values + h);
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      const std::uint64_t i = a * handCount + h;
-      const auto share = hn::Div(positivePart(hn::LoadU(d, regrets + i)), positiveTotal);
-      const auto probability = hn::IfThenElse(anyPositive, share, uniforms);
-      hn::StoreU(probability, d, strategy + i);
-      value = multiplyAdd(probability, hn::LoadU(d, childValues[a].data() + h), value);
-    }
-    hn::StoreU(value, d, values + h);
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      const std::uint64_t i = a * handCount + h;
-      const auto regret = hn::LoadU(d, regrets + i);
-      const auto factor = hn::IfThenElse(hn::Gt(regret, zero), alphas, betas);
-      const auto instant = hn::Sub(hn::LoadU(d, childValues[a].data() + h), value);
-      hn::StoreU(multiplyAddBelow(regret, factor, instant, i, fusedEnd), d, regrets + i);
-      const auto sum =
-          multiplyAddBelow(hn::LoadU(d, sums + i), gammas, hn::LoadU(d, strategy + i), i, fusedEnd);
-      hn::StoreU(sum, d, sums + i);
-    }
-  }
-  for (std::uint64_t h = whole; h < handCount; ++h) {
-    KernelFormulas::regretMatchingOfHand(strategy, regrets, h, handCount, actionCount, uniform);
-    float value = values[h];
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      value = KernelFormulas::weightedSum(value, strategy[a * handCount + h], childValues[a][h]);
-    }
-    values[h] = value;
-    for (std::uint64_t a = 0; a < actionCount; ++a) {
-      const std::uint64_t i = a * handCount + h;
-      const float factor = regrets[i] > 0.0f ? discount.alpha : discount.beta;
-      regrets[i] = multiplyAddAt(regrets[i], factor, childValues[a][h] - value, i, fusedEnd);
-      sums[i] = multiplyAddAt(sums[i], discount.gamma, strategy[i], i, fusedEnd);
-    }
   }
 }
 
@@ -340,7 +243,6 @@ namespace Keldor {
 HWY_EXPORT(regretUpdate);
 HWY_EXPORT(strategySumUpdate);
 HWY_EXPORT(regretMatching);
-HWY_EXPORT(traverserUpdate);
 HWY_EXPORT(averageStrategy);
 HWY_EXPORT(reachTimesActionProbability);
 HWY_EXPORT(weightedChildValueSum);
@@ -363,13 +265,6 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount) {
   HWY_DYNAMIC_DISPATCH(regretMatching)(strategy, regrets, handCount, actionCount);
-}
-
-void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
-                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
-                     std::uint64_t actionCount, const DiscountParams& discount) {
-  HWY_DYNAMIC_DISPATCH(traverserUpdate)
-  (strategy, values, regrets, sums, childValues, handCount, actionCount, discount);
 }
 
 bool averageStrategy(float* strategy, const float* regrets, const float* sums,

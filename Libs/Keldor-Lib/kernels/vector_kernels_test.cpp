@@ -123,60 +123,6 @@ TEST_P(VectorKernelsTest, WeightedChildValueSumMatchesScalarLoopUpToFusedMultipl
   }
 }
 
-// The fused update against the kernels it replaces, run in turn in the same
-// form: equal to the bit, fused multiply-adds included. With three actions,
-// 9 and 17 hands put the end of the regret updates' whole vectors inside a
-// vector of hands.
-TEST_P(VectorKernelsTest, TraverserUpdateMatchesTheKernelsInTurnExactly) {
-  const DiscountParams discount{0.75f, 0.375f, 0.8125f};
-  for (const bool useSimd : {false, true}) {
-    for (std::uint64_t handCount : COUNTS) {
-      SCOPED_TRACE(testing::Message() << "simd " << useSimd << " hands " << handCount);
-      const std::uint64_t size = ACTIONS * handCount;
-      const ChildValues children = randomChildValues(handCount, 9);
-      std::vector<float> strategy(size);
-      std::vector<float> values(handCount, 0.0f);
-      std::vector<float> regrets = randomFloats(size, 7);
-      std::vector<float> sums = randomFloats(size, 8);
-
-      std::vector<float> expectedStrategy(size, 0.0f);
-      std::vector<float> expectedValues(handCount, 0.0f);
-      std::vector<float> expectedRegrets = regrets;
-      std::vector<float> expectedSums = sums;
-      std::vector<float> instant(size);
-      if (useSimd) {
-        VectorKernels::regretMatching(expectedStrategy.data(), regrets.data(), handCount, ACTIONS);
-        VectorKernels::weightedChildValueSum(expectedValues.data(), expectedStrategy.data(),
-                                             children.data(), ACTIONS, handCount);
-        VectorKernels::instantRegrets(instant.data(), children.data(), expectedValues.data(),
-                                      ACTIONS, handCount);
-        VectorKernels::regretUpdate(expectedRegrets.data(), instant.data(), size, discount.alpha,
-                                    discount.beta);
-        VectorKernels::strategySumUpdate(expectedSums.data(), expectedStrategy.data(), size,
-                                         discount.gamma);
-        VectorKernels::traverserUpdate(strategy.data(), values.data(), regrets.data(), sums.data(),
-                                       children.data(), handCount, ACTIONS, discount);
-      } else {
-        ScalarKernels::regretMatching(expectedStrategy.data(), regrets.data(), handCount, ACTIONS);
-        ScalarKernels::weightedChildValueSum(expectedValues.data(), expectedStrategy.data(),
-                                             children.data(), ACTIONS, handCount);
-        ScalarKernels::instantRegrets(instant.data(), children.data(), expectedValues.data(),
-                                      ACTIONS, handCount);
-        ScalarKernels::regretUpdate(expectedRegrets.data(), instant.data(), size, discount.alpha,
-                                    discount.beta);
-        ScalarKernels::strategySumUpdate(expectedSums.data(), expectedStrategy.data(), size,
-                                         discount.gamma);
-        ScalarKernels::traverserUpdate(strategy.data(), values.data(), regrets.data(), sums.data(),
-                                       children.data(), handCount, ACTIONS, discount);
-      }
-      expectBitwiseEqual(strategy, expectedStrategy);
-      expectBitwiseEqual(values, expectedValues);
-      expectBitwiseEqual(regrets, expectedRegrets);
-      expectBitwiseEqual(sums, expectedSums);
-    }
-  }
-}
-
 TEST_P(VectorKernelsTest, RegretMatchingMatchesScalarLoopExactly) {
   std::vector<std::uint64_t> handCounts = COUNTS;
   handCounts.push_back(MAX_KERNEL_HANDS);

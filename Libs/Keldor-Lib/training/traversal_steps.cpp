@@ -52,16 +52,13 @@ void prefetchChildNodes(const PostFlopPlayerActionNode& node) {
   }
 }
 
-void prefetchChildRegrets(const PostFlopPlayerActionNode& node, std::uint64_t player) {
+void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
   const GameNode* const terminal = &TerminalNode::shared();
   for (const PostFlopPlayerActionNode::Child& owned : node.getChildren()) {
     const GameNode& child = *owned;
     // The shared terminal first: its type would be compared by name.
     if (&child != terminal && typeid(child) == typeid(PostFlopPlayerActionNode)) {
-      const auto& decision = static_cast<const PostFlopPlayerActionNode&>(child);
-      if (decision.getPlayer() == player) {
-        decision.prefetchRegrets();
-      }
+      static_cast<const PostFlopPlayerActionNode&>(child).prefetchRegrets();
     }
   }
 }

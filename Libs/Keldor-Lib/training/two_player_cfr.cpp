@@ -208,17 +208,12 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
 
   node.allocateRegretBuffer();
   // The children's objects arrive while this node's regrets are matched, and
-  // the regrets of the opponent's children while the walk is busy with the
-  // first children.
+  // their regrets while the walk is busy with the first children.
   prefetchChildNodes(node);
   ScratchFrame frame;
-  // The traverser's own strategy is wanted only once its children are done:
-  // its reach passes down unchanged.
   AlignedDynamicFixedArray<float> strategy = frame.uninitialisedFloats(node.getStrategySize());
-  if (!traverserActs) {
-    node.currentStrategy(strategy, context.useSimd);
-  }
-  prefetchChildRegrets(node, 1 - context.traverser);
+  node.currentStrategy(strategy, context.useSimd);
+  prefetchChildRegrets(node);
   const std::span<AlignedDynamicFixedArray<float>> childValues =
       frame.floatArrays(actionCount, handCount);
 
@@ -239,10 +234,22 @@ void TwoPlayerCFR::decisionStep(tbb::task_group& subflow, const Traversal& trave
     return;
   }
 
-  // The buffer is cold after the children's walk.
-  node.prefetchRegrets();
+  // The sums are cold; they arrive while the regrets are brought up to date.
   node.prefetchStrategySums();
-  node.updateAsTraverser(strategy, values, childValues, traversal.discount, context.useSimd);
+  AlignedDynamicFixedArray<float> instant = frame.uninitialisedFloats(node.getStrategySize());
+  if (context.useSimd) {
+    VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
+                                         actionCount, handCount);
+    VectorKernels::instantRegrets(instant.data(), childValues.data(), values.data(), actionCount,
+                                  handCount);
+  } else {
+    ScalarKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
+                                         actionCount, handCount);
+    ScalarKernels::instantRegrets(instant.data(), childValues.data(), values.data(), actionCount,
+                                  handCount);
+  }
+  node.updateRegrets(instant, traversal.discount, context.useSimd);
+  node.updateStrategySums(strategy, traversal.discount, context.useSimd);
 
   // Display values are refreshed every tenth iteration only: they need a
   // per-hand normalisation the training itself does not. River decisions

@@ -212,29 +212,6 @@ void PostFlopPlayerActionNode::updateStrategySums(std::span<const float> strateg
   }
 }
 
-void PostFlopPlayerActionNode::updateAsTraverser(
-    std::span<float> strategy, std::span<float> values,
-    std::span<const AlignedDynamicFixedArray<float>> childValues, const DiscountParams& discount,
-    bool useSimd) {
-  SpinLockGuard guard(lock);
-  requireStrategySize(strategy.size());
-  const bool childrenFit =
-      std::all_of(childValues.begin(), childValues.end(),
-                  [&](const auto& child) { return child.count() >= handCount; });
-  if (values.size() != handCount || childValues.size() != getActionCount() || !childrenFit) {
-    throw std::runtime_error("Wrong number of regrets.");
-  }
-  assert(regretsAndStrategySums != nullptr || strategy.empty());
-  float* sums = regretsAndStrategySums + getStrategySize();
-  if (useSimd) {
-    VectorKernels::traverserUpdate(strategy.data(), values.data(), regretsAndStrategySums, sums,
-                                   childValues.data(), handCount, getActionCount(), discount);
-  } else {
-    ScalarKernels::traverserUpdate(strategy.data(), values.data(), regretsAndStrategySums, sums,
-                                   childValues.data(), handCount, getActionCount(), discount);
-  }
-}
-
 AlignedDynamicFixedArray<float> PostFlopPlayerActionNode::getEvs() {
   SpinLockGuard guard(lock);
   AlignedDynamicFixedArray<float> values(handCount);

@@ -8,9 +8,9 @@
 // and pick one of the two namespaces.
 //
 // The two forms agree exactly, with one exception: on AVX2 the whole vectors
-// of regretUpdate, strategySumUpdate and weightedChildValueSum (and the same
-// elements of traverserUpdate) use a fused multiply-add, so those elements may differ from the
-// scalar loop in the last bit. Remainders past the last whole vector always use the scalar formula.
+// of regretUpdate, strategySumUpdate and weightedChildValueSum use a fused
+// multiply-add, so those elements may differ from the scalar loop in the last
+// bit. Remainders past the last whole vector always use the scalar formula.
 //
 // Layout: a node's regrets, strategy sums, strategies and instant regrets hold
 // A x H floats, entry a * H + h for action a and hand h. Accumulating kernels
@@ -21,7 +21,6 @@
 
 #include "keldor/memory/aligned_dynamic_fixed_array.h"
 #include "keldor/memory/vector_pool.h"
-#include "keldor/tree/discount_params.h"
 
 namespace Keldor {
 
@@ -42,16 +41,6 @@ void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, 
 // not-a-number regret counts as not positive). handCount <= MAX_KERNEL_HANDS.
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount);
-
-// The traverser's update of its decision once the children's values are in,
-// hand by hand: regretMatching into `strategy`, weightedChildValueSum into
-// `values`, then with instant regrets childValues[a][h] - values[h] the
-// regretUpdate of `regrets` and the strategySumUpdate of `sums` (each A x H).
-// The same results as those kernels of the same form one after the other, to
-// the bit.
-void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
-                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
-                     std::uint64_t actionCount, const DiscountParams& discount);
 
 // The average strategy from regrets and strategy sums: for every hand with a
 // regret other than 0 (a trained hand) whose sums add up to more than 0, each
@@ -94,9 +83,6 @@ void regretUpdate(float* regrets, const float* instant, std::uint64_t count, flo
 void strategySumUpdate(float* sums, const float* strategy, std::uint64_t count, float gamma);
 void regretMatching(float* strategy, const float* regrets, std::uint64_t handCount,
                     std::uint64_t actionCount);
-void traverserUpdate(float* strategy, float* values, float* regrets, float* sums,
-                     const AlignedDynamicFixedArray<float>* childValues, std::uint64_t handCount,
-                     std::uint64_t actionCount, const DiscountParams& discount);
 bool averageStrategy(float* strategy, const float* regrets, const float* sums,
                      std::uint64_t handCount, std::uint64_t actionCount);
 void reachTimesActionProbability(float* out, const float* reach, const float* strategy,

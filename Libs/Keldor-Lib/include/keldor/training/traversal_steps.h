@@ -86,10 +86,10 @@ void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool
 // reads one after the other once the node's own work is done.
 void prefetchChildNodes(const PostFlopPlayerActionNode& node);
 
-// Asks for the regrets of `node`'s children that are decisions of `player`,
-// whose visits start by reading them; the child objects should be in cache by
-// then (prefetchChildNodes some work earlier).
-void prefetchChildRegrets(const PostFlopPlayerActionNode& node, std::uint64_t player);
+// Asks for the regrets of `node`'s children that are decisions, which their
+// visits start by reading; the child objects should be in cache by then
+// (prefetchChildNodes some work earlier).
+void prefetchChildRegrets(const PostFlopPlayerActionNode& node);
 
 // Runs `body`, turning any exception into the shared error flag.
 template <typename Body>

@@ -99,18 +99,6 @@ class PostFlopPlayerActionNode final : public GameNode {
   void updateStrategySums(std::span<const float> strategy, const DiscountParams& discount,
                           bool useSimd);
 
-  // The traverser's visit once the children's values are in (`childValues`,
-  // A arrays of at least H): its current strategy into `strategy` (A x H),
-  // each hand's value at the node added onto `values` (H), and the discounted
-  // regret and strategy-sum updates, in one pass over the node's buffer. The
-  // same as currentStrategy, the strategy-weighted sum of the child values,
-  // updateRegrets with the children's values less the node's, and
-  // updateStrategySums with the strategy, in turn. std::runtime_error when a
-  // size does not match; the buffer must exist.
-  void updateAsTraverser(std::span<float> strategy, std::span<float> values,
-                         std::span<const AlignedDynamicFixedArray<float>> childValues,
-                         const DiscountParams& discount, bool useSimd);
-
   // The stored expected values widened to floats, zeros when none are stored.
   // std::invalid_argument for a node without hands.
   AlignedDynamicFixedArray<float> getEvs();
