@@ -4,7 +4,10 @@
 // covers all 1326 combinations with equities and categories and releases its
 // answer.
 //
-//   node_query_bench [--training-seconds=5] spot.json... [--benchmark_...]
+//   node_query_bench [--training-seconds=5] [SPOT...] [--benchmark_...]
+//
+// Each SPOT is a spot file or the name of one in bench/spots; without any,
+// every spot there.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@
 #include "keldor/cards/cards.h"
 #include "keldor_engine.h"
 #include "spot.h"
+#include "spot_paths.h"
 
 namespace {
 
@@ -183,8 +187,9 @@ int main(int argc, char** argv) {
     }
   }
   if (workloads.empty()) {
-    std::cerr << "usage: node_query_bench [--training-seconds=5] spot.json... [--benchmark_...]\n";
-    return 2;
+    for (const std::string& path : KeldorBench::standardSpotPaths()) {
+      workloads.push_back({KeldorBench::loadSpot(path), nullptr});
+    }
   }
 
   Xoroshiro128Plus* prng = engine_xoroshiro128_plus_new();

@@ -5,7 +5,10 @@
 // reply: the engine's queries alone and the JSON writing alone, and the reply's
 // size in bytes.
 //
-//   node_view_bench [--training-seconds=5] spot.json... [--benchmark_...]
+//   node_view_bench [--training-seconds=5] [SPOT...] [--benchmark_...]
+//
+// Each SPOT is a spot file or the name of one in bench/spots; without any,
+// every spot there.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,7 @@
 #include "process_cells.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
+#include "spot_paths.h"
 #include "starting_params_reader.h"
 #include "tree_commands.h"
 
@@ -167,24 +171,26 @@ void json_text(benchmark::State& state, std::size_t spot, bool river) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  std::vector<std::string> spots;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.starts_with("--training-seconds=")) {
       training_seconds = std::stod(argument.substr(19));
-      continue;
+    } else {
+      spots.push_back(KeldorBench::spotPath(argument));
     }
-    std::ifstream input(argument);
+  }
+  if (spots.empty()) {
+    spots = KeldorBench::standardSpotPaths();
+  }
+  for (const std::string& path : spots) {
+    std::ifstream input(path);
     auto params = keldor::read_starting_params(json::parse(input));
     if (!params.ok()) {
-      std::cerr << argument << ": " << params.error() << '\n';
+      std::cerr << path << ": " << params.error() << '\n';
       return 1;
     }
-    workloads.push_back(
-        {argument.substr(argument.find_last_of('/') + 1), std::move(params).value(), {}});
-  }
-  if (workloads.empty()) {
-    std::cerr << "usage: node_view_bench [--training-seconds=5] spot.json... [--benchmark_...]\n";
-    return 2;
+    workloads.push_back({path.substr(path.find_last_of('/') + 1), std::move(params).value(), {}});
   }
   set_up_host();
   if (tables_failed != 0) {

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "spot_paths.h"
+
 namespace KeldorBench {
 
 namespace {
@@ -41,27 +43,29 @@ std::vector<double> sizesOf(const json& bets) {
 
 }  // namespace
 
-Spot loadSpot(const std::string& path) {
+Spot loadSpot(const std::string& spot) {
+  const std::string path = spotPath(spot);
   std::ifstream file(path);
   if (!file) {
     throw std::runtime_error("cannot read spot file " + path);
   }
-  const json spot = json::parse(file);
-  const auto sizes = [&](const char* key) { return sizesOf(spot.at(key)); };
-  const auto flag = [&](const char* key) { return spot.at(key).get<bool>(); };
+  const json params = json::parse(file);
+  const auto sizes = [&](const char* key) { return sizesOf(params.at(key)); };
+  const auto flag = [&](const char* key) { return params.at(key).get<bool>(); };
   Keldor::PostFlopStartingGameState state(
-      spot.at("board").get<std::vector<CardValue>>(), spot.at("startingPot").get<std::uint64_t>(),
-      spot.at("effectiveStack").get<std::uint64_t>(), spot.at("rake").get<double>(),
-      static_cast<double>(spot.at("rakeCap").get<std::uint64_t>()),
-      spot.at("allInThreshold").get<double>(), spot.at("mergingThreshold").get<double>(),
-      spot.at("maxNumberOfActions").get<std::uint64_t>(), rangeOf(spot.at("oopRange")),
-      rangeOf(spot.at("ipRange")), sizes("oopFlopBets"), sizes("oopFlopRaises"),
+      params.at("board").get<std::vector<CardValue>>(),
+      params.at("startingPot").get<std::uint64_t>(),
+      params.at("effectiveStack").get<std::uint64_t>(), params.at("rake").get<double>(),
+      static_cast<double>(params.at("rakeCap").get<std::uint64_t>()),
+      params.at("allInThreshold").get<double>(), params.at("mergingThreshold").get<double>(),
+      params.at("maxNumberOfActions").get<std::uint64_t>(), rangeOf(params.at("oopRange")),
+      rangeOf(params.at("ipRange")), sizes("oopFlopBets"), sizes("oopFlopRaises"),
       flag("oopFlopAllIn"), sizes("oopTurnBets"), sizes("oopTurnRaises"), flag("oopTurnAllIn"),
       sizes("oopRiverBets"), sizes("oopRiverRaises"), flag("oopRiverAllIn"), sizes("ipFlopBets"),
       sizes("ipFlopRaises"), flag("ipFlopAllIn"), sizes("ipTurnBets"), sizes("ipTurnRaises"),
       flag("ipTurnAllIn"), sizes("ipRiverBets"), sizes("ipRiverRaises"), flag("ipRiverAllIn"));
   return {std::filesystem::path(path).stem().string(), std::move(state),
-          spot.at("targetExploitability").get<double>()};
+          params.at("targetExploitability").get<double>()};
 }
 
 std::uint16_t unblockedHands(const Keldor::PostFlopStartingGameState& state, int player) {

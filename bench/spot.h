@@ -16,10 +16,11 @@ struct Spot {
   double targetExploitability;  // percent of the pot
 };
 
-// Reads a spot file; std::runtime_error when it cannot be read, and the JSON
+// Reads a spot file, given by its path or as the name of a standard spot
+// (spot_paths.h); std::runtime_error when it cannot be read, and the JSON
 // reader's exceptions when a key is missing or has the wrong kind. Sizes must
 // be pot fractions (betType 0), which is all the bench spots use.
-Spot loadSpot(const std::string& path);
+Spot loadSpot(const std::string& spot);
 
 // Combinations of a range that the spot's board does not block: the hand
 // count of that player's decisions.

@@ -6,7 +6,9 @@
 // few evaluations in a row, as the terminals under one river deal do in a traversal, before the
 // next pair's lists come from memory. Pin it to one core:
 //
-//   taskset -c 1 bench/terminal_bench [--spot=PATH] [--benchmark_filter=Showdown]
+//   taskset -c 1 bench/terminal_bench [--spot=SPOT] [--benchmark_filter=Showdown]
+//
+// SPOT is a spot file or the name of one in bench/spots (default S3-flop).
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +33,7 @@ using Keldor::AlignedDynamicFixedArray;
 using Keldor::Board;
 using Keldor::CardValue;
 
-std::string spotPath = "/work/shared/bench-spots/S3-flop.json";  // NOLINT: set once by main
+std::string spotPath = "S3-flop";  // NOLINT: set once by main
 
 using KeldorBench::QuietStdout;
 

@@ -2,10 +2,12 @@
 // build with the suit isomorphism, then one solve that reports progress
 // before every iteration.
 //
-//   training_bench SPOT.json [THREADS] [--max-seconds=S] [--stop-at=P]
+//   training_bench SPOT [THREADS] [--max-seconds=S] [--stop-at=P]
 //                  [--signature-iteration=N] [--single-thread-iterations=K]
 //                  [--max-iterations=I]
 //
+//   SPOT                        a spot file, or the name of one in bench/spots
+//                               (S3-flop)
 //   THREADS                     worker threads, the caller included (default:
 //                               every hardware thread); every task arena of the
 //                               run is held to it
@@ -25,7 +27,7 @@
 // machine (check `uptime`):
 //
 //   for spot in D0-default-river S1-river S2-turn S3-flop S4-flop-two-sizes; do
-//     bench/training_bench /work/shared/bench-spots/$spot.json 8
+//     bench/training_bench $spot 8
 //   done
 //
 // Printed after the solver's own lines, each prefixed "bench: ": tree and arena

@@ -1,6 +1,9 @@
 // Tree build and size estimate of the fixed spots, on one thread and on all.
 //
-//   tree_build_bench [--threads=1,8] spot.json... [--benchmark_...]
+//   tree_build_bench [--threads=1,8] [SPOT...] [--benchmark_...]
+//
+// Each SPOT is a spot file or the name of one in bench/spots; without any,
+// every spot there.
 //
 // Both run as the solver runs them: the suit isomorphism computed beforehand
 // and used, one task in an arena of the given size. Only the build or the
@@ -29,6 +32,7 @@
 #include "keldor/isomorphism/isomorphism.h"
 #include "keldor/tree/post_flop_tree_builder.h"
 #include "spot.h"
+#include "spot_paths.h"
 
 namespace {
 
@@ -146,8 +150,9 @@ int main(int argc, char** argv) {
     }
   }
   if (workloads.empty()) {
-    std::cerr << "usage: tree_build_bench [--threads=1,8] spot.json... [--benchmark_...]\n";
-    return 2;
+    for (const std::string& path : KeldorBench::standardSpotPaths()) {
+      workloads.emplace_back(path);
+    }
   }
   for (const Workload& work : workloads) {
     for (const bool estimateOnly : {false, true}) {

@@ -4,10 +4,10 @@
 #   check, check, the river Ah (committed; the tests read it);
 # - Keldor-FrontEnd/bench/generated/flop-s4: the S4 flop spot with two sizes, a few iterations,
 #   along check, bet (three flop-size player nodes; large, not committed).
-# Usage: tools/record-page-fixtures.sh [shared/bench-spots folder]
+# Usage: tools/record-page-fixtures.sh [spots folder, default bench/spots]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-spots="${1:-$root/../shared/bench-spots}"
+spots="${1:-$root/bench/spots}"
 build="$root/build/release"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -4,7 +4,7 @@
 //   record_node_views SPOT.json OUT_DIR TARGET SECONDS PATH...
 //
 // SPOT.json holds a spot's starting parameters in host units (the form of
-// shared/bench-spots). The tree is built and trained until its exploitability
+// bench/spots). The tree is built and trained until its exploitability
 // falls to TARGET percent of the pot or SECONDS pass. OUT_DIR receives
 // params.json (the spot as trained) and, for each PATH (steps joined by "-",
 // "root" for the empty path), path-<steps>.json: the exact answer of
