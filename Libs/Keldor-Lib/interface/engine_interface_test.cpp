@@ -841,6 +841,35 @@ TEST(NodeQueries, ShowdownEquities) {
   }
 }
 
+// A hand that neither wins nor ties against any live opponent hand has
+// equity exactly 0, and so EQR 0, however uneven the opponent's weights:
+// otherwise rounding leaves a tiny equity that blows its EQR up.
+TEST(NodeQueries, HandsThatNeverWinHaveNoEquity) {
+  Spot spot;
+  spot.board = {card(12, 3), card(6, 2), card(2, 1), card(8, 4), card(3, 3)};
+  spot.oopRange = rangeOf({"22"});
+  spot.ipRange =
+      rangeOf({"AA", "KK", "QQ", "JJ", "TT", "99", "88", "77", "66", "55", "33",  "AK",
+               "KQ", "KJ", "KT", "K8", "K6", "K5", "A9", "Q9", "J7", "T4", "97s", "87s"});
+  for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+    spot.ipRange[i] *= 1.0 / (3.0 + static_cast<double>(i % 97));
+  }
+  PostFlopGTOSolver* solver = host.scratch;
+  ASSERT_GT(build(solver, spot), 0u);
+  const Node root(solver, {});
+  ASSERT_EQ(root->handCount, COMBINATIONS);
+  int held = 0;
+  for (std::uint64_t i = 0; i < COMBINATIONS; ++i) {
+    const NodeHand& hand = root.hand(i);
+    if (hand.values != nullptr) {
+      ++held;
+      EXPECT_EQ(hand.values[1], 0.0) << "combination " << i;
+      EXPECT_EQ(hand.values[2], 0.0) << "combination " << i;
+    }
+  }
+  EXPECT_EQ(held, 6);
+}
+
 // The equity realisation sets the EV against the pot at the start of the
 // street plus the matched part of the street's bets.
 TEST(NodeQueries, EquityRealisationFollowsThePot) {

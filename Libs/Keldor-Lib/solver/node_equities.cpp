@@ -27,26 +27,45 @@ std::uint32_t strengthBits(const HandStrengthStruct& hand) {
   return static_cast<std::uint32_t>(hand.strength);
 }
 
-// Opponent reach swept so far, in total and per card.
+// Opponent reach swept so far, in total, per card and per combination, with
+// a count of the combinations that carry reach: the count is exact where the
+// float sums are not, so a hand with no live swept opponent gets exactly 0.
 class SweptReach {
  public:
   void add(const HandStrengthStruct& opponent, const CombinationReach& reach) {
     const auto weight = static_cast<float>(reach[opponent.handIndex]);
+    if (!(weight > 0.0f)) {
+      return;
+    }
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[opponent.handIndex];
     total_ += weight;
     byCard_[cards[0]] += weight;
     byCard_[cards[1]] += weight;
+    byCombination_[opponent.handIndex] = weight;
+    ++count_;
+    ++countByCard_[cards[0]];
+    ++countByCard_[cards[1]];
   }
 
-  // The swept reach of the opponent hands that share no card with `own`.
+  // The swept reach of the opponent hands that share no card with `own`; the
+  // very same combination is taken off by both of its cards and added back once.
   float liveAgainst(const HandStrengthStruct& own) const {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[own.handIndex];
-    return total_ - byCard_[cards[0]] - byCard_[cards[1]];
+    const float same = byCombination_[own.handIndex];
+    const int liveCount =
+        count_ - countByCard_[cards[0]] - countByCard_[cards[1]] + (same > 0.0f ? 1 : 0);
+    if (liveCount == 0) {
+      return 0.0f;
+    }
+    return total_ - byCard_[cards[0]] - byCard_[cards[1]] + same;
   }
 
  private:
   float total_ = 0.0f;
   std::array<float, NUM_OF_CARDS> byCard_{};
+  std::array<float, NUM_OF_COMBINATIONS> byCombination_{};
+  int count_ = 0;
+  std::array<int, NUM_OF_CARDS> countByCard_{};
 };
 
 void addShare(std::span<float> accumulator, const HandStrengthStruct& own, float live,
@@ -146,8 +165,8 @@ AlignedDynamicFixedArray<float> NodeEquities::computeEquities(
     }
     const auto k = static_cast<std::size_t>(map[i]);
     if (norm.at(k) > 0.0) {
-      equities.at(k) = static_cast<float>(
-          static_cast<double>(accumulator.at(k)) * (ownReach[i] / norm[k]) + 0.5);
+      equities.at(k) =
+          static_cast<float>(static_cast<double>(accumulator.at(k)) * (ownReach[i] / norm[k]));
     }
   }
   return equities;
@@ -160,24 +179,22 @@ void NodeEquities::accumulateShowdownEquity(std::span<float> accumulator,
   const HandStrengthList own = tables_.list(player, turn, river);
   const HandStrengthList opponent = tables_.list(1 - player, turn, river);
 
-  SweptReach beaten;
+  // Twice a hand's equity share is the reach it beats plus the reach it beats
+  // or ties; both sums only add, so a hand that wins and ties nowhere stays 0.
+  SweptReach weaker;
+  SweptReach notStronger;
   std::size_t nextWeaker = 0;
+  std::size_t nextNotStronger = 0;
   for (const HandStrengthStruct& hand : own) {
     while (nextWeaker < opponent.size() &&
            strengthBits(opponent[nextWeaker]) < strengthBits(hand)) {
-      beaten.add(opponent[nextWeaker++], opponentReach);
+      weaker.add(opponent[nextWeaker++], opponentReach);
     }
-    addShare(accumulator, hand, beaten.liveAgainst(hand), weight);
-  }
-
-  SweptReach beating;
-  std::size_t strongerEnd = opponent.size();
-  for (std::size_t next = own.size(); next-- > 0;) {
-    const HandStrengthStruct& hand = own[next];
-    while (strongerEnd > 0 && strengthBits(opponent[strongerEnd - 1]) > strengthBits(hand)) {
-      beating.add(opponent[--strongerEnd], opponentReach);
+    while (nextNotStronger < opponent.size() &&
+           strengthBits(opponent[nextNotStronger]) <= strengthBits(hand)) {
+      notStronger.add(opponent[nextNotStronger++], opponentReach);
     }
-    addShare(accumulator, hand, beating.liveAgainst(hand), -weight);
+    addShare(accumulator, hand, weaker.liveAgainst(hand) + notStronger.liveAgainst(hand), weight);
   }
 }
 

@@ -39,8 +39,8 @@ class NodeEquities {
                                                   const CombinationReach& oopReach,
                                                   const CombinationReach& ipReach) const;
 
-  // Adds one runout's (beaten - beating) opponent reach, times `weight`, to
-  // each of `player`'s hands.
+  // Adds one runout's opponent reach that each of `player`'s hands beats, plus
+  // the reach it beats or ties, times `weight`, to that hand.
   void accumulateShowdownEquity(std::span<float> accumulator, const CombinationReach& opponentReach,
                                 std::uint8_t player, CardValue turn, CardValue river,
                                 double weight) const;
