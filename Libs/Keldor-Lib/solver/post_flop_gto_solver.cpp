@@ -135,11 +135,12 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
 void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitability,
                               bool /*forwardedFlag*/, bool useSimd,
                               const TrainingProgressCallback& progress) {
-  PostFlopPlayerActionNode& root = *getRoot();
-  stopRequested_ = false;
+  // A stop request is kept: it may have come between `beginSolve` and here.
   exited_ = false;
   double reachNormaliser = 0.0;
+  PostFlopPlayerActionNode* root = nullptr;
   try {
+    root = getRoot();
     if (buffersPending_) {
       reserveArena();
     }
@@ -153,10 +154,19 @@ void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitab
   // The trainer counts into the solver's own counter: it raises `exited` as
   // it leaves, and a host may build again the moment it sees that, so
   // nothing of the solver may be written after the call.
-  TwoPlayerCFR::train(executor_, root, maxIterations, targetExploitability, state_,
+  TwoPlayerCFR::train(executor_, *root, maxIterations, targetExploitability, state_,
                       handIndexMaps_->oop, handIndexMaps_->ip, handStrengthTables_, isomorphism_,
                       reachNormaliser, exploitability_, exited_, stopRequested_, iterations_,
                       useSimd, progress);
+}
+
+void PostFlopGTOSolver::beginSolve() {
+  stopRequested_ = false;
+  exited_ = false;
+}
+
+void PostFlopGTOSolver::abandonSolve() {
+  exited_ = true;
 }
 
 void PostFlopGTOSolver::cancelTreeSizeEstimation() {

@@ -18,17 +18,30 @@ void stop_post_flop_solver() {
   }
 }
 
-void solve_post_flop_solver() {
+std::optional<Refusal> solve_post_flop_solver() {
+  const EngineClaim claim = claim_engine_for_solve();
+  if (!claim.granted()) {
+    return claim.refusal();
+  }
+  if (engine_training_runs()) {
+    return Refusal{"training is already running"};
+  }
   const auto [solver, stored_target] = with_solver_state([](const PostFlopSolverState& state) {
     return std::pair{state.solver, state.starting_params.targetExploitability};
   });
   if (solver == nullptr) {
-    return;
+    return std::nullopt;
   }
   const double exploitability = engine_get_exploitability(solver);
   // A NaN exploitability fails the test and keeps the stored target.
   const double target = exploitability + -0.02 < stored_target ? 0.0 : stored_target;
   engine_solve_post_flop(solver, target, solver_progress_callback, solve_error_callback);
+  return std::nullopt;
+}
+
+bool engine_training_runs() {
+  PostFlopGTOSolver* solver = registered_solver();
+  return solver != nullptr && !engine_get_solver_exited(solver);
 }
 
 }  // namespace keldor

@@ -66,6 +66,13 @@ class PostFlopGTOSolver {
   void solve(std::uint64_t maxIterations, float targetExploitability, bool forwardedFlag,
              bool useSimd, const TrainingProgressCallback& progress);
 
+  // Marks training as running and forgets an earlier stop request, on the
+  // caller's thread before training starts on another, so a stop sent the
+  // moment a solve was asked for reaches that run and nobody sees it exited
+  // before it began. `abandonSolve` undoes it when training never starts.
+  void beginSolve();
+  void abandonSolve();
+
   // Makes a running size estimate stop and answer 0.
   void cancelTreeSizeEstimation();
 
