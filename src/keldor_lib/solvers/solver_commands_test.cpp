@@ -261,6 +261,17 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
             R"("invalid args `payload` for command `build_post_flop_tree`: )"
             R"(invalid type: floating point `60.0`, expected u64")");
   EXPECT_TRUE(call(estimate_post_flop_tree_size, json::object()).rejected);
+  // Nor does one that no set-up menu sends.
+  json nonsense = river_spot();
+  nonsense["board"] = {43, 40, 43};
+  EXPECT_EQ(call(build_post_flop_tree, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `build_post_flop_tree`: )"
+            R"(board card 43 is repeated")");
+  nonsense = river_spot();
+  nonsense["rake"] = 5.0;
+  EXPECT_EQ(call(estimate_post_flop_tree_size, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `estimate_post_flop_tree_size`: )"
+            R"(`rake` 5.0 is not a fraction from 0 to 1")");
   EXPECT_EQ(call(get_hands_from_node, {{"actions", {-1}}}).json,
             R"("invalid args `actions` for command `get_hands_from_node`: )"
             R"(invalid value: integer `-1`, expected u64")");

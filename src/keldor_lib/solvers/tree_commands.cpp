@@ -8,6 +8,7 @@
 #include "solver_commands.h"
 #include "solver_control.h"
 #include "solver_registry.h"
+#include "starting_params_bounds.h"
 #include "starting_params_validation.h"
 
 namespace keldor {
@@ -24,6 +25,10 @@ void run_tree_command(std::string_view command, Body body, const nlohmann::json&
   ReadResult<IPostFlopStartingParameters> params = read_starting_params_arg(args);
   if (!params.ok()) {
     reply(invalid_args("payload", command, params.error()));
+    return;
+  }
+  if (const std::optional<std::string> problem = starting_params_out_of_bounds(params.value())) {
+    reply(invalid_args("payload", command, *problem));
     return;
   }
   blocking_pool().spawn(
