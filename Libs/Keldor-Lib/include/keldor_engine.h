@@ -153,16 +153,19 @@ KELDOR_API PostFlopGTOSolver* engine_solver_new(HandEvaluatorAbstractAdapter* ev
 KELDOR_API void engine_generate_hand_look_up_table(TwoPlusTwoAdapter* evaluator,
                                                    TableDoneCallback done) KELDOR_NOEXCEPT;
 
-/* Tree size in bytes; 0 on failure. */
+/* Tree size in bytes; 0 on failure or when cancelled. A tree larger than the
+ * memory available is refused before it is allocated, as out of memory. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
- * solver's spot untouched. */
+ * solver's spot untouched. Counting stops past the machine's physical memory,
+ * answering the count so far, which exceeds it. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;
+/* Stops a running estimate or build, which then answers 0. */
 KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
 
 /* Starts training on a new detached thread and returns at once, with the

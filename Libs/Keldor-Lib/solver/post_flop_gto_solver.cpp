@@ -13,6 +13,7 @@
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/memory/locked_arena.h"
+#include "keldor/memory/memory_limits.h"
 #include "keldor/memory/memory_report.h"
 #include "keldor/tree/active_game_state.h"
 #include "keldor/tree/post_flop_tree_builder.h"
@@ -42,6 +43,7 @@ struct BuilderRun {
   bool estimateOnly;
   bool useIsomorphism;
   const Isomorphism& isomorphism;
+  TreeSizeLimit* limit;
 };
 
 // Builds below `root` as the one task of a graph on a task arena of its own
@@ -57,7 +59,7 @@ std::optional<BuiltTreeStats> runTreeBuilder(const BuilderRun& run, GameNode& ro
     stats = PostFlopTreeBuilder::buildTree(
         subflow, errorFlag, root, active, static_cast<std::uint16_t>(handCount(run.maps.oop)),
         static_cast<std::uint16_t>(handCount(run.maps.ip)), run.cancel, run.estimateOnly,
-        run.useIsomorphism, run.isomorphism);
+        run.useIsomorphism, run.isomorphism, run.limit);
   });
   if (errorFlag.load()) {
     return std::nullopt;
@@ -97,18 +99,36 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
   *handIndexMaps_ = buildHandIndexMaps(state_);
   buildHandStrengthTables(board);
 
-  // A build is never cancelled: only estimates are.
-  const std::atomic<bool> notCancelled{false};
+  // Counted first, without creating a node, so that a tree the memory cannot
+  // hold is refused before any of it is allocated.
+  TreeSizeLimit limit(availableMemoryBytes());
+  statsOrThrow(runTreeBuilder(
+      {state_, *handIndexMaps_, cancelEstimate_, true, computeIsomorphism, isomorphism_, &limit},
+      *root_));
+  if (!cancelEstimate_.load() && limit.exceeded.load()) {
+    std::cout << "Game Tree Size: more than the "
+              << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
+              << " GB of memory available\n";
+    reset();
+    throw std::bad_alloc();
+  }
   builtTreeStats_ = statsOrThrow(runTreeBuilder(
-      {state_, *handIndexMaps_, notCancelled, false, computeIsomorphism, isomorphism_}, *root_));
+      {state_, *handIndexMaps_, cancelEstimate_, false, computeIsomorphism, isomorphism_, nullptr},
+      *root_));
+  // A cancelled build leaves no tree behind.
+  if (cancelEstimate_.load()) {
+    reset();
+    return 0;
+  }
   buffersPending_ = true;
   return builtTreeStats_.treeBytes();
 }
 
 std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameState& state,
                                                   bool computeIsomorphism) {
-  // A size estimate that is already running sees this and stops.
-  cancelEstimate_ = true;
+  // Cleared first: a cancel that comes while the tables below are computed
+  // stops this estimate too.
+  cancelEstimate_ = false;
   Isomorphism isomorphism;
   if (computeIsomorphism) {
     isomorphism.compute(state);
@@ -118,12 +138,20 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
   // The builder never touches the node it is given when only counting.
   PostFlopPlayerActionNode throwAwayRoot(0);
   const auto start = std::chrono::steady_clock::now();
-  cancelEstimate_ = false;
+  TreeSizeLimit limit(physicalMemoryBytes());
   const std::optional<BuiltTreeStats> stats = runTreeBuilder(
-      {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism}, throwAwayRoot);
+      {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism, &limit}, throwAwayRoot);
   std::cout << "[Timing] PostFlopTreeBuilder::buildTree(): " << millisecondsSince(start) << " ms\n";
 
-  const std::uint64_t size = statsOrThrow(stats).treeBytes();
+  statsOrThrow(stats);
+  // Past the machine's memory the count stops: the answer is then only known
+  // to exceed it, and says as much by being larger than the memory.
+  if (limit.exceeded.load() && !cancelEstimate_.load()) {
+    std::cout << "Game Tree Size: more than the machine's "
+              << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE << " GB\n";
+    return limit.countedBytes.load();
+  }
+  const std::uint64_t size = stats->treeBytes();
   if (!cancelEstimate_.load()) {
     std::cout << "Game Tree Size: " << static_cast<double>(size) / BYTES_PER_GIBIBYTE << " GB\n"
               << "Number Of PostFlopActionNodes: " << stats->actionNodes.load() << "\n";

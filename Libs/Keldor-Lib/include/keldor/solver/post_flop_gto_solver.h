@@ -46,14 +46,19 @@ class PostFlopGTOSolver {
   PostFlopGTOSolver& operator=(const PostFlopGTOSolver&) = delete;
 
   // Resets the solver, then builds the tree and tables of `state`; returns the
-  // tree's size in bytes. The arena is left released for the first solve.
+  // tree's size in bytes, or 0 when cancelled (leaving no tree). The arena is
+  // left released for the first solve. The tree is counted before it is
+  // built: std::bad_alloc, before any node is allocated, when it would take
+  // more than the memory available.
   // Throws std::runtime_error when the builder failed, std::invalid_argument
   // for a range card outside 1..52 ("Input cards are not valid."),
   // std::out_of_range for a board of more than five cards.
   std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // The size in bytes a build of `state` would return, or 0 when cancelled;
-  // changes nothing the solver holds. Throws as buildTree.
+  // changes nothing the solver holds. Counting stops once the size passes the
+  // machine's physical memory: the answer is then the count so far, which is
+  // larger than the memory. Throws as buildTree.
   std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
@@ -73,7 +78,7 @@ class PostFlopGTOSolver {
   void beginSolve();
   void abandonSolve();
 
-  // Makes a running size estimate stop and answer 0.
+  // Makes a running size estimate or build stop and answer 0.
   void cancelTreeSizeEstimation();
 
   // Asks training to end before its next iteration; answers whether it had
