@@ -171,6 +171,7 @@ void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitab
     root = getRoot();
     if (buffersPending_) {
       reserveArena();
+      handOutRegretBlocks(*root);
     }
     buffersPending_ = false;
     reachNormaliser = computeReachNormaliser();
@@ -242,6 +243,16 @@ void PostFlopGTOSolver::buildHandStrengthTables(const Board& board) {
 
 double PostFlopGTOSolver::computeReachNormaliser() const {
   return Keldor::computeReachNormaliser(state_);
+}
+
+void PostFlopGTOSolver::handOutRegretBlocks(PostFlopPlayerActionNode& root) {
+  const std::unique_lock hold(treeMutex_);
+  try {
+    TwoPlayerCFR::allocateRegretBlocks(root);
+  } catch (...) {
+    // Training meets the same failure at the same node, after its own checks
+    // of the spot, and reports it in its terms; nothing is written meanwhile.
+  }
 }
 
 void PostFlopGTOSolver::reserveArena() const {

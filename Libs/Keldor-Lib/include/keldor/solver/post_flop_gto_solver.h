@@ -20,6 +20,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 #include <tbb/task_arena.h>
 
@@ -89,6 +91,13 @@ class PostFlopGTOSolver {
   bool getStopRequested() const { return stopRequested_.load(); }
   bool getExited() const { return exited_.load(); }
 
+  // Node queries read the tree under this shared hold. The first solve on a
+  // tree takes it whole while it hands out the regret blocks, the one change
+  // training makes to the nodes themselves.
+  std::shared_lock<std::shared_mutex> holdTreeForReading() const {
+    return std::shared_lock(treeMutex_);
+  }
+
   // The root of the current tree; std::runtime_error "Root node is nullptr"
   // when there is none.
   PostFlopPlayerActionNode* getRoot() const;
@@ -116,6 +125,8 @@ class PostFlopGTOSolver {
   // built tree. The build counts exactly the floats the decisions take, and
   // the whole block is resident, so it has nothing to spare.
   void reserveArena() const;
+  // Gives the tree's decisions their blocks of the arena while no query reads.
+  void handOutRegretBlocks(PostFlopPlayerActionNode& root);
 
   PostFlopStartingGameState state_;
   std::unique_ptr<PostFlopPlayerActionNode> root_;
@@ -132,6 +143,7 @@ class PostFlopGTOSolver {
   PRNGAbstractAdapter* prng_;
   HandEvaluatorAbstractAdapter* evaluator_;
   tbb::task_arena executor_;
+  mutable std::shared_mutex treeMutex_;
 };
 
 }  // namespace Keldor
