@@ -117,7 +117,7 @@ EngineClaim claim_engine_for_solve() {
 }
 
 TreeReadHold try_hold_tree_for_reading() {
-  return TreeReadHold(tree_mutex(), std::try_to_lock);
+  return {tree_mutex(), std::try_to_lock};
 }
 
 TreeReplaceHold hold_tree_for_replacing() {
