@@ -250,6 +250,7 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
   EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Tree Build Error - Tree Build Error"});
   EXPECT_FALSE(tree_built());
   EXPECT_EQ(call(get_starting_params).json, river_reply);
+  EXPECT_EQ(call(solve_post_flop).json, R"("command `solve_post_flop` refused: no tree is built")");
   testing::internal::CaptureStderr();
   EXPECT_EQ(call(get_hands_from_node, {{"actions", json::array()}}).json, "[]");
   testing::internal::GetCapturedStderr();

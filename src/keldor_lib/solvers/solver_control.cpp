@@ -1,6 +1,7 @@
 #include "solver_control.h"
 
 #include <iostream>
+#include <tuple>
 
 #include "solver_callbacks.h"
 #include "solver_registry.h"
@@ -26,11 +27,18 @@ std::optional<Refusal> solve_post_flop_solver() {
   if (engine_training_runs()) {
     return Refusal{"training is already running"};
   }
-  const auto [solver, stored_target] = with_solver_state([](const PostFlopSolverState& state) {
-    return std::pair{state.solver, state.starting_params.targetExploitability};
-  });
+  const auto [solver, built, stored_target] =
+      with_solver_state([](const PostFlopSolverState& state) {
+        return std::tuple{state.solver, state.game_tree_built,
+                          state.starting_params.targetExploitability};
+      });
   if (solver == nullptr) {
     return std::nullopt;
+  }
+  // Training without a tree could only fail; a build that failed or was
+  // cancelled leaves none to train.
+  if (!built) {
+    return Refusal{"no tree is built"};
   }
   const double exploitability = engine_get_exploitability(solver);
   // A NaN exploitability fails the test and keeps the stored target.

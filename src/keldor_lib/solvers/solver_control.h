@@ -17,7 +17,8 @@ void stop_post_flop_solver();
 
 // Starts training towards the stored target, or without a target (until
 // stopped) once a run has come within 0.02 of it. Refused while training runs
-// already or a tree is being built.
+// already or a tree is being built, and when no build has succeeded since the
+// last one started.
 std::optional<Refusal> solve_post_flop_solver();
 
 // Whether the registered solver is training; false without a solver.
