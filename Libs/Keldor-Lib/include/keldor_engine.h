@@ -160,8 +160,8 @@ KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
- * solver's spot untouched. Counting stops past the machine's physical memory,
- * answering the count so far, which exceeds it. */
+ * solver's spot untouched. Counting stops past twice the machine's physical
+ * memory, answering the count so far, which exceeds that. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;

@@ -23,6 +23,8 @@ namespace {
 
 constexpr double NO_EXPLOITABILITY_YET = std::numeric_limits<double>::max();
 constexpr double BYTES_PER_GIBIBYTE = 1024.0 * 1024.0 * 1024.0;
+// A size estimate counts up to this many times the physical memory.
+constexpr std::uint64_t ESTIMATE_LIMIT_IN_MEMORIES = 2;
 constexpr const char* BUILD_FAILED =
     "PostFlopGTOSolver::buildTree - An uncaught exception has been thrown.";
 
@@ -138,17 +140,18 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
   // The builder never touches the node it is given when only counting.
   PostFlopPlayerActionNode throwAwayRoot(0);
   const auto start = std::chrono::steady_clock::now();
-  TreeSizeLimit limit(physicalMemoryBytes());
+  TreeSizeLimit limit(ESTIMATE_LIMIT_IN_MEMORIES * physicalMemoryBytes());
   const std::optional<BuiltTreeStats> stats = runTreeBuilder(
       {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism, &limit}, throwAwayRoot);
   std::cout << "[Timing] PostFlopTreeBuilder::buildTree(): " << millisecondsSince(start) << " ms\n";
 
   statsOrThrow(stats);
-  // Past the machine's memory the count stops: the answer is then only known
-  // to exceed it, and says as much by being larger than the memory.
+  // Past twice the machine's memory the count stops: the answer is then only
+  // known to exceed it, and says so plainly by being that much larger.
   if (limit.exceeded.load() && !cancelEstimate_.load()) {
-    std::cout << "Game Tree Size: more than the machine's "
-              << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE << " GB\n";
+    std::cout << "Game Tree Size: more than "
+              << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
+              << " GB, twice the machine's memory\n";
     return limit.countedBytes.load();
   }
   const std::uint64_t size = stats->treeBytes();

@@ -189,9 +189,8 @@ TEST_F(PostFlopGTOSolverTest, CancelledEstimateAnswersZeroAndPrintsOnlyItsTiming
 TEST_F(PostFlopGTOSolverTest, ATreeLargerThanMemoryIsCountedOnlyThatFarAndNeverBuilt) {
   testing::internal::CaptureStdout();
   const std::uint64_t estimated = solver.estimateTreeSize(runawayRiver(), true);
-  EXPECT_THAT(testing::internal::GetCapturedStdout(),
-              HasSubstr("Game Tree Size: more than the machine's "));
-  EXPECT_GT(estimated, physicalMemoryBytes());
+  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("GB, twice the machine's memory"));
+  EXPECT_GT(estimated, 2 * physicalMemoryBytes());
 
   solver.buildTree(tinyRiver(), true);
   testing::internal::CaptureStdout();

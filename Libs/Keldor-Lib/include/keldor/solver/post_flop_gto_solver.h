@@ -58,9 +58,9 @@ class PostFlopGTOSolver {
   std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // The size in bytes a build of `state` would return, or 0 when cancelled;
-  // changes nothing the solver holds. Counting stops once the size passes the
-  // machine's physical memory: the answer is then the count so far, which is
-  // larger than the memory. Throws as buildTree.
+  // changes nothing the solver holds. Counting stops once the size passes
+  // twice the machine's physical memory: the answer is then the count so far,
+  // which is larger than that. Throws as buildTree.
   std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
