@@ -15,7 +15,7 @@ import {
   startKeldor,
   waitForGameInfo,
 } from "../lib/keldor.js";
-import { LONG, assert, click } from "../lib/ui.js";
+import { LONG, assert } from "../lib/ui.js";
 
 export const title =
   "refused input shows its message and sends nothing; a spot too large for memory fails cleanly";
@@ -81,8 +81,8 @@ export async function run(app) {
   const sent = await sentCommands(browser);
   assert(!sent.includes("solve_post_flop"), "a solve was sent for the refused tree");
 
-  // Still usable: a small spot builds and solves.
-  await click(browser, "New");
+  // Still usable: the menu stays open, and a small spot entered there builds
+  // and solves.
   await enterSpot(browser, riverSpot);
   await solveFromMenu(browser);
   await waitForGameInfo(
