@@ -128,7 +128,8 @@ std::size_t prepared = SIZE_MAX;
 const Path& prepare(std::size_t spot, bool river) {
   Workload& work = workloads[spot];
   if (prepared != spot) {
-    if (keldor::build_post_flop_tree_blocking(work.params) == 0) {
+    const keldor::TreeAnswer built = keldor::build_post_flop_tree_blocking(work.params);
+    if (!std::holds_alternative<std::uint64_t>(built) || std::get<std::uint64_t>(built) == 0) {
       std::cerr << work.name << ": the spot could not be built\n";
       std::exit(1);
     }

@@ -6,8 +6,9 @@
 # seconds each; the address and undefined behaviour sanitizer build's tests (the
 # host's commands, crash reports, updater and single-instance guard without the
 # window, which WebKit cannot run under the sanitizer); the end-to-end scenarios
-# on the real window; and the host-style interface tests under the thread
-# sanitizer (queries racing a running solve).
+# on the real window; and the host-style interface tests and the commands in
+# random order under the thread sanitizer (queries racing a running solve,
+# builds and solves racing each other).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -31,6 +32,6 @@ echo "== end-to-end"
 "$root/scripts/test-e2e.sh"
 
 echo "== tsan build"
-"$root/scripts/build.sh" tsan interface_test
+"$root/scripts/build.sh" tsan interface_test bridge_stress_test
 echo "== tsan tests"
-ctest --test-dir "$root/build/tsan" --output-on-failure -R '^interface_test$'
+ctest --test-dir "$root/build/tsan" --output-on-failure -R '^(interface_test|bridge_stress_test)$'

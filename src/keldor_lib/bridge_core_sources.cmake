@@ -14,6 +14,7 @@ set(KELDOR_BRIDGE_CORE_SOURCES
   ${KELDOR_BRIDGE_DIR}/solvers/post_flop_solver_state.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/range_figures.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params.cpp
+  ${KELDOR_BRIDGE_DIR}/solvers/starting_params_bounds.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params_reader.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params_validation.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params_writer.cpp

@@ -17,6 +17,9 @@ std::atomic<bool> LOOK_UP_TABLE_GENERATING{false};
 
 namespace {
 
+// Hand classes run from 0 to 168; 169 names no class.
+constexpr std::int64_t LAST_HAND_CLASS = 168;
+
 std::optional<std::vector<std::uint8_t>> read_range(const nlohmann::json& value) {
   if (!value.is_array()) {
     return std::nullopt;
@@ -25,7 +28,7 @@ std::optional<std::vector<std::uint8_t>> read_range(const nlohmann::json& value)
   bytes.reserve(value.size());
   for (const auto& item : value) {
     if (!item.is_number_integer() || item.get<std::int64_t>() < 0 ||
-        item.get<std::int64_t>() > 255) {
+        item.get<std::int64_t>() > LAST_HAND_CLASS) {
       return std::nullopt;
     }
     bytes.push_back(static_cast<std::uint8_t>(item.get<std::int64_t>()));
@@ -43,7 +46,8 @@ void range_to_string(const nlohmann::json& args, const Reply& reply) {
   }
   const auto bytes = read_range(*found);
   if (!bytes) {
-    reply(invalid_args("range", "range_to_string", "expected an array of integers from 0 to 255"));
+    reply(invalid_args("range", "range_to_string",
+                       "expected an array of hand classes from 0 to 168"));
     return;
   }
   char* text = engine_range_to_string(bytes->data(), bytes->size());

@@ -11,6 +11,8 @@
 #include <memory>
 #include <random>
 
+#include "crash_report_cap.h"
+
 namespace keldor {
 
 namespace {
@@ -181,6 +183,7 @@ void CrashReportClient::write_file(const nlohmann::json& event) const {
   if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
     ::unlink(partial.c_str());
   }
+  trim_crash_reports(settings_.directory, CrashReportCap{});
 }
 
 void CrashReportClient::flush(std::chrono::milliseconds timeout) {

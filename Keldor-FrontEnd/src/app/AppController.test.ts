@@ -146,6 +146,27 @@ describe("build", () => {
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
   });
 
+  test("waits for the node refresh in flight, then builds and refreshes", async () => {
+    const reply = deferred();
+    const { fake, controller, store } = await started();
+    fake.answer("get_hands_from_node", () => reply.promise);
+    const refresh = controller.updateLatestNodes([0]);
+    const build = controller.buildPostFlopTree(defaultStartingParams());
+    await vi.advanceTimersByTimeAsync(500);
+    expect(fake.names()).not.toContain("build_post_flop_tree");
+
+    reply.resolve([playerView(0), playerView(1)]);
+    await refresh;
+    fake.answer("get_hands_from_node", [playerView(0)]);
+    await vi.advanceTimersByTimeAsync(50);
+    expect(await build).toBe(100);
+    const names = fake.names();
+    expect(names.lastIndexOf("get_hands_from_node")).toBeGreaterThan(
+      names.indexOf("build_post_flop_tree"),
+    );
+    expect(store.getState().solver.gameNodes).toHaveLength(1);
+  });
+
   test("waits for the hand tables before building", async () => {
     let ready = false;
     const { fake, controller } = setUp((f) => f.answer("look_up_table_generated", () => ready));

@@ -237,6 +237,9 @@ export class AppController implements Controller {
       await this.stopPostFlopSolver();
       await this.waitForCondition(() => this.lookUpTableBuilt);
       await this.waitForCondition(() => this.metadata.exitFlag);
+      // A node query still reading the old tree must be answered first, and the
+      // refresh after the build must not be dropped as overlapping it.
+      await this.waitForCondition(() => !this.generatingLatestNodes);
       void this.cancelEstimatePostFlopMemoryUsage();
       this.resetSolver();
       this.store.dispatch(setPostFlopStartingParams(params));

@@ -162,21 +162,26 @@ KELDOR_API PostFlopGTOSolver* engine_solver_new(HandEvaluatorAbstractAdapter* ev
 KELDOR_API void engine_generate_hand_look_up_table(TwoPlusTwoAdapter* evaluator,
                                                    TableDoneCallback done) KELDOR_NOEXCEPT;
 
-/* Tree size in bytes; 0 on failure. */
+/* Tree size in bytes; 0 on failure or when cancelled. A tree larger than the
+ * memory available is refused before it is allocated, as out of memory. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
- * solver's spot untouched. */
+ * solver's spot untouched. Counting stops past twice the machine's physical
+ * memory, answering the count so far, which exceeds that. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;
+/* Stops a running estimate or build, which then answers 0. */
 KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
 
-/* Starts training on a new detached thread and returns at once. Progress
- * reports (the last one with finished true) and failures arrive on that
- * thread. A target of 0 trains until stopped. */
+/* Starts training on a new detached thread and returns at once, with the
+ * solver already marked as not exited and its stop flag cleared, so a stop
+ * sent after this returns reaches this run. Progress reports (the last one
+ * with finished true) and failures arrive on that thread. A target of 0 trains
+ * until stopped. */
 KELDOR_API void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitability,
                                        ProgressCallback progress,
                                        SolveErrorCallback error) KELDOR_NOEXCEPT;
@@ -200,8 +205,9 @@ KELDOR_API NodeActions engine_get_node_actions(PostFlopGTOSolver* solver, const 
                                                NodeQueryErrorCallback error) KELDOR_NOEXCEPT;
 KELDOR_API void engine_delete_node_actions(NodeActions actions) KELDOR_NOEXCEPT;
 
-/* Compact text of a set of hand classes (0..168), e.g. "22-55, AKs". Release
- * it with engine_free_string. */
+/* Compact text of a set of hand classes (0..168), e.g. "22-55, AKs"; values
+ * from 169 name no class and are left out. Release it with
+ * engine_free_string. */
 KELDOR_API char* engine_range_to_string(const uint8_t* bytes, uint64_t count) KELDOR_NOEXCEPT;
 KELDOR_API void engine_free_string(char* text) KELDOR_NOEXCEPT;
 

@@ -443,6 +443,11 @@ TEST(FlatInterface, ObjectsAndRangeText) {
   char* empty = engine_range_to_string(classes, 0);
   EXPECT_STREQ(empty, "");
   engine_free_string(empty);
+  // Values that name no class are left out instead of ending the process.
+  const std::uint8_t noClasses[] = {169, 0, 255};
+  char* kept = engine_range_to_string(noClasses, sizeof noClasses);
+  EXPECT_STREQ(kept, "AA");
+  engine_free_string(kept);
   engine_free_string(nullptr);
 }
 

@@ -51,6 +51,30 @@ void fillRangeReach(CombinationReach& reach, const std::vector<RangeEntry>& rang
   }
 }
 
+// The actions of the node at the end of `path`, for a caller that holds the
+// tree for reading.
+NodeActions nodeActions(PostFlopGTOSolver& solver, const std::vector<std::uint64_t>& path,
+                        NodeQueryErrorCallback error) noexcept {
+  try {
+    const Board board = storedBoard(solver);
+    const NodeActionList list =
+        nodeQueryOf(solver).collectNodeActions(*solver.getRoot(), path, board, board, 0);
+    if (list.kind != PLAYER_ACTION_NODE) {
+      return NodeActions{};
+    }
+    const std::size_t count = list.actionCodes.size();
+    auto codes = std::make_unique<std::uint64_t[]>(count);
+    auto amounts = std::make_unique<std::uint64_t[]>(count);
+    std::copy(list.actionCodes.begin(), list.actionCodes.end(), codes.get());
+    std::copy(list.amounts.begin(), list.amounts.end(), amounts.get());
+    return NodeActions{codes.release(), amounts.release(), count};
+  } catch (...) {
+    writeFailureLine("Get Node Actions Error: ");
+    error();
+    return NodeActions{};
+  }
+}
+
 struct NodeHandsDeleter {
   void operator()(NodeHand* hands) const { releaseNodeHands(hands, NUM_OF_COMBINATIONS); }
 };
@@ -92,6 +116,7 @@ NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* 
     return NodeHands{};
   }
   try {
+    const auto tree = solver->holdTreeForReading();
     const std::vector<std::uint64_t> pathCopy = copyPath(path, pathLength);
     NodeWalkResult walk{};
     OwnedNodeHands hands = collectHands(*solver, pathCopy, walk);
@@ -101,7 +126,7 @@ NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* 
     NodeHands answer{};
     answer.handCount = hands ? NUM_OF_COMBINATIONS : 0;
     answer.hands = hands.release();
-    answer.actions = engine_get_node_actions(solver, pathCopy.data(), pathLength, error);
+    answer.actions = nodeActions(*solver, pathCopy, error);
     answer.kind = walk.kind;
     answer.player = static_cast<std::uint64_t>(walk.player);
     answer.path = pathCopy.empty() ? nullptr : pathRecord.release();
@@ -132,19 +157,8 @@ NodeActions engine_get_node_actions(PostFlopGTOSolver* solver, const uint64_t* p
     return NodeActions{};
   }
   try {
-    const std::vector<std::uint64_t> pathCopy = copyPath(path, pathLength);
-    const Board board = storedBoard(*solver);
-    const NodeActionList list =
-        nodeQueryOf(*solver).collectNodeActions(*solver->getRoot(), pathCopy, board, board, 0);
-    if (list.kind != PLAYER_ACTION_NODE) {
-      return NodeActions{};
-    }
-    const std::size_t count = list.actionCodes.size();
-    auto codes = std::make_unique<std::uint64_t[]>(count);
-    auto amounts = std::make_unique<std::uint64_t[]>(count);
-    std::copy(list.actionCodes.begin(), list.actionCodes.end(), codes.get());
-    std::copy(list.amounts.begin(), list.amounts.end(), amounts.get());
-    return NodeActions{codes.release(), amounts.release(), count};
+    const auto tree = solver->holdTreeForReading();
+    return nodeActions(*solver, copyPath(path, pathLength), error);
   } catch (...) {
     writeFailureLine("Get Node Actions Error: ");
     error();

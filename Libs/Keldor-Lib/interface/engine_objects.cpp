@@ -4,7 +4,9 @@
 // exception cross the C boundary.
 // NOLINTBEGIN(bugprone-unhandled-exception-at-new)
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,11 @@ PostFlopGTOSolver* engine_solver_new(HandEvaluatorAbstractAdapter* evaluator,
 }
 
 char* engine_range_to_string(const uint8_t* bytes, uint64_t count) noexcept {
-  const std::vector<IsoHand> isoHands(bytes, bytes + count);
+  // A value that names no hand class is left out: the text has nothing to say
+  // of it, and failing here would end the host.
+  std::vector<IsoHand> isoHands;
+  std::copy_if(bytes, bytes + count, std::back_inserter(isoHands),
+               [](std::uint8_t value) { return value < _NUM_OF_HANDS; });
   const std::string text = rangeToString(isoHands);
   char* copy = new char[text.size() + 1];
   std::memcpy(copy, text.c_str(), text.size() + 1);

@@ -49,8 +49,10 @@ void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitabili
   try {
     auto request =
         std::make_unique<SolveRequest>(SolveRequest{solver, progress, targetExploitability, error});
+    solver->beginSolve();
     std::thread(solveThreadBody, std::move(request)).detach();
   } catch (...) {
+    solver->abandonSolve();
     writeFailureLine("Solver Post Flop Error: ");
     error(false);
   }

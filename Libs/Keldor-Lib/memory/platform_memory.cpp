@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "keldor/memory/memory_limits.h"
 
 namespace Keldor::PlatformMemory {
 namespace {
@@ -113,3 +116,20 @@ LockFunction exchangeLockFunction(LockFunction lockFunction) {
 }
 
 }  // namespace Keldor::PlatformMemory
+
+namespace Keldor {
+
+std::uint64_t physicalMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && pageSize > 0
+             ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+             : 0;
+}
+
+std::uint64_t availableMemoryBytes() {
+  return PlatformMemory::readKibField("/proc/meminfo", "MemAvailable:")
+      .value_or(physicalMemoryBytes());
+}
+
+}  // namespace Keldor

@@ -18,6 +18,11 @@ const tbb::global_control serialTaskGraphs(tbb::global_control::max_allowed_para
 
 }  // namespace
 
+// Task objects come from the library's per-thread pools, which hand memory
+// from one thread's finished graph to another's; the hand-over happens inside
+// the library, out of the sanitizer's sight, when several host threads run
+// graphs of their own (a build, an estimate, a node query, training).
 extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libtbb.so.12\n";
+  return "called_from_lib:libtbb.so.12\n"
+         "race:oneapi/tbb/detail/_small_object_pool.h\n";
 }

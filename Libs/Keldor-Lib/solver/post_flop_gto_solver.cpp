@@ -13,6 +13,7 @@
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/memory/locked_arena.h"
+#include "keldor/memory/memory_limits.h"
 #include "keldor/memory/memory_report.h"
 #include "keldor/tree/active_game_state.h"
 #include "keldor/tree/post_flop_tree_builder.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr double NO_EXPLOITABILITY_YET = std::numeric_limits<double>::max();
 constexpr double BYTES_PER_GIBIBYTE = 1024.0 * 1024.0 * 1024.0;
+// A size estimate counts up to this many times the physical memory.
+constexpr std::uint64_t ESTIMATE_LIMIT_IN_MEMORIES = 2;
 constexpr const char* BUILD_FAILED =
     "PostFlopGTOSolver::buildTree - An uncaught exception has been thrown.";
 
@@ -42,6 +45,7 @@ struct BuilderRun {
   bool estimateOnly;
   bool useIsomorphism;
   const Isomorphism& isomorphism;
+  TreeSizeLimit* limit;
 };
 
 // Builds below `root` as the one task of a graph on a task arena of its own
@@ -57,7 +61,7 @@ std::optional<BuiltTreeStats> runTreeBuilder(const BuilderRun& run, GameNode& ro
     stats = PostFlopTreeBuilder::buildTree(
         subflow, errorFlag, root, active, static_cast<std::uint16_t>(handCount(run.maps.oop)),
         static_cast<std::uint16_t>(handCount(run.maps.ip)), run.cancel, run.estimateOnly,
-        run.useIsomorphism, run.isomorphism);
+        run.useIsomorphism, run.isomorphism, run.limit);
   });
   if (errorFlag.load()) {
     return std::nullopt;
@@ -97,18 +101,36 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
   *handIndexMaps_ = buildHandIndexMaps(state_);
   buildHandStrengthTables(board);
 
-  // A build is never cancelled: only estimates are.
-  const std::atomic<bool> notCancelled{false};
+  // Counted first, without creating a node, so that a tree the memory cannot
+  // hold is refused before any of it is allocated.
+  TreeSizeLimit limit(availableMemoryBytes());
+  statsOrThrow(runTreeBuilder(
+      {state_, *handIndexMaps_, cancelEstimate_, true, computeIsomorphism, isomorphism_, &limit},
+      *root_));
+  if (!cancelEstimate_.load() && limit.exceeded.load()) {
+    std::cout << "Game Tree Size: more than the "
+              << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
+              << " GB of memory available\n";
+    reset();
+    throw std::bad_alloc();
+  }
   builtTreeStats_ = statsOrThrow(runTreeBuilder(
-      {state_, *handIndexMaps_, notCancelled, false, computeIsomorphism, isomorphism_}, *root_));
+      {state_, *handIndexMaps_, cancelEstimate_, false, computeIsomorphism, isomorphism_, nullptr},
+      *root_));
+  // A cancelled build leaves no tree behind.
+  if (cancelEstimate_.load()) {
+    reset();
+    return 0;
+  }
   buffersPending_ = true;
   return builtTreeStats_.treeBytes();
 }
 
 std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameState& state,
                                                   bool computeIsomorphism) {
-  // A size estimate that is already running sees this and stops.
-  cancelEstimate_ = true;
+  // Cleared first: a cancel that comes while the tables below are computed
+  // stops this estimate too.
+  cancelEstimate_ = false;
   Isomorphism isomorphism;
   if (computeIsomorphism) {
     isomorphism.compute(state);
@@ -118,12 +140,21 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
   // The builder never touches the node it is given when only counting.
   PostFlopPlayerActionNode throwAwayRoot(0);
   const auto start = std::chrono::steady_clock::now();
-  cancelEstimate_ = false;
+  TreeSizeLimit limit(ESTIMATE_LIMIT_IN_MEMORIES * physicalMemoryBytes());
   const std::optional<BuiltTreeStats> stats = runTreeBuilder(
-      {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism}, throwAwayRoot);
+      {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism, &limit}, throwAwayRoot);
   std::cout << "[Timing] PostFlopTreeBuilder::buildTree(): " << millisecondsSince(start) << " ms\n";
 
-  const std::uint64_t size = statsOrThrow(stats).treeBytes();
+  statsOrThrow(stats);
+  // Past twice the machine's memory the count stops: the answer is then only
+  // known to exceed it, and says so plainly by being that much larger.
+  if (limit.exceeded.load() && !cancelEstimate_.load()) {
+    std::cout << "Game Tree Size: more than "
+              << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
+              << " GB, twice the machine's memory\n";
+    return limit.countedBytes.load();
+  }
+  const std::uint64_t size = stats->treeBytes();
   if (!cancelEstimate_.load()) {
     std::cout << "Game Tree Size: " << static_cast<double>(size) / BYTES_PER_GIBIBYTE << " GB\n"
               << "Number Of PostFlopActionNodes: " << stats->actionNodes.load() << "\n";
@@ -135,13 +166,15 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
 void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitability,
                               bool /*forwardedFlag*/, bool useSimd,
                               const TrainingProgressCallback& progress) {
-  PostFlopPlayerActionNode& root = *getRoot();
-  stopRequested_ = false;
+  // A stop request is kept: it may have come between `beginSolve` and here.
   exited_ = false;
   double reachNormaliser = 0.0;
+  PostFlopPlayerActionNode* root = nullptr;
   try {
+    root = getRoot();
     if (buffersPending_) {
       reserveArena();
+      handOutRegretBlocks(*root);
     }
     buffersPending_ = false;
     reachNormaliser = computeReachNormaliser();
@@ -153,10 +186,19 @@ void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitab
   // The trainer counts into the solver's own counter: it raises `exited` as
   // it leaves, and a host may build again the moment it sees that, so
   // nothing of the solver may be written after the call.
-  TwoPlayerCFR::train(executor_, root, maxIterations, targetExploitability, state_,
+  TwoPlayerCFR::train(executor_, *root, maxIterations, targetExploitability, state_,
                       handIndexMaps_->oop, handIndexMaps_->ip, handStrengthTables_, isomorphism_,
                       reachNormaliser, exploitability_, exited_, stopRequested_, iterations_,
                       useSimd, progress);
+}
+
+void PostFlopGTOSolver::beginSolve() {
+  stopRequested_ = false;
+  exited_ = false;
+}
+
+void PostFlopGTOSolver::abandonSolve() {
+  exited_ = true;
 }
 
 void PostFlopGTOSolver::cancelTreeSizeEstimation() {
@@ -204,6 +246,16 @@ void PostFlopGTOSolver::buildHandStrengthTables(const Board& board) {
 
 double PostFlopGTOSolver::computeReachNormaliser() const {
   return Keldor::computeReachNormaliser(state_);
+}
+
+void PostFlopGTOSolver::handOutRegretBlocks(PostFlopPlayerActionNode& root) {
+  const std::unique_lock hold(treeMutex_);
+  try {
+    TwoPlayerCFR::allocateRegretBlocks(root);
+  } catch (...) {
+    // Training meets the same failure at the same node, after its own checks
+    // of the spot, and reports it in its terms; nothing is written meanwhile.
+  }
 }
 
 void PostFlopGTOSolver::reserveArena() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/memory/locked_arena.h"
+#include "keldor/memory/memory_limits.h"
 #include "keldor_test_support.h"
 
 namespace Keldor {
@@ -72,6 +74,21 @@ PostFlopStartingGameState smallTurn() {
   return spot(cards({"As", "Kd", "8h", "5c"}),
               range({"AhKh", "QcQd", "JhJc", "8c8d", "7h6h", "4d3d", "TsTh", "9s8s"}),
               range({"AdQd", "KhKc", "TcTd", "9h9c", "6c6d", "Jd9d", "4h3h", "QsJs"}));
+}
+
+// A river with twenty sizes from 1 % to 20 % for every bet and raise and no
+// cap on the number of actions: a tree far larger than any machine's memory.
+PostFlopStartingGameState runawayRiver() {
+  std::vector<double> sizes;
+  for (int percent = 1; percent <= 20; ++percent) {
+    sizes.push_back(percent / 100.0);
+  }
+  return test::makeState({.board = cards({"As", "Kd", "8h", "5c", "2s"}),
+                          .pot = 100,
+                          .stack = 10000,
+                          .oopRange = test::fullRange(),
+                          .ipRange = test::fullRange(),
+                          .sizes = {.bets = sizes, .raises = sizes, .allIn = true}});
 }
 
 struct Report {
@@ -167,6 +184,39 @@ TEST_F(PostFlopGTOSolverTest, CancelledEstimateAnswersZeroAndPrintsOnlyItsTiming
   EXPECT_EQ(estimated, 0u);
   EXPECT_THAT(printed, HasSubstr("[Timing] PostFlopTreeBuilder::buildTree(): "));
   EXPECT_THAT(printed, Not(HasSubstr("Game Tree Size: ")));
+}
+
+TEST_F(PostFlopGTOSolverTest, ATreeLargerThanMemoryIsCountedOnlyThatFarAndNeverBuilt) {
+  testing::internal::CaptureStdout();
+  const std::uint64_t estimated = solver.estimateTreeSize(runawayRiver(), true);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("GB, twice the machine's memory"));
+  EXPECT_GT(estimated, 2 * physicalMemoryBytes());
+
+  solver.buildTree(tinyRiver(), true);
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(solver.buildTree(runawayRiver(), true), std::bad_alloc);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("GB of memory available"));
+  EXPECT_EQ(solver.getRootIfBuilt(), nullptr);
+  EXPECT_EQ(solver.getBuiltTreeStats(), BuiltTreeStats());
+}
+
+TEST_F(PostFlopGTOSolverTest, CancelledBuildAnswersZeroAndLeavesNoTree) {
+  std::atomic<bool> answered{false};
+  std::thread canceller([&] {
+    while (!answered) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      solver.cancelTreeSizeEstimation();
+    }
+  });
+  testing::internal::CaptureStdout();
+  const std::uint64_t built = solver.buildTree(runawayRiver(), true);
+  testing::internal::GetCapturedStdout();
+  answered = true;
+  canceller.join();
+  EXPECT_EQ(built, 0u);
+  EXPECT_EQ(solver.getRootIfBuilt(), nullptr);
+  // The cancel is forgotten once the build has answered.
+  EXPECT_GT(solver.buildTree(tinyRiver(), true), 0u);
 }
 
 TEST_F(PostFlopGTOSolverTest, LaterSolvesKeepTheArenaAndContinueTheCount) {

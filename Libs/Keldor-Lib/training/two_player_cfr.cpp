@@ -72,6 +72,10 @@ bool trainingDone(std::uint64_t iteration, std::uint64_t maxIterations, float ta
 
 }  // namespace
 
+void TwoPlayerCFR::allocateRegretBlocks(GameNode& root) {
+  allocateInWalkOrder(root);
+}
+
 void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_t maxIterations,
                          float targetExploitability, const PostFlopStartingGameState& state,
                          const HandIndexMap& oopIndexMap, const HandIndexMap& ipIndexMap,

@@ -22,21 +22,31 @@ constexpr std::size_t SCRATCH_BYTES = 1024;
 
 }  // namespace
 
+bool TreeSizeLimit::count(std::uint64_t bytes) {
+  if (countedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes > maxBytes) {
+    exceeded.store(true, std::memory_order_relaxed);
+    return false;
+  }
+  return true;
+}
+
 BuiltTreeStats PostFlopTreeBuilder::buildTree(tbb::task_group& subflow,
                                               std::atomic<bool>& errorFlag, GameNode& node,
                                               const ActiveGameState& state, std::uint16_t oopHands,
                                               std::uint16_t ipHands,
                                               const std::atomic<bool>& cancel, bool estimateOnly,
-                                              bool useIsomorphism, const Isomorphism& isomorphism) {
-  const BuildContext context{errorFlag,    cancel,         {oopHands, ipHands},
-                             estimateOnly, useIsomorphism, isomorphism};
+                                              bool useIsomorphism, const Isomorphism& isomorphism,
+                                              TreeSizeLimit* limit) {
+  const BuildContext context{errorFlag,   cancel, {oopHands, ipHands}, estimateOnly, useIsomorphism,
+                             isomorphism, limit};
   return build(context, subflow, node, state);
 }
 
 BuiltTreeStats PostFlopTreeBuilder::build(const BuildContext& context, tbb::task_group& subflow,
                                           GameNode& node, const ActiveGameState& state) {
   if (context.cancel.load(std::memory_order_relaxed) ||
-      context.errorFlag.load(std::memory_order_relaxed)) {
+      context.errorFlag.load(std::memory_order_relaxed) ||
+      (context.limit != nullptr && context.limit->exceeded.load(std::memory_order_relaxed))) {
     return {};
   }
   try {
@@ -93,6 +103,9 @@ BuiltTreeStats PostFlopTreeBuilder::expandPlayerNode(const BuildContext& context
   // writing it would be a data race for a value nobody reads.
   if (actionNode != nullptr) {
     actionNode->setHandCount(context.hands[player]);
+  }
+  if (context.limit != nullptr && !context.limit->count(stats.treeBytes())) {
+    return stats;
   }
 
   // Every child exists before the first task starts, so tasks read the

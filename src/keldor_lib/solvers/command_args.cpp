@@ -53,4 +53,10 @@ CommandReply invalid_args(std::string_view key, std::string_view command, std::s
       true, nlohmann::json(message).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
+CommandReply refused(std::string_view command, const Refusal& refusal) {
+  return CommandReply{
+      true,
+      nlohmann::json("command `" + std::string(command) + "` refused: " + refusal.reason).dump()};
+}
+
 }  // namespace keldor

@@ -26,7 +26,10 @@ void stop_post_flop(const nlohmann::json& /*args*/, const Reply& reply) {
 }
 
 void solve_post_flop(const nlohmann::json& /*args*/, const Reply& reply) {
-  solve_post_flop_solver();
+  if (const std::optional<Refusal> refusal = solve_post_flop_solver()) {
+    reply(refused("solve_post_flop", *refusal));
+    return;
+  }
   answer(reply, "null");
 }
 

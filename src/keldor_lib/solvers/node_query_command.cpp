@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "command_args.h"
+#include "engine_claims.h"
 #include "node_views_writer.h"
 #include "player_actions_node_parser.h"
 #include "solver_callbacks.h"
@@ -29,10 +30,23 @@ class NodeHandsRecord {
   NodeHands record_;
 };
 
+// Set by the engine's error callback during one walk, which runs on the
+// walking thread: the walk reports its failure once, however many of its
+// steps failed.
+thread_local bool walk_failed = false;
+
+void note_failed_step() noexcept {
+  walk_failed = true;
+}
+
 }  // namespace
 
 std::variant<std::vector<NodeView>, std::string> get_hands_from_node_blocking(
     const std::vector<std::uint64_t>& path) {
+  const TreeReadHold tree = try_hold_tree_for_reading();
+  if (!tree.owns_lock()) {
+    return std::string("Solver is nullptr");
+  }
   const auto [solver, built] = with_solver_state([](const PostFlopSolverState& state) {
     return std::pair{state.solver, state.game_tree_built};
   });
@@ -44,9 +58,10 @@ std::variant<std::vector<NodeView>, std::string> get_hands_from_node_blocking(
   }
   std::vector<NodeView> views;
   views.reserve(path.size() + 1);
+  walk_failed = false;
   for (std::size_t depth = 0; depth <= path.size(); ++depth) {
     const NodeHandsRecord record(
-        engine_get_hands_from_node(solver, path.data(), depth, hands_from_node_error_callback));
+        engine_get_hands_from_node(solver, path.data(), depth, note_failed_step));
     switch ((*record).kind) {
       case PLAYER_ACTION:
         views.emplace_back(parse_player_actions_node(*record));
@@ -60,6 +75,9 @@ std::variant<std::vector<NodeView>, std::string> get_hands_from_node_blocking(
       default:
         return std::string("noeType is unsupported");
     }
+  }
+  if (walk_failed) {
+    hands_from_node_error_callback();
   }
   return views;
 }

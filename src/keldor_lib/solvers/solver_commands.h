@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine_claims.h"
 #include "host_services.h"
 
 namespace keldor {
@@ -27,5 +28,9 @@ void get_hands_from_node(const nlohmann::json& args, const Reply& reply);
 // The shell's argument error: "invalid args `KEY` for command `COMMAND`: TEXT",
 // as a rejected reply holding that JSON string.
 CommandReply invalid_args(std::string_view key, std::string_view command, std::string_view text);
+
+// The answer to a command the engine's state turned away: "command `COMMAND`
+// refused: REASON", as a rejected reply holding that JSON string.
+CommandReply refused(std::string_view command, const Refusal& refusal);
 
 }  // namespace keldor

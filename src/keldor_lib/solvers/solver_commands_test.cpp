@@ -250,6 +250,7 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
   EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Tree Build Error - Tree Build Error"});
   EXPECT_FALSE(tree_built());
   EXPECT_EQ(call(get_starting_params).json, river_reply);
+  EXPECT_EQ(call(solve_post_flop).json, R"("command `solve_post_flop` refused: no tree is built")");
   testing::internal::CaptureStderr();
   EXPECT_EQ(call(get_hands_from_node, {{"actions", json::array()}}).json, "[]");
   testing::internal::GetCapturedStderr();
@@ -261,6 +262,17 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
             R"("invalid args `payload` for command `build_post_flop_tree`: )"
             R"(invalid type: floating point `60.0`, expected u64")");
   EXPECT_TRUE(call(estimate_post_flop_tree_size, json::object()).rejected);
+  // Nor does one that no set-up menu sends.
+  json nonsense = river_spot();
+  nonsense["board"] = {43, 40, 43};
+  EXPECT_EQ(call(build_post_flop_tree, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `build_post_flop_tree`: )"
+            R"(board card 43 is repeated")");
+  nonsense = river_spot();
+  nonsense["rake"] = 5.0;
+  EXPECT_EQ(call(estimate_post_flop_tree_size, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `estimate_post_flop_tree_size`: )"
+            R"(`rake` 5.0 is not a fraction from 0 to 1")");
   EXPECT_EQ(call(get_hands_from_node, {{"actions", {-1}}}).json,
             R"("invalid args `actions` for command `get_hands_from_node`: )"
             R"(invalid value: integer `-1`, expected u64")");
@@ -339,12 +351,14 @@ TEST(SolverCommands, SolveStopAndBrowseTheRiverSpot) {
   EXPECT_EQ(after_checks[1]["playerAction"]["playerString"], "IP");
   EXPECT_EQ(after_checks[2], json::parse(R"({"terminal":{"kind":2}})"));
 
-  // A step past the node's actions: the engine's empty node, and a crash message.
+  // A step past the node's actions: the engine's empty node at every depth
+  // from there, and one crash message for the whole query.
   testing::internal::CaptureStderr();
-  const json bad = views_along({99});
+  const json bad = views_along({99, 0, 0, 0});
   testing::internal::GetCapturedStderr();
-  ASSERT_EQ(bad.size(), 2U);
+  ASSERT_EQ(bad.size(), 5U);
   EXPECT_EQ(bad[1]["playerAction"]["canonicalRange"], json::array());
+  EXPECT_EQ(bad[4]["playerAction"]["canonicalRange"], json::array());
   EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Get Hands From Node Error"});
 
   // A path longer than any tree is deep names no node; it is not walked.
@@ -354,6 +368,87 @@ TEST(SolverCommands, SolveStopAndBrowseTheRiverSpot) {
             "get_hands_from_node error: Path is too long\n");
   EXPECT_EQ(views_along(std::vector<std::uint64_t>(MAX_NODE_PATH_LENGTH, 0)).size(),
             MAX_NODE_PATH_LENGTH + 1);
+}
+
+bool exited_within(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (call(get_solver_exited).json != "true") {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+std::size_t count_of(const Events& events, const Event& event) {
+  return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
+}
+
+// Solving again once the target is reached trains until stopped, so a lost
+// stop would leave training running.
+void reach_the_target() {
+  build_river_spot();
+  call(solve_post_flop);
+  app.take_through_finish();
+}
+
+TEST(SolverCommands, StopSentWithTheSolveEndsThatRun) {
+  reach_the_target();
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(call(solve_post_flop).json, "null");
+    call(stop_post_flop);
+    testing::internal::GetCapturedStdout();
+    // Only the run itself announces its end, once, when it has ended.
+    ASSERT_TRUE(exited_within(std::chrono::seconds(20))) << attempt;
+    const Events events = app.take_through_finish();
+    EXPECT_EQ(count_of(events, {"solver_exited", "true"}), 1U) << attempt;
+    // A stop that came before the run began would be forgotten by it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (call(get_solver_exited).json != "true") {
+      testing::internal::CaptureStdout();
+      call(stop_post_flop);
+      testing::internal::GetCapturedStdout();
+      app.take_through_finish();
+      FAIL() << "the stop was lost, attempt " << attempt;
+    }
+  }
+}
+
+TEST(SolverCommands, ASecondSolveIsRefusedWhileTrainingRuns) {
+  reach_the_target();
+  const CommandReply second = [] {
+    call(solve_post_flop);
+    return call(solve_post_flop);
+  }();
+  EXPECT_TRUE(second.rejected);
+  EXPECT_EQ(second.json, R"("command `solve_post_flop` refused: training is already running")");
+  // Stop and solve at once: the new solve waits for no one; it is refused
+  // while the stopped run winds down, or starts after it.
+  testing::internal::CaptureStdout();
+  call(stop_post_flop);
+  const CommandReply after_stop = call(solve_post_flop);
+  call(stop_post_flop);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(!after_stop.rejected || after_stop.json.find("refused") != std::string::npos);
+  ASSERT_TRUE(exited_within(std::chrono::seconds(20)));
+  app.take_through_finish();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (const Event& event : app.take()) {
+    EXPECT_NE(event.first, "error_callback") << event.second;
+  }
+
+  // A build while training runs is refused and leaves the tree browsable.
+  call(solve_post_flop);
+  const CommandReply build = call(build_post_flop_tree, {{"payload", river_spot()}});
+  EXPECT_EQ(build.json,
+            R"("command `build_post_flop_tree` refused: training is running; stop it first")");
+  EXPECT_TRUE(tree_built());
+  testing::internal::CaptureStdout();
+  call(stop_post_flop);
+  testing::internal::GetCapturedStdout();
+  app.take_through_finish();
 }
 
 TEST(SolverCommands, FailedSolveReportsTheRunFinishedAtFullExploitability) {

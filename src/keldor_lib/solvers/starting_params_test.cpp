@@ -53,14 +53,48 @@ TEST(StartingParams, DefaultRangesHoldTheStrongestClasses) {
   EXPECT_EQ(params.oopRange.size(), 1326U);
   EXPECT_EQ(ones(params.oopRange), 554);
   EXPECT_EQ(ones(params.ipRange), 674);
-  std::vector<int> sorted(PREFLOP_HAND_ORDER.begin(), PREFLOP_HAND_ORDER.end());
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<int> all(169);
-  std::iota(all.begin(), all.end(), 0);
-  EXPECT_EQ(sorted, all);
-  EXPECT_EQ(PREFLOP_HAND_ORDER[4], 91);
-  EXPECT_EQ(PREFLOP_HAND_ORDER[165], 165);
-  EXPECT_EQ(PREFLOP_HAND_ORDER[166], 162);
+}
+
+// A hand class from its name: a pair of rank r is 13 - r, a suited class of
+// high h and low l is 91 - h(h - 1)/2 + (h - 1 - l), offsuit 78 more (ranks
+// 1 for the deuce to 13 for the ace).
+int hand_class_named(std::string_view name) {
+  const auto rank = [](char c) {
+    return static_cast<int>(std::string_view("23456789TJQKA").find(c)) + 1;
+  };
+  const int high = rank(name[0]);
+  const int low = rank(name[1]);
+  if (high == low) {
+    return 13 - high;
+  }
+  const int suited = 91 - high * (high - 1) / 2 + (high - 1 - low);
+  return name[2] == 's' ? suited : suited + 78;
+}
+
+TEST(StartingParams, PreflopHandOrderFromStrongestToWeakest) {
+  const char* const ranking =
+      "AA KK AKs QQ AKo JJ AQs TT AQo 99 AJs 88 ATs "
+      "AJo 77 66 ATo A9s 55 A8s KQs 44 A9o A7s KJs A5s "
+      "A8o A6s A4s 33 KTs A7o A3s KQo A2s A5o A6o A4o KJo "
+      "QJs A3o 22 K9s A2o KTo QTs K8s K7s JTs K9o K6s QJo "
+      "Q9s K5s K8o K4s QTo K7o K3s K2s Q8s K6o J9s K5o Q9o "
+      "JTo K4o Q7s T9s Q6s K3o J8s Q5s K2o Q8o Q4s J9o Q3s "
+      "T8s J7s Q7o Q2s Q6o 98s Q5o J8o T9o J6s T7s J5s Q4o "
+      "J4s J7o Q3o 97s T8o J3s T6s Q2o J2s 87s J6o 98o T7o "
+      "96s J5o T5s T4s 86s J4o T6o 97o T3s 76s 95s J3o T2s "
+      "87o 85s 96o T5o J2o 75s 94s T4o 65s 86o 93s 84s 95o "
+      "T3o 76o 92s 74s 54s T2o 85o 64s 83s 94o 75o 82s 73s "
+      "93o 65o 53s 63s 84o 92o 43s 74o 72s 54o 64o 52s 62s "
+      "83o 42s 82o 73o 53o 63o 32s 43o 72o 52o 62o 42o 32o";
+  std::vector<int> expected;
+  std::istringstream names(ranking);
+  for (std::string name; names >> name;) {
+    expected.push_back(hand_class_named(name));
+  }
+  ASSERT_EQ(expected.size(), 169U);
+  EXPECT_EQ(std::vector<int>(PREFLOP_HAND_ORDER.begin(), PREFLOP_HAND_ORDER.end()), expected);
+  EXPECT_EQ(hand_class_named("32s"), 90);
+  EXPECT_EQ(hand_class_named("AKo"), 91);
 }
 
 TEST(StartingParams, RangeFromPercent) {

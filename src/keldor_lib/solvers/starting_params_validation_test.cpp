@@ -139,27 +139,107 @@ TEST(Validation, SizesForTheEngine) {
   }
 }
 
-TEST(Validation, MarshalledRecordPointsAtCopiesOfTheSpot) {
-  IPostFlopStartingParameters params = default_starting_params();
-  params.ipTurnRaises = {{3, MULTIPLIER}, {0.75, PERCENT}};
-  params.oopRiverAllIn = false;
-  const MarshalledStartingParams marshalled(params);
+// Every field of the spot holds a value no other field holds: a record field
+// taken from the wrong spot field, or two lists swapped, shows.
+IPostFlopStartingParameters spot_of_distinct_values() {
+  IPostFlopStartingParameters p;
+  p.startingPot = 11;
+  p.effectiveStack = 12;
+  p.rake = 0.013;
+  p.rakeCap = 14;
+  p.allInThreshold = 0.15;
+  p.mergingThreshold = 0.16;
+  p.maxNumberOfActions = 17;
+  p.targetExploitability = 0.18;
+  p.board = {19, 20, 21, 22};
+  for (std::size_t i = 0; i < 1326; ++i) {
+    p.oopRange.push_back(static_cast<double>(i) / 4096.0);
+    p.ipRange.push_back(0.5 + static_cast<double>(i) / 4096.0);
+  }
+  std::vector<Bet>* lists[] = {&p.oopFlopBets,   &p.oopFlopRaises, &p.oopTurnBets,
+                               &p.oopTurnRaises, &p.oopRiverBets,  &p.oopRiverRaises,
+                               &p.ipFlopBets,    &p.ipFlopRaises,  &p.ipTurnBets,
+                               &p.ipTurnRaises,  &p.ipRiverBets,   &p.ipRiverRaises};
+  // List k holds k + 1 sizes, all of its own.
+  for (std::size_t k = 0; k < std::size(lists); ++k) {
+    for (std::size_t j = 0; j <= k; ++j) {
+      lists[k]->push_back(
+          {static_cast<double>(k + 1) / 10.0 + static_cast<double>(j) / 1000.0, PERCENT});
+    }
+  }
+  // A multiplier reaches the engine as the pot fraction it stands for.
+  p.ipTurnRaises.push_back({3.0, MULTIPLIER});
+  return p;
+}
+
+std::vector<double> sizes_of(const double* sizes, std::uint64_t length) {
+  return {sizes, sizes + length};
+}
+
+TEST(Validation, EveryRecordFieldComesFromItsOwnSpotField) {
+  const IPostFlopStartingParameters p = spot_of_distinct_values();
+  const MarshalledStartingParams marshalled(p);
   const EngineStartingParameters& r = *marshalled.record();
-  EXPECT_NE(r.oopRange, params.oopRange.data());
-  EXPECT_EQ(std::vector<double>(r.ipRange, r.ipRange + 1326), params.ipRange);
-  EXPECT_EQ(std::vector<std::uint8_t>(r.board, r.board + r.boardLength), params.board);
-  EXPECT_EQ(r.startingPot, 25U);
-  EXPECT_EQ(r.effectiveStack, 50U);
-  EXPECT_EQ(r.allInThreshold, 0.67);
-  EXPECT_EQ(r.mergingThreshold, 0.1);
-  EXPECT_EQ(r.maxNumberOfActions, 4U);
-  EXPECT_EQ(r.targetExploitability, 0.5);
-  EXPECT_EQ(std::vector<double>(r.ipTurnRaises, r.ipTurnRaises + r.ipTurnRaisesLength),
-            (std::vector<double>{1.0 / 3, 0.75}));
-  EXPECT_EQ(r.oopRiverAllIn, 0);
-  EXPECT_EQ(r.ipRiverAllIn, 1);
-  EXPECT_EQ(r.oopFlopBetsLength, 1U);
-  EXPECT_EQ(r.oopFlopBets[0], 0.55);
+  EXPECT_NE(r.oopRange, p.oopRange.data());
+  EXPECT_EQ(sizes_of(r.oopRange, 1326), p.oopRange);
+  EXPECT_EQ(sizes_of(r.ipRange, 1326), p.ipRange);
+  EXPECT_EQ(std::vector<std::uint8_t>(r.board, r.board + r.boardLength), p.board);
+  const struct {
+    const char* name;
+    double record;
+    double spot;
+  } numbers[] = {
+      {"startingPot", static_cast<double>(r.startingPot), 11},
+      {"effectiveStack", static_cast<double>(r.effectiveStack), 12},
+      {"rake", r.rake, 0.013},
+      {"rakeCap", static_cast<double>(r.rakeCap), 14},
+      {"allInThreshold", r.allInThreshold, 0.15},
+      {"mergingThreshold", r.mergingThreshold, 0.16},
+      {"maxNumberOfActions", static_cast<double>(r.maxNumberOfActions), 17},
+      {"targetExploitability", r.targetExploitability, 0.18},
+  };
+  for (const auto& n : numbers) {
+    EXPECT_EQ(n.record, n.spot) << n.name;
+  }
+  const struct {
+    const char* name;
+    std::vector<double> record;
+    const std::vector<Bet>& spot;
+  } lists[] = {
+      {"oopFlopBets", sizes_of(r.oopFlopBets, r.oopFlopBetsLength), p.oopFlopBets},
+      {"oopFlopRaises", sizes_of(r.oopFlopRaises, r.oopFlopRaisesLength), p.oopFlopRaises},
+      {"oopTurnBets", sizes_of(r.oopTurnBets, r.oopTurnBetsLength), p.oopTurnBets},
+      {"oopTurnRaises", sizes_of(r.oopTurnRaises, r.oopTurnRaisesLength), p.oopTurnRaises},
+      {"oopRiverBets", sizes_of(r.oopRiverBets, r.oopRiverBetsLength), p.oopRiverBets},
+      {"oopRiverRaises", sizes_of(r.oopRiverRaises, r.oopRiverRaisesLength), p.oopRiverRaises},
+      {"ipFlopBets", sizes_of(r.ipFlopBets, r.ipFlopBetsLength), p.ipFlopBets},
+      {"ipFlopRaises", sizes_of(r.ipFlopRaises, r.ipFlopRaisesLength), p.ipFlopRaises},
+      {"ipTurnBets", sizes_of(r.ipTurnBets, r.ipTurnBetsLength), p.ipTurnBets},
+      {"ipTurnRaises", sizes_of(r.ipTurnRaises, r.ipTurnRaisesLength), p.ipTurnRaises},
+      {"ipRiverBets", sizes_of(r.ipRiverBets, r.ipRiverBetsLength), p.ipRiverBets},
+      {"ipRiverRaises", sizes_of(r.ipRiverRaises, r.ipRiverRaisesLength), p.ipRiverRaises},
+  };
+  for (const auto& list : lists) {
+    EXPECT_EQ(list.record, bets_to_engine_sizes(list.spot)) << list.name;
+  }
+}
+
+TEST(Validation, EachAllInFlagReachesItsOwnRecordFlag) {
+  bool IPostFlopStartingParameters::*const flags[] = {
+      &IPostFlopStartingParameters::oopFlopAllIn,  &IPostFlopStartingParameters::oopTurnAllIn,
+      &IPostFlopStartingParameters::oopRiverAllIn, &IPostFlopStartingParameters::ipFlopAllIn,
+      &IPostFlopStartingParameters::ipTurnAllIn,   &IPostFlopStartingParameters::ipRiverAllIn};
+  for (std::size_t set = 0; set < std::size(flags); ++set) {
+    IPostFlopStartingParameters p = spot_of_distinct_values();
+    p.*flags[set] = true;
+    const MarshalledStartingParams marshalled(p);
+    const EngineStartingParameters& r = *marshalled.record();
+    const std::vector<std::uint8_t> record = {r.oopFlopAllIn, r.oopTurnAllIn, r.oopRiverAllIn,
+                                              r.ipFlopAllIn,  r.ipTurnAllIn,  r.ipRiverAllIn};
+    std::vector<std::uint8_t> expected(std::size(flags), 0);
+    expected[set] = 1;
+    EXPECT_EQ(record, expected) << set;
+  }
 }
 
 }  // namespace

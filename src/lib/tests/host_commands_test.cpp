@@ -118,8 +118,10 @@ TEST(HostCommands, HostCommandsAnswerTheirValues) {
 
 TEST(HostCommands, MalformedArgumentsAreRejectedBeforeTheBodyRuns) {
   const std::string prefix = "invalid args `range` for command `range_to_string`: ";
-  for (const json& args : {json::object(), json{{"range", {256}}}, json{{"range", "x"}},
-                           json{{"range", {-1}}}, json{{"range", {1.5}}}, json{{"range", {{1}}}}}) {
+  // A value past the last hand class used to end the process inside the engine.
+  for (const json& args : {json::object(), json{{"range", {169}}}, json{{"range", {0, 255}}},
+                           json{{"range", {256}}}, json{{"range", "x"}}, json{{"range", {-1}}},
+                           json{{"range", {1.5}}}, json{{"range", {{1}}}}}) {
     EXPECT_THAT(error_text(invoke("range_to_string", args)), StartsWith(prefix)) << args;
   }
 }

@@ -11,12 +11,11 @@ import {
   menuButton,
   paintTopRange,
   riverSpot,
-  solveButton,
   solveFromMenu,
   startKeldor,
   waitForGameInfo,
 } from "../lib/keldor.js";
-import { LONG, assert, click } from "../lib/ui.js";
+import { LONG, assert } from "../lib/ui.js";
 
 export const title =
   "refused input shows its message and sends nothing; a spot too large for memory fails cleanly";
@@ -70,24 +69,20 @@ export async function run(app) {
     assert(sent.length === 0, `${what} still sent ${sent.join(", ")}`);
   }
 
-  // Training a spot larger than the machine's memory fails with its own dialog.
+  // A spot larger than the machine's memory is refused by the build, before
+  // anything is allocated, with the out-of-memory dialog.
   await paintTopRange(browser, PLAYERS[0], 100);
   await enterSpot(browser, hugeFlopSpot);
   const { needed, total } = await memoryEstimate(browser);
   assert(needed > total, `the spot needs ${needed} of ${total} bytes`);
   await menuButton(browser, "Solve");
-  const warning = await expectDialog(app, browser, "memory-warning", LONG);
-  assert(
-    warning.title === "Over 80% of system memory used.",
-    `the build warned "${warning.title}"`,
-  );
-  await solveButton(browser);
   const failure = await expectDialog(app, browser, "out-of-memory", LONG);
-  assert(failure.title === "Out Of Memory Error", `solving failed with "${failure.title}"`);
-  await waitForGameInfo(browser, (info) => info.button === "Solve", "the failed solve did not end");
+  assert(failure.title === "Out Of Memory Error", `the build failed with "${failure.title}"`);
+  const sent = await sentCommands(browser);
+  assert(!sent.includes("solve_post_flop"), "a solve was sent for the refused tree");
 
-  // Still usable: a small spot builds and solves.
-  await click(browser, "New");
+  // Still usable: the menu stays open, and a small spot entered there builds
+  // and solves.
   await enterSpot(browser, riverSpot);
   await solveFromMenu(browser);
   await waitForGameInfo(

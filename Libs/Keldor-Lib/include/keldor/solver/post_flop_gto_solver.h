@@ -20,6 +20,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 #include <tbb/task_arena.h>
 
@@ -46,14 +48,19 @@ class PostFlopGTOSolver {
   PostFlopGTOSolver& operator=(const PostFlopGTOSolver&) = delete;
 
   // Resets the solver, then builds the tree and tables of `state`; returns the
-  // tree's size in bytes. The arena is left released for the first solve.
+  // tree's size in bytes, or 0 when cancelled (leaving no tree). The arena is
+  // left released for the first solve. The tree is counted before it is
+  // built: std::bad_alloc, before any node is allocated, when it would take
+  // more than the memory available.
   // Throws std::runtime_error when the builder failed, std::invalid_argument
   // for a range card outside 1..52 ("Input cards are not valid."),
   // std::out_of_range for a board of more than five cards.
   std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // The size in bytes a build of `state` would return, or 0 when cancelled;
-  // changes nothing the solver holds. Throws as buildTree.
+  // changes nothing the solver holds. Counting stops once the size passes
+  // twice the machine's physical memory: the answer is then the count so far,
+  // which is larger than that. Throws as buildTree.
   std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
@@ -66,7 +73,14 @@ class PostFlopGTOSolver {
   void solve(std::uint64_t maxIterations, float targetExploitability, bool forwardedFlag,
              bool useSimd, const TrainingProgressCallback& progress);
 
-  // Makes a running size estimate stop and answer 0.
+  // Marks training as running and forgets an earlier stop request, on the
+  // caller's thread before training starts on another, so a stop sent the
+  // moment a solve was asked for reaches that run and nobody sees it exited
+  // before it began. `abandonSolve` undoes it when training never starts.
+  void beginSolve();
+  void abandonSolve();
+
+  // Makes a running size estimate or build stop and answer 0.
   void cancelTreeSizeEstimation();
 
   // Asks training to end before its next iteration; answers whether it had
@@ -76,6 +90,13 @@ class PostFlopGTOSolver {
   double getExploitability() const { return exploitability_.load(); }
   bool getStopRequested() const { return stopRequested_.load(); }
   bool getExited() const { return exited_.load(); }
+
+  // Node queries read the tree under this shared hold. The first solve on a
+  // tree takes it whole while it hands out the regret blocks, the one change
+  // training makes to the nodes themselves.
+  std::shared_lock<std::shared_mutex> holdTreeForReading() const {
+    return std::shared_lock(treeMutex_);
+  }
 
   // The root of the current tree; std::runtime_error "Root node is nullptr"
   // when there is none.
@@ -104,6 +125,8 @@ class PostFlopGTOSolver {
   // built tree. The build counts exactly the floats the decisions take, and
   // the whole block is resident, so it has nothing to spare.
   void reserveArena() const;
+  // Gives the tree's decisions their blocks of the arena while no query reads.
+  void handOutRegretBlocks(PostFlopPlayerActionNode& root);
 
   PostFlopStartingGameState state_;
   std::unique_ptr<PostFlopPlayerActionNode> root_;
@@ -120,6 +143,7 @@ class PostFlopGTOSolver {
   PRNGAbstractAdapter* prng_;
   HandEvaluatorAbstractAdapter* evaluator_;
   tbb::task_arena executor_;
+  mutable std::shared_mutex treeMutex_;
 };
 
 }  // namespace Keldor

@@ -66,6 +66,12 @@ class TwoPlayerCFR {
                     std::atomic<std::uint64_t>& iterations, bool useSimd,
                     const TrainingProgressCallback& progressCallback);
 
+  // Gives every decision below `root` that has none its regret block from
+  // the locked arena, in the order training walks the tree. `train` does this
+  // itself; a caller that must change the tree while nobody reads it calls
+  // it first, and `train` then finds every block in place.
+  static void allocateRegretBlocks(GameNode& root);
+
  private:
   // What stays fixed during one traversal.
   struct Traversal {

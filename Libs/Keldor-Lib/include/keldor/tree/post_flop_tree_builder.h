@@ -13,7 +13,8 @@
 //
 // Nothing is thrown out of a build: a failure sets the shared error flag and
 // every call that starts afterwards returns zeros, as does every call after
-// the cancel flag is set. The caller tests the flag once the build returns.
+// the cancel flag is set or the size limit is passed. The caller tests the flag once the build
+// returns.
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +30,21 @@
 
 namespace Keldor {
 
+// A bound on the bytes a build may count. Each decision adds what it and its
+// terminal children take as it is expanded; once the count passes `maxBytes`,
+// `exceeded` is set and the build stops as if cancelled, so counting a tree
+// of any size takes bounded time.
+struct TreeSizeLimit {
+  explicit TreeSizeLimit(std::uint64_t bytes) : maxBytes(bytes) {}
+
+  // Adds `bytes`; answers false once the count is past the bound.
+  bool count(std::uint64_t bytes);
+
+  const std::uint64_t maxBytes;
+  std::atomic<std::uint64_t> countedBytes{0};
+  std::atomic<bool> exceeded{false};
+};
+
 class PostFlopTreeBuilder {
  public:
   using ActiveGameState = Keldor::ActiveGameState;
@@ -41,7 +57,8 @@ class PostFlopTreeBuilder {
                                   GameNode& node, const ActiveGameState& state,
                                   std::uint16_t oopHands, std::uint16_t ipHands,
                                   const std::atomic<bool>& cancel, bool estimateOnly,
-                                  bool useIsomorphism, const Isomorphism& isomorphism);
+                                  bool useIsomorphism, const Isomorphism& isomorphism,
+                                  TreeSizeLimit* limit = nullptr);
 
  private:
   // What stays fixed for one build.
@@ -52,6 +69,7 @@ class PostFlopTreeBuilder {
     bool estimateOnly;
     bool useIsomorphism;
     const Isomorphism& isomorphism;
+    TreeSizeLimit* limit;  // null: unbounded
   };
 
   static BuiltTreeStats build(const BuildContext& context, tbb::task_group& subflow, GameNode& node,
