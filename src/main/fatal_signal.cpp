@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "crash_report_client.h"
 
 namespace keldor {
 
@@ -127,15 +128,6 @@ void on_fatal_signal(int number, siginfo_t* /*info*/, void* /*context*/) {
   // (delivered once the handler returns, since it is blocked while it runs).
   std::signal(number, SIG_DFL);
   std::raise(number);
-}
-
-std::string new_event_id() {
-  std::random_device device;
-  std::array<char, 33> hex{};
-  for (std::size_t i = 0; i < 32; i += 8) {
-    std::snprintf(&hex[i], 9, "%08x", device());
-  }
-  return {hex.data(), 32};
 }
 
 }  // namespace

@@ -17,15 +17,6 @@ namespace keldor {
 
 namespace {
 
-std::string new_event_id() {
-  std::random_device device;
-  std::array<char, 33> hex{};
-  for (std::size_t i = 0; i < 32; i += 8) {
-    std::snprintf(&hex[i], 9, "%08x", device());
-  }
-  return {hex.data(), 32};
-}
-
 std::string utc_timestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
@@ -97,6 +88,15 @@ void post_event(const std::string& url, const std::string& auth, const std::stri
 }
 
 }  // namespace
+
+std::string new_event_id() {
+  std::random_device device;
+  std::array<char, 33> hex{};
+  for (std::size_t i = 0; i < 32; i += 8) {
+    std::snprintf(&hex[i], 9, "%08x", device());
+  }
+  return {hex.data(), 32};
+}
 
 CrashReportClient::CrashReportClient(CrashReportSettings settings)
     : settings_(std::move(settings)) {

@@ -15,6 +15,9 @@
 
 namespace keldor {
 
+// 32 random hexadecimal digits, the form a report's "event_id" takes.
+std::string new_event_id();
+
 struct CrashReportSettings {
   std::filesystem::path directory;
   std::string release;

@@ -20,6 +20,7 @@
 #include "process_cells.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
+#include "testing/recording_crash_messages.h"
 
 namespace keldor {
 namespace {
@@ -44,22 +45,6 @@ class RecordingApp : public AppHandle {
  private:
   std::mutex mutex_;
   std::vector<std::string> errors_;
-};
-
-class RecordingCrashMessages : public CrashMessages {
- public:
-  void capture_message(std::string_view text) override {
-    const std::lock_guard lock(mutex_);
-    messages_.emplace_back(text);
-  }
-  std::vector<std::string> take() {
-    const std::lock_guard lock(mutex_);
-    return std::exchange(messages_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> messages_;
 };
 
 // Every body on a thread of its own, as a pool with room for all would run it.

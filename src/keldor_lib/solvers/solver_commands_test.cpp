@@ -26,6 +26,7 @@
 #include "solver_registry.h"
 #include "starting_params_reader.h"
 #include "starting_params_writer.h"
+#include "testing/recording_crash_messages.h"
 
 namespace keldor {
 namespace {
@@ -64,22 +65,6 @@ class RecordingApp : public AppHandle {
   std::mutex mutex_;
   std::condition_variable changed_;
   Events events_;
-};
-
-class RecordingCrashMessages : public CrashMessages {
- public:
-  void capture_message(std::string_view text) override {
-    const std::lock_guard lock(mutex_);
-    messages_.emplace_back(text);
-  }
-  std::vector<std::string> take() {
-    const std::lock_guard lock(mutex_);
-    return std::exchange(messages_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> messages_;
 };
 
 class InlinePool : public BlockingPool {
