@@ -20,6 +20,7 @@
 #include "process_cells.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
+#include "testing/bridge_host.h"
 #include "testing/recording_crash_messages.h"
 
 namespace keldor {
@@ -76,22 +77,7 @@ ThreadPerTaskPool pool;
 
 class StressEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    APP_HANDLE.set(&app);
-    CRASH_MESSAGES.set(&crash_messages);
-    BLOCKING_POOL.set(&pool);
-    PRNG.set(engine_xoroshiro128_plus_new());
-    HAND_EVALUATOR.set(engine_two_plus_two_adapter_new());
-    SOLVER_STATES.emplace();
-    create_default_solver();
-    static std::atomic<int> tables_failed{-1};
-    engine_generate_hand_look_up_table(*HAND_EVALUATOR.get(),
-                                       [](std::int32_t failed) { tables_failed = failed; });
-    while (tables_failed == -1) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(tables_failed, 0);
-  }
+  void SetUp() override { ASSERT_TRUE(set_up_bridge_host(app, crash_messages, pool)); }
 };
 
 const testing::Environment* const environment =

@@ -26,6 +26,7 @@
 #include "solver_registry.h"
 #include "starting_params_reader.h"
 #include "starting_params_writer.h"
+#include "testing/bridge_host.h"
 #include "testing/recording_crash_messages.h"
 
 namespace keldor {
@@ -87,26 +88,12 @@ std::chrono::system_clock::time_point test_clock() {
       std::chrono::milliseconds(clock_ms.fetch_add(clock_step_ms.load())));
 }
 
-std::atomic<int> tables_failed{-1};
-
 // Set-up as the shell does it, and the hand tables the engine needs.
 class BridgeEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    APP_HANDLE.set(&app);
-    CRASH_MESSAGES.set(&crash_messages);
-    BLOCKING_POOL.set(&pool);
-    PRNG.set(engine_xoroshiro128_plus_new());
-    HAND_EVALUATOR.set(engine_two_plus_two_adapter_new());
-    SOLVER_STATES.emplace();
-    create_default_solver();
     set_progress_clock(test_clock);
-    engine_generate_hand_look_up_table(*HAND_EVALUATOR.get(),
-                                       [](std::int32_t failed) { tables_failed = failed; });
-    while (tables_failed == -1) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(tables_failed, 0);
+    ASSERT_TRUE(set_up_bridge_host(app, crash_messages, pool));
   }
 };
 
