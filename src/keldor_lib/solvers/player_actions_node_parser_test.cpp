@@ -64,7 +64,8 @@ class Record {
 // Values {ev, eq, eqr} set against a pot of 16 (ev = 16 x eq x eqr); reach
 // products are weight x the opponent's live reach.
 // AA: combinations 0 (weight 1, opponent 24) and 1 (weight 0.25, opponent 32)
-// active, 2 with an all-zero strategy, 3 outside the range. KK: 6 active.
+// active, 2 with an all-zero strategy, 3 outside the range. KK: 6 active, and
+// 7 a bluff without equity whose EV still counts in its sets' realisation.
 // QQ: 12 active but never reached. JJ: 18 reached, but the opponent holds
 // nothing it does not block.
 Record hand_worked() {
@@ -74,6 +75,7 @@ Record hand_worked() {
       .set(2, {0.0, 0.0}, {4, 0.5, 0.5}, 0.5, 14, {OVER_PAIR})
       .weight_only(3, 0.25)
       .set(6, {0.5, 0.5}, {-2, 0.25, -0.5}, 0.5, 10, {PAIR})
+      .set(7, {1.0, 0.0}, {3, 0, 0}, 0.5, 6, {})
       .set(12, {1.0, 0.0}, {0, 0, 0}, 0.0, 0, {TOP_PAIR})
       .set(18, {0.0, 1.0}, {0, 0, 0}, 0.5, 0, {MIDDLE_PAIR});
   return r;
@@ -125,10 +127,11 @@ TEST(NodeParser, AggregatesAreRangeWideFigures) {
   const MadeHandEntry& middle_pair = node.madeHands[MIDDLE_PAIR];
   ASSERT_EQ(over_pair.strategies.size(), 2U);
   ASSERT_EQ(pair.strategies.size(), 2U);
-  const double range_weight = 1.0 + 0.25 + 0.5 + 0.25 + 0.5 + 0.0 + 0.5;
-  const double node_chance = 24 + 8 + 14 + 10;
+  const double range_weight = 1.0 + 0.25 + 0.5 + 0.25 + 0.5 + 0.5 + 0.0 + 0.5;
+  const double node_chance = 24 + 8 + 14 + 10 + 6;
   const double node_equity = (0.75 * 24 + 0.25 * 8 + 0.5 * 14 + 0.25 * 10) / node_chance;
-  const double node_ev = (15 * 24 + 2 * 8 + 4 * 14 - 2 * 10) / node_chance;
+  const double node_ev = (15 * 24 + 2 * 8 + 4 * 14 - 2 * 10 + 3 * 6) / node_chance;
+  const double kings_ev = (-2 * 10 + 3 * 6) / 16.0;
   expect_figures({
       // The class weight is still the mean weight of its active combinations.
       {"AA weight", aces.weight, 0.625},
@@ -137,12 +140,13 @@ TEST(NodeParser, AggregatesAreRangeWideFigures) {
       {"AA ev", aces.equities.ev, (15 * 24 + 2 * 8) / 32.0},
       {"AA eq", aces.equities.eq, (0.75 * 24 + 0.25 * 8) / 32.0},
       {"AA eqr", aces.equities.eqr, 11.75 / (16 * 0.625)},
-      {"KK ev", kings.equities.ev, -2},
+      {"KK ev", kings.equities.ev, kings_ev},
+      {"KK eqr", kings.equities.eqr, kings_ev / (16 * (0.25 * 10 / 16.0))},
       {"JJ bet", jacks.strategies[1].weight, 1.0},
       {"JJ ev", jacks.equities.ev, 0.0},
-      {"node combos", node.combos, 2.75},
-      {"node check", node.strategies[0].weight, 0.75 / 2.75},
-      {"node bet", node.strategies[1].weight, 1.5 / 2.75},
+      {"node combos", node.combos, 3.25},
+      {"node check", node.strategies[0].weight, 1.25 / 3.25},
+      {"node bet", node.strategies[1].weight, 1.5 / 3.25},
       {"node ev", node.equities.ev, node_ev},
       {"node eq", node.equities.eq, node_equity},
       {"node eqr", node.equities.eqr, node_ev / (16 * node_equity)},
@@ -198,9 +202,9 @@ TEST(NodeViews, JsonOfAPlayerNodeAndTheSmallVariants) {
       text.find(R"({"isomorphicHand":null,"canonicalHandIndex":3,"weight":0.25,)"
                 R"("strategies":[],"equities":{"ev":0.0,"eq":0.0,"eqr":0.0},"active":false})"),
       std::string::npos);
-  EXPECT_NE(text.find(R"("actions":[{"action":1,"bet":0,"combos":0.75},{"action":3,"bet":50,)"),
+  EXPECT_NE(text.find(R"("actions":[{"action":1,"bet":0,"combos":1.25},{"action":3,"bet":50,)"),
             std::string::npos);
-  EXPECT_TRUE(text.ends_with(R"("combos":2.75,"stack":0.0}},{"chance":{"kind":1}},)"
+  EXPECT_TRUE(text.ends_with(R"("combos":3.25,"stack":0.0}},{"chance":{"kind":1}},)"
                              R"({"terminal":{"kind":2}}])"))
       << text.substr(text.size() - 200);
 }

@@ -11,8 +11,8 @@
 // is proportional to the chance of holding it at the node: a plain mean would
 // count a hand the player rarely holds, or one the opponent's range mostly
 // blocks, as much as any other. Equity realisation is the set's EV over its
-// equity share of the pot; with each hand's realisation set against the same
-// pot, that is the hands' realisation weighted by reach product x equity.
+// equity share of the pot, so that a hand without equity but with EV (a
+// bluff that wins by folds) counts in it as it counts in the set's EV.
 
 #include <vector>
 
@@ -44,7 +44,8 @@ class RangeFigures {
   double reach_product_ = 0.0;
   double weighted_ev_ = 0.0;
   double weighted_eq_ = 0.0;
-  double weighted_eq_eqr_ = 0.0;
+  double pot_ = 0.0;
+  double pot_hand_ev_ = 0.0;
 };
 
 }  // namespace keldor
