@@ -150,15 +150,11 @@ float foldPayoff(const TerminalContext& context, std::uint64_t traverser) {
   return static_cast<float>((pot + traverserIn - opponentIn) * -0.5);
 }
 
-// Pays `payoff` per unit of blocker-free opponent reach, whatever the strengths.
-void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                  HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
-                  const AlignedDynamicFixedArray<float>& opponentReach, float payoff) {
-  if (!holdsReach(opponentReach)) {
-    return;
-  }
-  const ReachReader reach(opponentReach);
-  const CardSums opponent = opponentSums(opponentList, reach);
+// Pays `payoff` per unit of blocker-free opponent reach, whatever the
+// strengths, from the whole opponent list's sums `opponent`.
+void payFold(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
+             const HandIndexMap& opponentIndexMap, const ReachReader& reach,
+             const CardSums& opponent, float payoff) {
   if (opponent.total == 0.0F) {
     return;
   }
@@ -166,6 +162,36 @@ void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList trav
     const float identical = reach.ofCombination(opponentIndexMap, entry.handIndex);
     valueAt(values, entry.rangeIndex) = (opponent.blockerFree(entry.cards) + identical) * payoff;
   }
+}
+
+void evaluateFold(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
+                  HandStrengthList opponentList, const HandIndexMap& opponentIndexMap,
+                  const AlignedDynamicFixedArray<float>& opponentReach, float payoff) {
+  if (!holdsReach(opponentReach)) {
+    return;
+  }
+  const ReachReader reach(opponentReach);
+  payFold(values, traverserList, opponentIndexMap, reach, opponentSums(opponentList, reach),
+          payoff);
+}
+
+// The showdown of `context` on the turn and river of `board`; returns the
+// whole opponent list's sums, as evaluateShowdown() does.
+CardSums evaluateShowdownOnRiver(AlignedDynamicFixedArray<float>& values, std::uint64_t traverser,
+                                 const Board& board, const HandIndexMap& opponentIndexMap,
+                                 const AlignedDynamicFixedArray<float>& opponentReach,
+                                 const HandStrengthTables& strengthTables,
+                                 const TerminalContext& context) {
+  const HandStrengthList traverserList = strengthTables.list(traverser, board[3], board[4]);
+  const HandStrengthList opponentList = strengthTables.list(1 - traverser, board[3], board[4]);
+  const ShowdownPayoffs payoffs = showdownPayoffs(potTotal(context), context.rake, context.rakeCap);
+  const ShowdownLinksList links = strengthTables.links(traverser, board[3], board[4]);
+  if (context.rake == 0.0F) {
+    return evaluateShowdownNoRake(values, traverserList, links, opponentList, opponentReach,
+                                  payoffs.win, payoffs.lose);
+  }
+  return evaluateShowdown(values, traverserList, links, opponentList, opponentIndexMap,
+                          opponentReach, payoffs.win, payoffs.lose, payoffs.tie);
 }
 
 }  // namespace
@@ -214,42 +240,50 @@ void evaluateTerminal(std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<flo
                       const AlignedDynamicFixedArray<float>& opponentReach,
                       const HandStrengthTables& strengthTables, const TerminalContext& context) {
   try {
-    const HandStrengthList traverserList = strengthTables.list(traverser, board[3], board[4]);
-    const HandStrengthList opponentList = strengthTables.list(1 - traverser, board[3], board[4]);
     if (context.opponentFolded || context.traverserFolded) {
-      evaluateFold(values, traverserList, opponentList, opponentIndexMap, opponentReach,
-                   foldPayoff(context, traverser));
+      evaluateFold(values, strengthTables.list(traverser, board[3], board[4]),
+                   strengthTables.list(1 - traverser, board[3], board[4]), opponentIndexMap,
+                   opponentReach, foldPayoff(context, traverser));
       return;
     }
-    const ShowdownPayoffs payoffs =
-        showdownPayoffs(potTotal(context), context.rake, context.rakeCap);
-    const ShowdownLinksList links = strengthTables.links(traverser, board[3], board[4]);
-    if (context.rake == 0.0F) {
-      evaluateShowdownNoRake(values, traverserList, links, opponentList, opponentReach, payoffs.win,
-                             payoffs.lose);
-    } else {
-      evaluateShowdown(values, traverserList, links, opponentList, opponentIndexMap, opponentReach,
-                       payoffs.win, payoffs.lose, payoffs.tie);
-    }
+    evaluateShowdownOnRiver(values, traverser, board, opponentIndexMap, opponentReach,
+                            strengthTables, context);
   } catch (const std::exception&) {
     errorFlag.exchange(true);
   }
 }
 
-void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                      ShowdownLinksList traverserLinks, HandStrengthList opponentList,
-                      const HandIndexMap& opponentIndexMap,
-                      const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
-                      float tie) {
+void evaluateFoldAndShowdown(
+    std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<float>& foldValues,
+    AlignedDynamicFixedArray<float>& showdownValues, std::uint64_t traverser, const Board& board,
+    const HandIndexMap& opponentIndexMap, const AlignedDynamicFixedArray<float>& opponentReach,
+    const HandStrengthTables& strengthTables, const TerminalContext& foldContext,
+    const TerminalContext& showdownContext) {
+  try {
+    const CardSums opponent =
+        evaluateShowdownOnRiver(showdownValues, traverser, board, opponentIndexMap, opponentReach,
+                                strengthTables, showdownContext);
+    payFold(foldValues, strengthTables.list(traverser, board[3], board[4]), opponentIndexMap,
+            ReachReader(opponentReach), opponent, foldPayoff(foldContext, traverser));
+  } catch (const std::exception&) {
+    errorFlag.exchange(true);
+  }
+}
+
+CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
+                          ShowdownLinksList traverserLinks, HandStrengthList opponentList,
+                          const HandIndexMap& opponentIndexMap,
+                          const AlignedDynamicFixedArray<float>& opponentReach, float win,
+                          float lose, float tie) {
   assert(traverserLinks.size() == traverserList.size());
   if (!holdsReach(opponentReach)) {
-    return;
+    return {};
   }
   const ReachReader reach(opponentReach);
   RunningReach weaker;
   const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
   if (full.total == 0.0F) {
-    return;
+    return full;
   }
   RunningReach stronger;
   sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
@@ -264,24 +298,26 @@ void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList 
                              reach.ofCombination(opponentIndexMap, entry.handIndex);
     valueAt(values, entry.rangeIndex) = tyingReach * tie + weakerReach * win + strongerReach * lose;
   }
+  return full;
 }
 
-void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                            ShowdownLinksList traverserLinks, HandStrengthList opponentList,
-                            const AlignedDynamicFixedArray<float>& opponentReach, float win,
-                            float lose) {
+CardSums evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values,
+                                HandStrengthList traverserList, ShowdownLinksList traverserLinks,
+                                HandStrengthList opponentList,
+                                const AlignedDynamicFixedArray<float>& opponentReach, float win,
+                                float lose) {
   assert(traverserLinks.size() == traverserList.size());
   if (!holdsReach(opponentReach)) {
     // What the sweeps below would write: 0 x win + 0 x lose.
     for (const HandStrengthStruct& entry : traverserList) {
       valueAt(values, entry.rangeIndex) = 0.0F;
     }
-    return;
+    return {};
   }
   const ReachReader reach(opponentReach);
   RunningReach weaker;
   RunningReach stronger;
-  sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
+  const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
   sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const ShowdownLinks& link = traverserLinks[t];
@@ -289,6 +325,7 @@ void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengt
     valueAt(values, traverserList[t].rangeIndex) =
         winnings + stronger.blockerFree(link.notStronger, link.strongerSlots) * lose;
   }
+  return full;
 }
 
 }  // namespace Keldor

@@ -289,6 +289,38 @@ TEST_F(TerminalTest, NoOpponentReachLeavesValuesExceptTheUnrakedShowdown) {
   }
 }
 
+TEST_F(TerminalTest, FoldAndShowdownTogetherMatchEachTerminalAloneToTheBit) {
+  // The traverser has put in 10 and folds to a bet of 40, or calls it.
+  const TerminalContext fold{
+      .pot = 50, .oopStreetBet = 10, .ipStreetBet = 40, .traverserFolded = true};
+  const TerminalContext call{.pot = 50, .oopStreetBet = 40, .ipStreetBet = 40};
+  for (const float rake : {0.0F, 0.05F}) {
+    for (const bool opponentReaches : {true, false}) {
+      prepare(test::generatedHandRanks(), 6);
+      if (!opponentReaches) {
+        reach_[1] = AlignedDynamicFixedArray<float>(reach_[1].count());
+      }
+      TerminalContext raked = fold;
+      raked.rake = rake;
+      TerminalContext rakedCall = call;
+      rakedCall.rake = rake;
+      AlignedDynamicFixedArray<float> foldValues(handCount(maps_.oop));
+      AlignedDynamicFixedArray<float> showdownValues(handCount(maps_.oop));
+      std::atomic<bool> errorFlag{false};
+      evaluateFoldAndShowdown(errorFlag, foldValues, showdownValues, 0, board_, maps_.ip, reach_[1],
+                              tables_, raked, rakedCall);
+      EXPECT_FALSE(errorFlag);
+      const AlignedDynamicFixedArray<float> foldAlone = evaluate(0, raked);
+      const AlignedDynamicFixedArray<float> showdownAlone = evaluate(0, rakedCall);
+      for (std::size_t h = 0; h < foldValues.count(); ++h) {
+        EXPECT_EQ(foldValues[h], foldAlone[h]) << "rake " << rake << " reach " << opponentReaches;
+        EXPECT_EQ(showdownValues[h], showdownAlone[h])
+            << "rake " << rake << " reach " << opponentReaches;
+      }
+    }
+  }
+}
+
 TEST_F(TerminalTest, BoardWithoutRiverSetsTheErrorFlag) {
   prepare(test::zeroHandRanks(), 1);
   board_[4] = NUM_OF_CARDS;

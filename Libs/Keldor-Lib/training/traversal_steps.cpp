@@ -88,4 +88,29 @@ void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<floa
                    context.opponentIndexMap, opponentReach, context.strengthTables, path.betting);
 }
 
+void foldAndShowdownStep(const TraversalContext& context,
+                         AlignedDynamicFixedArray<float>& foldValues, const TraversalPath& foldPath,
+                         AlignedDynamicFixedArray<float>& showdownValues,
+                         const TraversalPath& showdownPath,
+                         const AlignedDynamicFixedArray<float>& opponentReach) {
+  evaluateFoldAndShowdown(context.errorFlag, foldValues, showdownValues, context.traverser,
+                          showdownPath.board, context.opponentIndexMap, opponentReach,
+                          context.strengthTables, foldPath.betting, showdownPath.betting);
+}
+
+std::uint64_t showdownBesideFold(const PostFlopPlayerActionNode& node, std::uint64_t foldIndex) {
+  const auto& children = node.getChildren();
+  const std::uint64_t count = node.getActionCount();
+  const GameNode* const terminal = &TerminalNode::shared();
+  if (foldIndex == count || children[foldIndex].get() != terminal) {
+    return count;
+  }
+  for (std::uint64_t action = 0; action < count; ++action) {
+    if (action != foldIndex && children[action].get() == terminal) {
+      return action;
+    }
+  }
+  return count;
+}
+
 }  // namespace Keldor

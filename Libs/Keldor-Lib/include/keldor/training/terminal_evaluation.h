@@ -26,6 +26,7 @@
 
 #include "keldor/cards/cards.h"
 #include "keldor/memory/aligned_dynamic_fixed_array.h"
+#include "keldor/training/card_sums.h"
 #include "keldor/training/hand_strength_tables.h"
 
 namespace Keldor {
@@ -82,21 +83,35 @@ void evaluateFoldOnBoard(AlignedDynamicFixedArray<float>& values, std::uint64_t 
                          const AlignedDynamicFixedArray<float>& opponentReach,
                          const TerminalContext& context);
 
+// The two terminals of a traverser's decision on the river whose fold and
+// call both end the hand: the call's showdown sums the opponent's reach per
+// card in the order the fold would, so the fold reuses those sums. Writes
+// what evaluateTerminal() writes for each, to the bit.
+void evaluateFoldAndShowdown(
+    std::atomic<bool>& errorFlag, AlignedDynamicFixedArray<float>& foldValues,
+    AlignedDynamicFixedArray<float>& showdownValues, std::uint64_t traverser, const Board& board,
+    const HandIndexMap& opponentIndexMap, const AlignedDynamicFixedArray<float>& opponentReach,
+    const HandStrengthTables& strengthTables, const TerminalContext& foldContext,
+    const TerminalContext& showdownContext);
+
 // Raked showdown: values[e] = tying reach x tie + weaker reach x win +
 // stronger reach x lose for every traverser entry e, found through the
 // entry's showdown links into `opponentList`. When the opponent's total reach
-// is 0 the values keep what they hold.
-void evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                      ShowdownLinksList traverserLinks, HandStrengthList opponentList,
-                      const HandIndexMap& opponentIndexMap,
-                      const AlignedDynamicFixedArray<float>& opponentReach, float win, float lose,
-                      float tie);
+// is 0 the values keep what they hold. Returns the whole opponent list's
+// reach per card, summed in list order (all 0 when the opponent has no
+// reach).
+CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
+                          ShowdownLinksList traverserLinks, HandStrengthList opponentList,
+                          const HandIndexMap& opponentIndexMap,
+                          const AlignedDynamicFixedArray<float>& opponentReach, float win,
+                          float lose, float tie);
 
 // Unraked showdown: ties pay nothing, so only the strictly weaker and strictly
-// stronger opponent reach count.
-void evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
-                            ShowdownLinksList traverserLinks, HandStrengthList opponentList,
-                            const AlignedDynamicFixedArray<float>& opponentReach, float win,
-                            float lose);
+// stronger opponent reach count. Returns what evaluateShowdown() returns.
+CardSums evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values,
+                                HandStrengthList traverserList, ShowdownLinksList traverserLinks,
+                                HandStrengthList opponentList,
+                                const AlignedDynamicFixedArray<float>& opponentReach, float win,
+                                float lose);
 
 }  // namespace Keldor

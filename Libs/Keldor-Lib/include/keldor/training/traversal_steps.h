@@ -129,6 +129,19 @@ void visitNode(GameNode& node, OnTerminal onTerminal, OnChance onChance, OnDecis
 void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
                   const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach);
 
+// terminalStep() for both terminals of a traverser's decision whose fold and
+// call both end the hand, in one pass less.
+void foldAndShowdownStep(const TraversalContext& context,
+                         AlignedDynamicFixedArray<float>& foldValues, const TraversalPath& foldPath,
+                         AlignedDynamicFixedArray<float>& showdownValues,
+                         const TraversalPath& showdownPath,
+                         const AlignedDynamicFixedArray<float>& opponentReach);
+
+// The action of the traverser's decision `node` whose shared terminal is a
+// showdown beside a fold that is a shared terminal too, or the action count
+// when there is no such pair.
+std::uint64_t showdownBesideFold(const PostFlopPlayerActionNode& node, std::uint64_t foldIndex);
+
 // Values of a chance node: after a fold the rest of the board is not dealt
 // out (the tree still holds those deals, for node queries), as it would
 // change nothing but rounding; otherwise walkChance(), which deals each card.
@@ -195,6 +208,8 @@ void walkActions(tbb::task_group& subflow, const TraversalContext& context,
   const auto isTerminal = [&node, terminal](std::uint64_t action) {
     return node.getChildren()[action].get() == terminal;
   };
+  const std::uint64_t showdown =
+      opponentActs ? node.getActionCount() : showdownBesideFold(node, foldIndex);
   runAndJoin(
       subflow, node.getActionCount(),
       [&](std::uint64_t action) {
@@ -202,6 +217,16 @@ void walkActions(tbb::task_group& subflow, const TraversalContext& context,
           GameNode& child = *node.getChildren()[action];
           const TraversalPath childPath =
               path.afterAction(node, action, foldIndex, context.traverser);
+          // The showdown's step writes the fold's values too.
+          if (action == showdown) {
+            foldAndShowdownStep(context, childValues[foldIndex],
+                                path.afterAction(node, foldIndex, foldIndex, context.traverser),
+                                childValues[action], childPath, opponentReach);
+            return;
+          }
+          if (action == foldIndex && showdown != node.getActionCount()) {
+            return;
+          }
           // A terminal spawns nothing, so it is handed this node's group
           // instead of a group of its own.
           std::optional<tbb::task_group> ownSubflow;
