@@ -126,7 +126,8 @@ std::vector<double> reachProducts(const HandIndexMap& ownMap, const CombinationR
 
 AlignedDynamicFixedArray<float> NodeEquities::computeEquities(
     std::uint8_t player, const Board& representativeBoard, std::uint64_t handCount,
-    const CombinationReach& oopReach, const CombinationReach& ipReach) const {
+    const CombinationReach& oopReach, const CombinationReach& ipReach,
+    const std::vector<double>& norm) const {
   AlignedDynamicFixedArray<float> accumulator(handCount);
   const CombinationReach& ownReach = player == 0 ? oopReach : ipReach;
   const CombinationReach& opponentReach = player == 0 ? ipReach : oopReach;
@@ -155,8 +156,6 @@ AlignedDynamicFixedArray<float> NodeEquities::computeEquities(
     }
   }
 
-  const ReachProducts products = computeReachProducts(representativeBoard, oopReach, ipReach);
-  const std::vector<double>& norm = player == 0 ? products.oop : products.ip;
   const HandIndexMap& map = player == 0 ? maps_.oop : maps_.ip;
   AlignedDynamicFixedArray<float> equities(handCount);
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {

@@ -62,6 +62,17 @@ void swapPositions(AlignedDynamicFixedArray<float>& values, std::uint64_t offset
   std::swap(values.at(offset + pair.second), values.at(offset + pair.first));
 }
 
+// Per hand, the reach products as the node record keeps them.
+AlignedDynamicFixedArray<float> asFloats(const std::vector<double>& products,
+                                         std::uint64_t handCount) {
+  AlignedDynamicFixedArray<float> result(handCount);
+  for (std::uint64_t h = 0; h < handCount; ++h) {
+    // Already rounded to float.
+    result[h] = static_cast<float>(products.at(h));
+  }
+  return result;
+}
+
 }  // namespace
 
 NodeQuery::NodeQuery(const PostFlopStartingGameState& state, const HandIndexMaps& maps,
@@ -145,10 +156,12 @@ void NodeQuery::fillNodeQueryResult(NodeQueryResult& record, PostFlopPlayerActio
                    ? riverEvs(node, pot, oopStreetBet, ipStreetBet, representativeBoard,
                               node.getPlayer() == 0 ? ipReach : oopReach)
                    : node.getEvs();
-  record.equities =
-      equities_.computeEquities(node.getPlayer(), representativeBoard, hands, oopReach, ipReach);
-  record.reachProducts =
-      reachProductsOf(node.getPlayer(), representativeBoard, hands, oopReach, ipReach);
+  const ReachProducts products =
+      equities_.computeReachProducts(representativeBoard, oopReach, ipReach);
+  const std::vector<double>& ownProducts = node.getPlayer() == 0 ? products.oop : products.ip;
+  record.equities = equities_.computeEquities(node.getPlayer(), representativeBoard, hands,
+                                              oopReach, ipReach, ownProducts);
+  record.reachProducts = asFloats(ownProducts, hands);
 
   // The EV is set against the pot at the start of the street plus the matched
   // part of the street's bets.
@@ -283,22 +296,6 @@ AlignedDynamicFixedArray<float> NodeQuery::riverEvs(PostFlopPlayerActionNode& no
   const TraversalContext context{errorFlag,   player,  node.getHandCount(), mapOf(player),
                                  opponentMap, tables_, isomorphism_,        true};
   return riverDisplayValues(context, rangeHands_, node, path, reach);
-}
-
-AlignedDynamicFixedArray<float> NodeQuery::reachProductsOf(std::uint8_t player,
-                                                           const Board& representativeBoard,
-                                                           std::uint64_t handCount,
-                                                           const CombinationReach& oopReach,
-                                                           const CombinationReach& ipReach) const {
-  const ReachProducts products =
-      equities_.computeReachProducts(representativeBoard, oopReach, ipReach);
-  const std::vector<double>& own = player == 0 ? products.oop : products.ip;
-  AlignedDynamicFixedArray<float> result(handCount);
-  for (std::uint64_t h = 0; h < handCount; ++h) {
-    // Already rounded to float.
-    result[h] = static_cast<float>(own.at(h));
-  }
-  return result;
 }
 
 const HandIndexMap& NodeQuery::mapOf(std::uint64_t player) const {

@@ -31,13 +31,15 @@ class NodeEquities {
   NodeEquities(const HandIndexMaps& maps, const HandStrengthTables& tables)
       : maps_(maps), tables_(tables) {}
 
-  // H equities of `player`'s hands on the representative board; 0 for a hand
-  // without reach or without a live opponent.
+  // H equities of `player`'s hands on the representative board, given that
+  // player's reach products (computeReachProducts()); 0 for a hand without
+  // reach or without a live opponent.
   AlignedDynamicFixedArray<float> computeEquities(std::uint8_t player,
                                                   const Board& representativeBoard,
                                                   std::uint64_t handCount,
                                                   const CombinationReach& oopReach,
-                                                  const CombinationReach& ipReach) const;
+                                                  const CombinationReach& ipReach,
+                                                  const std::vector<double>& norm) const;
 
   // Adds one runout's opponent reach that each of `player`'s hands beats, plus
   // the reach it beats or ties, times `weight`, to that hand.

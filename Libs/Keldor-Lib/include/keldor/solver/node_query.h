@@ -95,11 +95,6 @@ class NodeQuery {
   void renameReach(NodeQueryResult& oop, NodeQueryResult& ip, const ChanceNode& node,
                    const Deal& deal) const;
   const HandIndexMap& mapOf(std::uint64_t player) const;
-  AlignedDynamicFixedArray<float> reachProductsOf(std::uint8_t player,
-                                                  const Board& representativeBoard,
-                                                  std::uint64_t handCount,
-                                                  const CombinationReach& oopReach,
-                                                  const CombinationReach& ipReach) const;
   AlignedDynamicFixedArray<float> riverEvs(PostFlopPlayerActionNode& node, std::uint64_t pot,
                                            std::uint64_t oopStreetBet, std::uint64_t ipStreetBet,
                                            const Board& representativeBoard,

@@ -13,8 +13,8 @@
 //
 // Nothing is thrown out of a build: a failure sets the shared error flag and
 // every call that starts afterwards returns zeros, as does every call after
-// the cancel flag is set or the size limit is passed. The caller tests the flag once the build
-// returns.
+// the cancel flag is set or the size limit is passed. The caller tests the
+// flag once the build returns.
 
 #include <atomic>
 #include <cstdint>
