@@ -136,6 +136,8 @@ double megabytes(std::uint64_t bytes) {
 // Trains until the stop rule says so, reporting into `log`.
 void train(Keldor::PostFlopGTOSolver& solver, ConvergenceLog& log, std::uint64_t maxIterations,
            const std::function<bool(const ConvergenceLog&)>& done) {
+  // As the host does: a stop asked of the previous run must not end this one.
+  solver.beginSolve();
   solver.solve(maxIterations, 0.0F, false, true, [&](double exploitability, double, bool) {
     log.record(exploitability);
     if (done(log)) {
