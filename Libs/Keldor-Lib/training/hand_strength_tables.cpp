@@ -191,7 +191,9 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
   }
 
   // Each board's lists get their place in the block up front: a player's list
-  // holds its range entries that hold neither the turn nor the river.
+  // holds its range entries that hold neither the turn nor the river. A turn
+  // and river dealt the other way round make the same board, so the later of
+  // the two pairs shares the earlier one's lists.
   const std::array<const HandIndexMap*, NUM_OF_PLAYERS> playerMaps{&maps.oop, &maps.ip};
   std::array<std::array<std::uint64_t, NUM_OF_CARD_VALUES + 1>, NUM_OF_PLAYERS> holding{};
   std::array<std::uint64_t, NUM_OF_PLAYERS> held{};
@@ -213,8 +215,14 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
         continue;
       }
       for (std::uint64_t player = 0; player < NUM_OF_PLAYERS; ++player) {
-        const bool pairHeld = (*playerMaps[player])[combinationIndex(turn, river)] != NOT_IN_RANGE;
         const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
+        if (river < turn) {
+          const std::uint64_t same = HandStrengthTables::listIndex(player, river, turn);
+          tables.offsets_[index] = tables.offsets_[same];
+          tables.counts_[index] = tables.counts_[same];
+          continue;
+        }
+        const bool pairHeld = (*playerMaps[player])[combinationIndex(turn, river)] != NOT_IN_RANGE;
         tables.offsets_[index] = entryCount;
         tables.counts_[index] =
             held[player] - holding[player][turn] - holding[player][river] + (pairHeld ? 1 : 0);
@@ -238,8 +246,8 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
       turnStates[handIndex] = handRanks[flopStates[handIndex] + turn];
     }
     std::array<std::uint64_t, NUM_OF_COMBINATIONS> keys{};
-    for (CardValue river = 1; river <= NUM_OF_CARD_VALUES; ++river) {
-      if (river == turn || onFlop(river)) {
+    for (CardValue river = turn + 1; river <= NUM_OF_CARD_VALUES; ++river) {
+      if (onFlop(river)) {
         continue;
       }
       const std::uint64_t keyCount = sortedKeys(keys, live, turnStates, handRanks, turn, river);

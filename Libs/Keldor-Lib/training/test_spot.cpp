@@ -21,29 +21,50 @@ constexpr std::int32_t STRENGTH_OFFSET = 4096;
 
 // A rank table in the evaluator's layout (p = ranks[53 + c1], then
 // p = ranks[p + c] for each further card) that remembers the two hole cards,
-// lets the flop and turn of `board` pass, and answers strength + 4096 for
-// any other card, taken as the river. Walks for other turns land on
-// meaningless but in-range entries.
+// lets the flop of `board` pass and answers strength + 4096 for the board's
+// turn and any other card, taken as the river, in either order, as a real
+// rank table does. Walks for other turns land on meaningless but in-range
+// entries.
 std::vector<std::int32_t> syntheticHandRanks(const Board& board, const StrengthFunction& strength) {
+  constexpr std::int32_t CARDS = 52;
+  const std::int32_t turn = board[3];
   const auto firstCardState = [](std::int32_t c1) { return 2 * SLOTS + SLOTS * (c1 - 1); };
-  const std::int32_t holeCardsBase = firstCardState(53);
-  const auto holeCardsState = [&](std::int32_t c1, std::int32_t c2) {
-    return holeCardsBase + SLOTS * ((c1 - 1) * 52 + (c2 - 1));
+  const auto pairIndex = [](std::int32_t c1, std::int32_t c2) {
+    return (c1 - 1) * CARDS + (c2 - 1);
   };
-  std::vector<std::int32_t> ranks(static_cast<std::size_t>(holeCardsState(53, 1) + SLOTS), 0);
-  const auto passes = [&](std::int32_t c) {
-    return std::find(board.begin(), board.begin() + 4, c) != board.begin() + 4;
+  const std::int32_t holeCardsBase = firstCardState(CARDS + 1);
+  const std::int32_t afterTurnBase = holeCardsBase + SLOTS * CARDS * CARDS;
+  const std::int32_t riverFirstBase = afterTurnBase + SLOTS * CARDS * CARDS + SLOTS;
+  // The river dealt before the turn: one entry per hole pair and river, read
+  // at the turn's slot of a state placed so that this entry is that slot.
+  const auto riverFirstEntry = [&](std::int32_t c1, std::int32_t c2, std::int32_t river) {
+    return riverFirstBase + pairIndex(c1, c2) * CARDS + (river - 1);
   };
-  for (std::int32_t c1 = 1; c1 <= 52; ++c1) {
-    ranks[SLOTS + c1] = firstCardState(c1);
-    for (std::int32_t c2 = 1; c2 <= 52; ++c2) {
-      const std::int32_t state = holeCardsState(c1, c2);
-      ranks[firstCardState(c1) + c2] = state;
-      for (std::int32_t c = 1; c <= 52; ++c) {
-        ranks[state + c] = passes(c) ? state
-                                     : STRENGTH_OFFSET + strength(static_cast<CardValue>(c1),
-                                                                  static_cast<CardValue>(c2),
-                                                                  static_cast<CardValue>(c));
+  std::vector<std::int32_t> ranks(
+      static_cast<std::size_t>(riverFirstEntry(CARDS + 1, 1, 1) + SLOTS), 0);
+  const auto at = [&](std::int32_t index) -> std::int32_t& {
+    return ranks[static_cast<std::size_t>(index)];
+  };
+  const auto onFlop = [&](std::int32_t c) {
+    return std::find(board.begin(), board.begin() + 3, c) != board.begin() + 3;
+  };
+  for (std::int32_t c1 = 1; c1 <= CARDS; ++c1) {
+    at(SLOTS + c1) = firstCardState(c1);
+    for (std::int32_t c2 = 1; c2 <= CARDS; ++c2) {
+      const std::int32_t hole = holeCardsBase + SLOTS * pairIndex(c1, c2);
+      const std::int32_t afterTurn = afterTurnBase + SLOTS * pairIndex(c1, c2);
+      at(firstCardState(c1) + c2) = hole;
+      for (std::int32_t c = 1; c <= CARDS; ++c) {
+        const std::int32_t value =
+            STRENGTH_OFFSET + strength(static_cast<CardValue>(c1), static_cast<CardValue>(c2),
+                                       static_cast<CardValue>(c));
+        at(afterTurn + c) = value;
+        at(riverFirstEntry(c1, c2, c)) = value;
+        if (onFlop(c)) {
+          at(hole + c) = hole;
+        } else {
+          at(hole + c) = c == turn ? afterTurn : riverFirstEntry(c1, c2, c) - turn;
+        }
       }
     }
   }
