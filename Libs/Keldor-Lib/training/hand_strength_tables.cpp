@@ -126,9 +126,26 @@ void writeLinks(ShowdownLinks* links, HandStrengthList own, HandStrengthList opp
   }
 }
 
+// Chains every entry's cards to the entries before and after it that hold
+// them; `last` gets each card's last slot.
+void writeChains(CardChains* chains, LastCardSlots& last, HandStrengthList list) {
+  std::array<std::uint16_t, NUM_OF_CARDS + 1> slots{};
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    chains[k].previous = slotsOf(slots, list[k]);
+    markSlots(slots, list, k);
+  }
+  std::copy_n(slots.begin(), last.size(), last.begin());
+  slots.fill(NO_CARD_SLOT);
+  for (std::size_t k = list.size(); k-- > 0;) {
+    chains[k].next = slotsOf(slots, list[k]);
+    markSlots(slots, list, k);
+  }
+}
+
 }  // namespace
 
-HandStrengthTables::HandStrengthTables() : offsets_(NUM_OF_LISTS), counts_(NUM_OF_LISTS) {}
+HandStrengthTables::HandStrengthTables()
+    : offsets_(NUM_OF_LISTS), counts_(NUM_OF_LISTS), lastSlots_(NUM_OF_LISTS) {}
 
 std::uint64_t HandStrengthTables::listIndex(std::uint64_t player, CardValue turn, CardValue river) {
   if (player >= NUM_OF_PLAYERS || !isValidCard(turn) || !isValidCard(river)) {
@@ -141,6 +158,12 @@ HandStrengthList HandStrengthTables::list(std::uint64_t player, CardValue turn,
                                           CardValue river) const {
   const std::uint64_t index = listIndex(player, turn, river);
   return {entries_.get() + offsets_[index], counts_[index]};
+}
+
+CardChainsList HandStrengthTables::chains(std::uint64_t player, CardValue turn,
+                                          CardValue river) const {
+  const std::uint64_t index = listIndex(player, turn, river);
+  return {{chains_.get() + offsets_[index], counts_[index]}, lastSlots_[index]};
 }
 
 ShowdownLinksList HandStrengthTables::links(std::uint64_t player, CardValue turn,
@@ -234,6 +257,8 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
       detail::allocateAlignedStorage<HandStrengthStruct>(std::max<std::uint64_t>(entryCount, 1)));
   tables.links_.reset(
       detail::allocateAlignedStorage<ShowdownLinks>(std::max<std::uint64_t>(entryCount, 1)));
+  tables.chains_.reset(
+      detail::allocateAlignedStorage<CardChains>(std::max<std::uint64_t>(entryCount, 1)));
 
   // Turns are independent and write lists of their own.
   const std::span<const std::uint16_t> live(candidates.data(), candidateCount);
@@ -262,6 +287,10 @@ void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
         const std::uint64_t index = HandStrengthTables::listIndex(player, turn, river);
         writeLinks(tables.links_.get() + tables.offsets_[index], tables.list(player, turn, river),
                    tables.list(1 - player, turn, river));
+        writeChains(tables.chains_.get() + tables.offsets_[index], tables.lastSlots_[index],
+                    tables.list(player, turn, river));
+        tables.lastSlots_[HandStrengthTables::listIndex(player, river, turn)] =
+            tables.lastSlots_[index];
       }
     }
   });

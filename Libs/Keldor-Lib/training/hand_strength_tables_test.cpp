@@ -109,6 +109,7 @@ class StrengthListsTest : public testing::Test {
           if (sampled) {
             checkLinks(list, tables_.links(player, turn, river),
                        tables_.list(1 - player, turn, river));
+            checkChains(list, tables_.chains(player, turn, river));
           }
         }
       }
@@ -144,6 +145,41 @@ class StrengthListsTest : public testing::Test {
     }
     std::ranges::sort(members);
     EXPECT_EQ(members, expectedMembers);
+  }
+
+  // Every card chain against a scan of the list: the nearest entry before and
+  // after holding the card, and the last one of all.
+  static void checkChains(HandStrengthList list, CardChainsList chains) {
+    ASSERT_EQ(chains.entries.size(), list.size());
+    const auto slotHolding = [&](std::size_t entry, CardValue card) -> std::uint16_t {
+      const HoleCards& cards = list[entry].cards;
+      if (cards[0] == card || cards[1] == card) {
+        return static_cast<std::uint16_t>(1 + 2 * entry + (cards[0] == card ? 0 : 1));
+      }
+      return NO_CARD_SLOT;
+    };
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      for (std::size_t c = 0; c < 2; ++c) {
+        const CardValue card = list[k].cards[c];
+        std::uint16_t previous = NO_CARD_SLOT;
+        std::uint16_t next = NO_CARD_SLOT;
+        for (std::size_t other = 0; other < list.size(); ++other) {
+          const std::uint16_t slot = slotHolding(other, card);
+          previous = other < k && slot != NO_CARD_SLOT ? slot : previous;
+          next = other > k && slot != NO_CARD_SLOT && next == NO_CARD_SLOT ? slot : next;
+        }
+        EXPECT_EQ(chains.entries[k].previous[c], previous) << k;
+        EXPECT_EQ(chains.entries[k].next[c], next) << k;
+      }
+    }
+    for (CardValue card = 1; card <= 52; ++card) {
+      std::uint16_t last = NO_CARD_SLOT;
+      for (std::size_t other = 0; other < list.size(); ++other) {
+        const std::uint16_t slot = slotHolding(other, card);
+        last = slot != NO_CARD_SLOT ? slot : last;
+      }
+      EXPECT_EQ(chains.last[card], last) << static_cast<int>(card);
+    }
   }
 
   // Every link against a scan of the whole opponent list.

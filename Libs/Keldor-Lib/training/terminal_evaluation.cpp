@@ -87,32 +87,39 @@ struct RunningReach {
 enum class SweepDirection { UPWARDS, DOWNWARDS };
 
 // Left uninitialised but for the slots a sweep writes and the one that reads
-// 0. The running sums are locals, kept apart from what the sweep writes, so
-// that the total stays in a register and each card sum is loaded once.
-// Returns the whole list's sums.
-CardSums sweepReach(RunningReach& sums, HandStrengthList opponentList, const ReachReader& reach,
-                    SweepDirection direction) {
+// 0. Each entry's card sums continue the sums at the slots its cards chain
+// to, the entries before it (upwards) or after it (downwards) that hold
+// them: the additions per card are those a running per-card array would make,
+// in the same order. The total runs in a local so that it stays in a
+// register. Returns the whole list's total.
+float sweepReach(RunningReach& sums, HandStrengthList opponentList, CardChainsList chains,
+                 const ReachReader& reach, SweepDirection direction) {
   const std::size_t count = opponentList.size();
   const bool upwards = direction == SweepDirection::UPWARDS;
-  std::array<float, NUM_OF_CARDS> byCard{};
   float total = 0.0F;
   sums.totals[upwards ? 0 : count] = 0.0F;
   sums.bySlot[NO_CARD_SLOT] = 0.0F;
   for (std::size_t step = 0; step < count; ++step) {
     const std::size_t k = upwards ? step : count - 1 - step;
-    const HandStrengthStruct& entry = opponentList[k];
-    const HoleCards& cards = entry.cards;
-    const float entryReach = reach[entry.rangeIndex];
+    const float entryReach = reach[opponentList[k].rangeIndex];
+    const CardChains& chain = chains.entries[k];
+    const std::array<std::uint16_t, 2>& continued = upwards ? chain.previous : chain.next;
     total += entryReach;
-    const float first = byCard[cards[0]] + entryReach;
-    byCard[cards[0]] = first;
-    const float second = byCard[cards[1]] + entryReach;
-    byCard[cards[1]] = second;
     sums.totals[upwards ? k + 1 : k] = total;
-    sums.bySlot[1 + 2 * k] = first;
-    sums.bySlot[2 + 2 * k] = second;
+    sums.bySlot[1 + 2 * k] = sums.bySlot[continued[0]] + entryReach;
+    sums.bySlot[2 + 2 * k] = sums.bySlot[continued[1]] + entryReach;
   }
-  return {byCard, total};
+  return total;
+}
+
+// The whole list's sums, read off an upward sweep that ended at `total`.
+CardSums wholeSums(const RunningReach& upwards, CardChainsList chains, float total) {
+  CardSums whole;
+  whole.total = total;
+  for (std::size_t card = 0; card < whole.byCard.size(); ++card) {
+    whole.byCard[card] = upwards.bySlot[chains.last[card]];
+  }
+  return whole;
 }
 
 float& valueAt(AlignedDynamicFixedArray<float>& values, std::int16_t rangeIndex) {
@@ -186,11 +193,12 @@ CardSums evaluateShowdownOnRiver(AlignedDynamicFixedArray<float>& values, std::u
   const HandStrengthList opponentList = strengthTables.list(1 - traverser, board[3], board[4]);
   const ShowdownPayoffs payoffs = showdownPayoffs(potTotal(context), context.rake, context.rakeCap);
   const ShowdownLinksList links = strengthTables.links(traverser, board[3], board[4]);
+  const CardChainsList chains = strengthTables.chains(1 - traverser, board[3], board[4]);
   if (context.rake == 0.0F) {
-    return evaluateShowdownNoRake(values, traverserList, links, opponentList, opponentReach,
+    return evaluateShowdownNoRake(values, traverserList, links, opponentList, chains, opponentReach,
                                   payoffs.win, payoffs.lose);
   }
-  return evaluateShowdown(values, traverserList, links, opponentList, opponentIndexMap,
+  return evaluateShowdown(values, traverserList, links, opponentList, chains, opponentIndexMap,
                           opponentReach, payoffs.win, payoffs.lose, payoffs.tie);
 }
 
@@ -272,7 +280,7 @@ void evaluateFoldAndShowdown(
 
 CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
                           ShowdownLinksList traverserLinks, HandStrengthList opponentList,
-                          const HandIndexMap& opponentIndexMap,
+                          CardChainsList opponentChains, const HandIndexMap& opponentIndexMap,
                           const AlignedDynamicFixedArray<float>& opponentReach, float win,
                           float lose, float tie) {
   assert(traverserLinks.size() == traverserList.size());
@@ -281,12 +289,14 @@ CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthL
   }
   const ReachReader reach(opponentReach);
   RunningReach weaker;
-  const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
+  const CardSums full =
+      wholeSums(weaker, opponentChains,
+                sweepReach(weaker, opponentList, opponentChains, reach, SweepDirection::UPWARDS));
   if (full.total == 0.0F) {
     return full;
   }
   RunningReach stronger;
-  sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
+  sweepReach(stronger, opponentList, opponentChains, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const HandStrengthStruct& entry = traverserList[t];
     const ShowdownLinks& link = traverserLinks[t];
@@ -303,7 +313,7 @@ CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthL
 
 CardSums evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values,
                                 HandStrengthList traverserList, ShowdownLinksList traverserLinks,
-                                HandStrengthList opponentList,
+                                HandStrengthList opponentList, CardChainsList opponentChains,
                                 const AlignedDynamicFixedArray<float>& opponentReach, float win,
                                 float lose) {
   assert(traverserLinks.size() == traverserList.size());
@@ -317,8 +327,10 @@ CardSums evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values,
   const ReachReader reach(opponentReach);
   RunningReach weaker;
   RunningReach stronger;
-  const CardSums full = sweepReach(weaker, opponentList, reach, SweepDirection::UPWARDS);
-  sweepReach(stronger, opponentList, reach, SweepDirection::DOWNWARDS);
+  const CardSums full =
+      wholeSums(weaker, opponentChains,
+                sweepReach(weaker, opponentList, opponentChains, reach, SweepDirection::UPWARDS));
+  sweepReach(stronger, opponentList, opponentChains, reach, SweepDirection::DOWNWARDS);
   for (std::size_t t = 0; t < traverserList.size(); ++t) {
     const ShowdownLinks& link = traverserLinks[t];
     const float winnings = weaker.blockerFree(link.weaker, link.weakerSlots) * win;

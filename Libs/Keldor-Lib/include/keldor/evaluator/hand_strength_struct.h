@@ -47,4 +47,20 @@ struct ShowdownLinks {
 
 static_assert(sizeof(ShowdownLinks) == 12, "showdown links are packed 12-byte entries");
 
+// Where each hole card of an entry was last and will next be held in the
+// same list: the slots of the nearest earlier and nearest later entries
+// holding it, or NO_CARD_SLOT. A sweep adds an entry's reach to the running
+// sum its card had at the chained slot, so it keeps no per-card sums of its
+// own to load and store back.
+struct CardChains {
+  std::array<std::uint16_t, 2> previous;
+  std::array<std::uint16_t, 2> next;
+};
+
+static_assert(sizeof(CardChains) == 8, "card chains are packed 8-byte entries");
+
+// Per card value, the slot of the last entry of a list holding it, or
+// NO_CARD_SLOT.
+using LastCardSlots = std::array<std::uint16_t, NUM_OF_CARDS>;
+
 }  // namespace Keldor

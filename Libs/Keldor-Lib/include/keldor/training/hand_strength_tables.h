@@ -50,6 +50,12 @@ using HandStrengthList = std::span<const HandStrengthStruct>;
 // player's list for the same pair.
 using ShowdownLinksList = std::span<const ShowdownLinks>;
 
+// The card chains of a strength list, entry by entry, and its last slot per card.
+struct CardChainsList {
+  std::span<const CardChains> entries;
+  const LastCardSlots& last;
+};
+
 class HandStrengthTables {
  public:
   // Every list of both players and every (turn, river) pair, empty.
@@ -62,6 +68,9 @@ class HandStrengthTables {
 
   // The showdown links of that list, as many as it has entries.
   ShowdownLinksList links(std::uint64_t player, CardValue turn, CardValue river) const;
+
+  // The card chains of that list.
+  CardChainsList chains(std::uint64_t player, CardValue turn, CardValue river) const;
 
  private:
   friend void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
@@ -79,8 +88,10 @@ class HandStrengthTables {
 
   std::unique_ptr<HandStrengthStruct[], FreeAlignedStorage> entries_;
   std::unique_ptr<ShowdownLinks[], FreeAlignedStorage> links_;  // parallel to entries_
+  std::unique_ptr<CardChains[], FreeAlignedStorage> chains_;    // parallel to entries_
   AlignedUniquePtr<std::uint64_t[]> offsets_;  // per list, its first entry in the block
   AlignedUniquePtr<std::uint64_t[]> counts_;
+  AlignedUniquePtr<LastCardSlots[]> lastSlots_;  // per list
 };
 
 // The number of range indices a map hands out: its entries other than NOT_IN_RANGE.

@@ -102,7 +102,7 @@ void evaluateFoldAndShowdown(
 // reach).
 CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthList traverserList,
                           ShowdownLinksList traverserLinks, HandStrengthList opponentList,
-                          const HandIndexMap& opponentIndexMap,
+                          CardChainsList opponentChains, const HandIndexMap& opponentIndexMap,
                           const AlignedDynamicFixedArray<float>& opponentReach, float win,
                           float lose, float tie);
 
@@ -110,7 +110,7 @@ CardSums evaluateShowdown(AlignedDynamicFixedArray<float>& values, HandStrengthL
 // stronger opponent reach count. Returns what evaluateShowdown() returns.
 CardSums evaluateShowdownNoRake(AlignedDynamicFixedArray<float>& values,
                                 HandStrengthList traverserList, ShowdownLinksList traverserLinks,
-                                HandStrengthList opponentList,
+                                HandStrengthList opponentList, CardChainsList opponentChains,
                                 const AlignedDynamicFixedArray<float>& opponentReach, float win,
                                 float lose);
 
