@@ -17,6 +17,7 @@
 
 #include <tbb/parallel_for.h>
 
+#include "keldor/memory/huge_pages.h"
 #include "keldor/memory/memory_limits.h"
 
 namespace Keldor::PlatformMemory {
@@ -27,7 +28,6 @@ constexpr std::uint64_t WORKING_SET_MINIMUM_HEADROOM = 50 * MIB;
 constexpr std::uint64_t WORKING_SET_MAXIMUM_HEADROOM = 100 * MIB;
 
 constexpr std::uint64_t SMALL_PAGE_BYTES = 4096;
-constexpr std::uint64_t HUGE_PAGE_BYTES = 2 * MIB;
 
 LockFunction currentLockFunction = &::mlock;
 
@@ -37,8 +37,8 @@ std::uint64_t pageRounded(std::uint64_t bytes) {
 
 // Writes a zero (what a fresh page holds) to every page of the block, spread
 // over the workers.
-void touchEveryPage(char* block, std::uint64_t bytes) {
-  volatile char* const pages = block;
+void touchEveryPage(void* block, std::uint64_t bytes) {
+  volatile char* const pages = static_cast<char*>(block);
   tbb::parallel_for(std::uint64_t{0}, pageRounded(bytes) / SMALL_PAGE_BYTES,
                     [pages](std::uint64_t page) { pages[page * SMALL_PAGE_BYTES] = 0; });
 }
@@ -91,33 +91,14 @@ void* commit(std::uint64_t bytes) {
   if (available && bytes > *available) {
     failCommit(bytes, ENOMEM);
   }
-  // A huge page more than asked, so that the block can start on a huge-page
-  // boundary; the ends go back at once.
-  const std::uint64_t mapped = bytes + HUGE_PAGE_BYTES;
-  void* const reserved =
-      mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (reserved == MAP_FAILED) {
+  void* const block =
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) {
     failCommit(bytes, errno);
   }
-  char* const first = static_cast<char*>(reserved);
-  const std::uint64_t head =
-      (HUGE_PAGE_BYTES - reinterpret_cast<std::uintptr_t>(first) % HUGE_PAGE_BYTES) %
-      HUGE_PAGE_BYTES;
-  char* const block = first + head;
-  const std::uint64_t kept = pageRounded(bytes);
-  if (head != 0) {
-    munmap(first, head);
-  }
-  if (mapped - head > kept) {
-    munmap(block + kept, mapped - head - kept);
-  }
-  // Training reads the whole block in an order no page-table cache follows,
-  // and a page's first touch from the program costs far more than its later
-  // ones (on a virtual machine, one exit per page). On huge pages, where the
-  // system grants them, there are 512 times fewer; and every worker touching
-  // its share now spares the first iteration from doing it one page at a time.
-  // A refused hint only leaves the block on ordinary pages.
-  madvise(block, bytes, MADV_HUGEPAGE);
+  // Every worker touches its share now, where a first iteration would touch
+  // the pages one at a time as training reaches them.
+  adviseHugePages(block, bytes);
   touchEveryPage(block, bytes);
   return block;
 }

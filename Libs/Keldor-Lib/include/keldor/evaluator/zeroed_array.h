@@ -5,8 +5,7 @@
 // kernel only backs when they are first written: the 124 MiB rank table is then
 // faulted in by the threads of the parallel fill instead of by a single-threaded
 // memset at construction, and reads of never-written entries still give 0.
-// Large blocks also ask for huge pages, which cuts the number of page faults
-// (expensive on virtual machines) by a factor of 512.
+// Large blocks also ask for huge pages (huge_pages.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,7 @@
 #include <new>
 #include <type_traits>
 
-#include <sys/mman.h>
+#include "keldor/memory/huge_pages.h"
 
 namespace Keldor {
 
@@ -25,17 +24,6 @@ struct FreeDeleter {
 
 template <typename T>
 using ZeroedArray = std::unique_ptr<T[], FreeDeleter>;
-
-// Best effort: the advice is skipped where huge pages are not available.
-inline void adviseHugePages(void* block, std::size_t bytes) {
-  constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-  const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(block) & (HUGE_PAGE - 1);
-  const std::size_t skip = misalignment == 0 ? 0 : HUGE_PAGE - misalignment;
-  if (bytes > skip + HUGE_PAGE) {
-    const std::size_t length = (bytes - skip) & ~(HUGE_PAGE - 1);
-    madvise(static_cast<char*>(block) + skip, length, MADV_HUGEPAGE);
-  }
-}
 
 template <typename T>
 ZeroedArray<T> makeZeroedArray(std::size_t count) {
