@@ -21,6 +21,33 @@ float reachWeightedValue(const AlignedDynamicFixedArray<float>& reach,
   return static_cast<float>(sum / reachNormaliser);
 }
 
+// Each hand takes its best action. A child value replaces the best so far
+// only when strictly greater, so a not-a-number value never wins; written as
+// a selection, the loop compiles to vector maxima.
+void playBest(float* values, std::span<const AlignedDynamicFixedArray<float>> childValues,
+              std::uint64_t handCount) {
+  std::fill_n(values, handCount, std::numeric_limits<float>::lowest());
+  for (const AlignedDynamicFixedArray<float>& child : childValues) {
+    const float* childValue = child.data();
+    for (std::uint64_t h = 0; h < handCount; ++h) {
+      values[h] = childValue[h] > values[h] ? childValue[h] : values[h];
+    }
+  }
+}
+
+// Each hand plays its average strategy; `values` arrive zero-filled.
+void playAverage(float* values, const AlignedDynamicFixedArray<float>& strategy,
+                 std::span<const AlignedDynamicFixedArray<float>> childValues,
+                 std::uint64_t handCount, bool useSimd) {
+  if (useSimd) {
+    VectorKernels::weightedChildValueSum(values, strategy.data(), childValues.data(),
+                                         childValues.size(), handCount);
+  } else {
+    ScalarKernels::weightedChildValueSum(values, strategy.data(), childValues.data(),
+                                         childValues.size(), handCount);
+  }
+}
+
 }  // namespace
 
 ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(tbb::task_group& subflow,
@@ -30,18 +57,21 @@ ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(tbb::task_gr
   guardedStep(errorFlag, [&] {
     const TraversalPath rootPath = TraversalPath::atRoot(spot.state);
     const bool raked = spot.state.rake() != 0.0;
-    AlignedDynamicFixedArray<float> oopResponse(handCount(spot.oopIndexMap));
-    AlignedDynamicFixedArray<float> ipResponse(handCount(spot.ipIndexMap));
-    AlignedDynamicFixedArray<float> oopAverage(oopResponse.count());
-    AlignedDynamicFixedArray<float> ipAverage(ipResponse.count());
-    const auto walk = [&](ResponderPlay play, std::uint64_t responder,
-                          AlignedDynamicFixedArray<float>& values) {
+    // Without rake the best responses alone decide; with it, each responder's
+    // values are the best response followed by the average play.
+    const ResponderPlay play = raked ? ResponderPlay::bestAndAverage : ResponderPlay::best;
+    const std::uint64_t blocks = raked ? 2 : 1;
+    const std::uint64_t oopHands = handCount(spot.oopIndexMap);
+    const std::uint64_t ipHands = handCount(spot.ipIndexMap);
+    AlignedDynamicFixedArray<float> oopValues(blocks * oopHands);
+    AlignedDynamicFixedArray<float> ipValues(blocks * ipHands);
+    const auto walk = [&](std::uint64_t responder, AlignedDynamicFixedArray<float>& values) {
       const bool oop = responder == 0;
-      subflow.run([&, play, responder, oop] {
+      subflow.run([&, responder, oop] {
         guardedStep(errorFlag, [&] {
           const TraversalContext context{errorFlag,
                                          responder,
-                                         values.count(),
+                                         oop ? oopHands : ipHands,
                                          oop ? spot.oopIndexMap : spot.ipIndexMap,
                                          oop ? spot.ipIndexMap : spot.oopIndexMap,
                                          spot.strengthTables,
@@ -53,26 +83,28 @@ ExploitabilityResult TwoPlayerBestResponse::calculateExploitability(tbb::task_gr
         });
       });
     };
-    walk(ResponderPlay::best, 0, oopResponse);
-    walk(ResponderPlay::best, 1, ipResponse);
-    if (raked) {
-      walk(ResponderPlay::average, 0, oopAverage);
-      walk(ResponderPlay::average, 1, ipAverage);
-    }
+    walk(0, oopValues);
+    walk(1, ipValues);
     subflow.wait();
     if (errorFlag.load()) {
       return;
     }
 
-    const float oopBest = reachWeightedValue(spot.oopReach, oopResponse, spot.reachNormaliser);
-    const float ipBest = reachWeightedValue(spot.ipReach, ipResponse, spot.reachNormaliser);
+    // The reach covers the first block: the best response.
+    const float oopBest = reachWeightedValue(spot.oopReach, oopValues, spot.reachNormaliser);
+    const float ipBest = reachWeightedValue(spot.ipReach, ipValues, spot.reachNormaliser);
     double exploitability = 0.0;
     if (!raked) {
       exploitability = std::abs(static_cast<double>(ipBest + oopBest) * 0.5);
     } else {
       // Each player's gain from deviating, over what the trained strategies earn it.
-      const float oopTrained = reachWeightedValue(spot.oopReach, oopAverage, spot.reachNormaliser);
-      const float ipTrained = reachWeightedValue(spot.ipReach, ipAverage, spot.reachNormaliser);
+      const float oopTrained = reachWeightedValue(
+          spot.oopReach,
+          AlignedDynamicFixedArray<float>::view(oopValues.data() + oopHands, oopHands),
+          spot.reachNormaliser);
+      const float ipTrained = reachWeightedValue(
+          spot.ipReach, AlignedDynamicFixedArray<float>::view(ipValues.data() + ipHands, ipHands),
+          spot.reachNormaliser);
       exploitability =
           std::abs(static_cast<double>((oopBest - oopTrained) + (ipBest - ipTrained)) * 0.5);
     }
@@ -135,7 +167,7 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
   ScratchFrame frame;
   // A responder that plays its best action reads no strategy of its own. The
   // average strategy leaves the entries of untrained hands as they are: 0.
-  const bool readsStrategy = !responderActs || play == ResponderPlay::average;
+  const bool readsStrategy = !responderActs || play != ResponderPlay::best;
   AlignedDynamicFixedArray<float> strategy =
       readsStrategy ? frame.floats(node.getStrategySize())
                     : frame.uninitialisedFloats(node.getStrategySize());
@@ -143,7 +175,7 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
     node.averageStrategy(strategy, context.useSimd);
   }
   const std::span<AlignedDynamicFixedArray<float>> childValues =
-      frame.floatArrays(actionCount, handCount);
+      frame.floatArrays(actionCount, values.count());
 
   walkActions(
       subflow, context, node, path, opponentReach, strategy, childValues,
@@ -154,34 +186,27 @@ void TwoPlayerBestResponse::decisionStep(ResponderPlay play, tbb::task_group& su
       });
 
   if (!responderActs) {
-    // The opponent's strategy is already in the reach below each action.
+    // The opponent's strategy is already in the reach below each action, for
+    // every block alike.
     if (context.useSimd) {
-      VectorKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+      VectorKernels::childValueSum(values.data(), childValues.data(), actionCount, values.count());
     } else {
-      ScalarKernels::childValueSum(values.data(), childValues.data(), actionCount, handCount);
+      ScalarKernels::childValueSum(values.data(), childValues.data(), actionCount, values.count());
     }
     return;
   }
-  if (play == ResponderPlay::average) {
-    if (context.useSimd) {
-      VectorKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
-                                           actionCount, handCount);
-    } else {
-      ScalarKernels::weightedChildValueSum(values.data(), strategy.data(), childValues.data(),
-                                           actionCount, handCount);
-    }
-    return;
-  }
-  // Each hand takes its best action. A child value replaces the best so far
-  // only when strictly greater, so a not-a-number value never wins; written
-  // as a selection, the loop compiles to vector maxima.
-  float* best = values.data();
-  std::fill_n(best, handCount, std::numeric_limits<float>::lowest());
-  for (const AlignedDynamicFixedArray<float>& child : childValues) {
-    const float* childValue = child.data();
-    for (std::uint64_t h = 0; h < handCount; ++h) {
-      best[h] = childValue[h] > best[h] ? childValue[h] : best[h];
-    }
+  switch (play) {
+    case ResponderPlay::best:
+      playBest(values.data(), childValues, handCount);
+      return;
+    case ResponderPlay::average:
+      playAverage(values.data(), strategy, childValues, handCount, context.useSimd);
+      return;
+    case ResponderPlay::bestAndAverage:
+      playBest(values.data(), childValues, handCount);
+      playAverage(values.data() + handCount, strategy,
+                  frame.slices(childValues, handCount, handCount), handCount, context.useSimd);
+      return;
   }
 }
 

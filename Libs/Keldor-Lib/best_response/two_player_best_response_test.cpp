@@ -30,12 +30,19 @@ class TwoPlayerBestResponseTest : public testing::Test {
 
   // Per-hand best-response values of `responder` from the whole-range walk.
   std::vector<float> bestResponse(TestSpot& spot, std::uint64_t responder, bool useSimd = true) {
+    return respond(spot, responder, ResponderPlay::best, useSimd);
+  }
+
+  // Per-hand values of `responder` playing `play`: both blocks for bestAndAverage.
+  std::vector<float> respond(TestSpot& spot, std::uint64_t responder, ResponderPlay play,
+                             bool useSimd) {
     const AlignedDynamicFixedArray<float> opponentReach = Testing::rootReach(spot, 1 - responder);
-    AlignedDynamicFixedArray<float> values(spot.hands(responder));
+    const std::uint64_t blocks = play == ResponderPlay::bestAndAverage ? 2 : 1;
+    AlignedDynamicFixedArray<float> values(blocks * spot.hands(responder));
     std::atomic<bool> errorFlag{false};
     const TraversalContext context{errorFlag,
                                    responder,
-                                   values.count(),
+                                   spot.hands(responder),
                                    responder == 0 ? spot.maps.oop : spot.maps.ip,
                                    responder == 0 ? spot.maps.ip : spot.maps.oop,
                                    Testing::sharedStrengthTables(),
@@ -43,8 +50,14 @@ class TwoPlayerBestResponseTest : public testing::Test {
                                    useSimd};
     arena.execute([&] {
       tbb::task_group subflow;
-      TwoPlayerBestResponse::findBestResponse(subflow, context, values, *spot.root,
-                                              TraversalPath::atRoot(spot.state), opponentReach);
+      const TraversalPath root = TraversalPath::atRoot(spot.state);
+      if (play == ResponderPlay::best) {
+        TwoPlayerBestResponse::findBestResponse(subflow, context, values, *spot.root, root,
+                                                opponentReach);
+      } else {
+        TwoPlayerBestResponse::respond(play, subflow, context, values, *spot.root, root,
+                                       opponentReach);
+      }
     });
     EXPECT_FALSE(errorFlag.load());
     return {values.begin(), values.end()};
@@ -190,6 +203,51 @@ TEST_F(TwoPlayerBestResponseTest, MatchesThePairwiseReferenceAcrossTheRiverDeal)
     spot.buildTree();
     spot.train(arena, 5);
     expectMatchesReference(spot);
+  }
+}
+
+TEST_F(TwoPlayerBestResponseTest, JointWalkGivesTheSeparateWalksValuesExactly) {
+  // A raked turn spot whose ranges block each other's cards and treat
+  // diamonds and spades alike, so that the river deals of one suit are
+  // copied from the other with the hands renamed; its turn folds are paid
+  // without dealing the river, its river folds beside a showdown in one pass.
+  SpotSetup setup{
+      .board = {"2c", "7c", "9h", "Jh"},
+      .stack = 200,
+      .rake = 0.05,
+      .rakeCap = 4.0,
+      .oopRange = {combo("AdKd"), combo("AsKs"), combo("QdQs", 0.5F), combo("8c8d", 0.25F),
+                   combo("8c8s", 0.25F), combo("Th9c")},
+      .ipRange = {combo("AdAs", 0.75F), combo("KdKs"), combo("QcTc"), combo("6d5d", 0.5F),
+                  combo("6s5s", 0.5F), combo("Ad9d"), combo("As9s")},
+      .strength =
+          [](CardValue c1, CardValue c2, CardValue river) {
+            // High card, plus a pair with the river: the same for every suit.
+            const auto rank = [](CardValue c) { return (c - 1) / 4; };
+            const int pair = rank(c1) == rank(river) || rank(c2) == rank(river) ? 100 : 0;
+            return 1 + pair + std::max(rank(c1), rank(c2)) * 7 + std::min(rank(c1), rank(c2));
+          },
+      .betSizes = {0.75},
+      .raiseSizes = {1.0}};
+  TestSpot spot(setup);
+  ASSERT_TRUE(spot.isomorphism.isActive());
+  spot.buildTree();
+  spot.train(arena, 5);
+  for (std::uint64_t responder = 0; responder < 2; ++responder) {
+    for (const bool useSimd : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << "responder " << responder << (useSimd ? " (vector)" : " (scalar)"));
+      const std::vector<float> best = respond(spot, responder, ResponderPlay::best, useSimd);
+      const std::vector<float> average = respond(spot, responder, ResponderPlay::average, useSimd);
+      const std::vector<float> joint =
+          respond(spot, responder, ResponderPlay::bestAndAverage, useSimd);
+      ASSERT_EQ(joint.size(), 2 * best.size());
+      for (std::size_t h = 0; h < best.size(); ++h) {
+        EXPECT_EQ(joint[h], best[h]) << "best play, hand " << h;
+        EXPECT_EQ(joint[best.size() + h], average[h]) << "average play, hand " << h;
+      }
+      EXPECT_NE(best, average);  // the spot tells the two plays apart
+    }
   }
 }
 

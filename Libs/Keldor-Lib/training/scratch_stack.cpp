@@ -1,6 +1,7 @@
 #include "keldor/training/scratch_stack.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -89,6 +90,25 @@ AlignedDynamicFixedArray<float> ScratchFrame::uninitialisedFloats(std::uint64_t 
 
 std::span<AlignedDynamicFixedArray<float>> ScratchFrame::floatArrays(std::uint64_t arrays,
                                                                      std::uint64_t count) {
+  const std::span<AlignedDynamicFixedArray<float>> records = arrayRecords(arrays);
+  for (AlignedDynamicFixedArray<float>& record : records) {
+    new (&record) AlignedDynamicFixedArray<float>(floats(count));
+  }
+  return records;
+}
+
+std::span<AlignedDynamicFixedArray<float>> ScratchFrame::slices(
+    std::span<AlignedDynamicFixedArray<float>> arrays, std::uint64_t offset, std::uint64_t count) {
+  const std::span<AlignedDynamicFixedArray<float>> records = arrayRecords(arrays.size());
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    assert(offset + count <= arrays[i].count());
+    new (&records[i]) AlignedDynamicFixedArray<float>(
+        AlignedDynamicFixedArray<float>::view(arrays[i].data() + offset, count));
+  }
+  return records;
+}
+
+std::span<AlignedDynamicFixedArray<float>> ScratchFrame::arrayRecords(std::uint64_t arrays) {
   using Array = AlignedDynamicFixedArray<float>;
   static_assert(alignof(Array) <= ALIGNMENT);
   if (arrays == 0) {
@@ -99,11 +119,7 @@ std::span<AlignedDynamicFixedArray<float>> ScratchFrame::floatArrays(std::uint64
   }
   // The records are views: they own nothing, so the frame may drop them
   // without running their destructors.
-  auto* records = reinterpret_cast<Array*>(stack_.take(arrays * sizeof(Array)));
-  for (std::uint64_t i = 0; i < arrays; ++i) {
-    new (records + i) Array(floats(count));
-  }
-  return {records, arrays};
+  return {reinterpret_cast<Array*>(stack_.take(arrays * sizeof(Array))), arrays};
 }
 
 }  // namespace Keldor

@@ -66,6 +66,7 @@ void prefetchChildRegrets(const PostFlopPlayerActionNode& node) {
 void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool dealsRiver,
                          const Board& board) {
   const CardValue turn = board[3];
+  const std::uint64_t blocks = context.handCount == 0 ? 0 : pool[0].count() / context.handCount;
   for (CardValue card = 1; card <= ChanceNode::CARD_COUNT; ++card) {
     const CardValue representative = context.isomorphism.getIsomorphicCard(dealsRiver, card, turn);
     const bool onBoard = std::find(board.begin(), board.end(), card) != board.end();
@@ -74,11 +75,25 @@ void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool
     }
     AlignedDynamicFixedArray<float>& copy = pool[card - 1];
     const AlignedDynamicFixedArray<float>& source = pool[representative - 1];
-    std::copy_n(source.data(), context.handCount, copy.data());
-    for (const auto& [first, second] : context.isomorphism.getSwapList(
-             static_cast<int>(context.traverser), dealsRiver, card, turn)) {
-      std::swap(copy.at(second), copy.at(first));
+    std::copy_n(source.data(), copy.count(), copy.data());
+    const auto& swaps = context.isomorphism.getSwapList(static_cast<int>(context.traverser),
+                                                        dealsRiver, card, turn);
+    for (std::uint64_t block = 0; block < blocks; ++block) {
+      AlignedDynamicFixedArray<float> hands = AlignedDynamicFixedArray<float>::view(
+          copy.data() + block * context.handCount, context.handCount);
+      for (const auto& [first, second] : swaps) {
+        std::swap(hands.at(second), hands.at(first));
+      }
     }
+  }
+}
+
+void repeatFirstBlock(AlignedDynamicFixedArray<float>& values, std::uint64_t handCount) {
+  if (handCount == 0) {
+    return;
+  }
+  for (std::uint64_t offset = handCount; offset < values.count(); offset += handCount) {
+    std::copy_n(values.data(), handCount, values.data() + offset);
   }
 }
 
@@ -86,6 +101,7 @@ void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<floa
                   const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach) {
   evaluateTerminal(context.errorFlag, values, context.traverser, path.board,
                    context.opponentIndexMap, opponentReach, context.strengthTables, path.betting);
+  repeatFirstBlock(values, context.handCount);
 }
 
 void foldAndShowdownStep(const TraversalContext& context,
@@ -96,6 +112,8 @@ void foldAndShowdownStep(const TraversalContext& context,
   evaluateFoldAndShowdown(context.errorFlag, foldValues, showdownValues, context.traverser,
                           showdownPath.board, context.opponentIndexMap, opponentReach,
                           context.strengthTables, foldPath.betting, showdownPath.betting);
+  repeatFirstBlock(foldValues, context.handCount);
+  repeatFirstBlock(showdownValues, context.handCount);
 }
 
 std::uint64_t showdownBesideFold(const PostFlopPlayerActionNode& node, std::uint64_t foldIndex) {

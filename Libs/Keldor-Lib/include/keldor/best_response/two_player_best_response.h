@@ -15,6 +15,9 @@
 //
 // Like the trainer, the walk is over whole ranges: values hold one float per
 // responder hand, reach one float per opponent hand. It only reads the tree.
+// With rake, the best and the average play of a responder are walked together:
+// the opponent's reach is the same in both, so every leaf and every opponent
+// decision is worked out once for the two.
 
 #include <atomic>
 #include <cstdint>
@@ -59,6 +62,9 @@ struct ExploitabilityResult {
 enum class ResponderPlay : std::uint8_t {
   best,     // each hand takes its best action: the best response
   average,  // each hand plays its average strategy: the value of the trained strategies
+  // Both in one walk, over the one reach the two share: the values hold the
+  // best response's handCount entries, then the average play's.
+  bestAndAverage,
 };
 
 class TwoPlayerBestResponse {
@@ -75,7 +81,8 @@ class TwoPlayerBestResponse {
                                const TraversalPath& path,
                                const AlignedDynamicFixedArray<float>& opponentReach);
 
-  // Like findBestResponse, with the responder playing `play`.
+  // Like findBestResponse, with the responder playing `play`; for
+  // bestAndAverage `values` hold two blocks of the responder's hand count.
   static void respond(ResponderPlay play, tbb::task_group& subflow, const TraversalContext& context,
                       AlignedDynamicFixedArray<float>& values, GameNode& node,
                       const TraversalPath& path,

@@ -81,7 +81,15 @@ class ScratchFrame {
   // `arrays` arrays of `count` zero-filled floats each.
   std::span<AlignedDynamicFixedArray<float>> floatArrays(std::uint64_t arrays, std::uint64_t count);
 
+  // Views of `count` floats starting `offset` floats into each of `arrays`,
+  // in the same order: a slice of every array for a kernel that takes arrays.
+  std::span<AlignedDynamicFixedArray<float>> slices(
+      std::span<AlignedDynamicFixedArray<float>> arrays, std::uint64_t offset, std::uint64_t count);
+
  private:
+  // Room for `arrays` array records, which the caller constructs as views.
+  std::span<AlignedDynamicFixedArray<float>> arrayRecords(std::uint64_t arrays);
+
   ScratchStack& stack_;
   ScratchStack::Mark mark_;
 };

@@ -12,6 +12,13 @@
 // walks differ only in which strategy they read and how a decision combines
 // its children, which each supplies.
 //
+// A walk may compute several values per hand at once, for the same reach:
+// its value arrays then hold one block of handCount entries per value, each
+// for the traverser playing in its own way. A leaf pays the same whatever the
+// traverser plays, so the leaf steps fill every block alike, and a chance node
+// renames the hands of every block; only the walk's own decision steps tell
+// the blocks apart.
+//
 // A failure inside a task never leaves it: it sets the walk's shared error
 // flag and the task returns; the caller tests the flag once the walk is over.
 
@@ -78,7 +85,8 @@ std::uint64_t foldIndexOf(const PostFlopPlayerActionNode& node);
 
 // For every card that is not its own representative and not on the board:
 // its pool array becomes its representative's with the traverser's swap pairs
-// exchanged. A swap position beyond the hand count is out of range.
+// exchanged in every block. A swap position beyond the hand count is out of
+// range.
 void copyIsomorphicCards(VectorPool& pool, const TraversalContext& context, bool dealsRiver,
                          const Board& board);
 
@@ -125,6 +133,10 @@ void visitNode(GameNode& node, OnTerminal onTerminal, OnChance onChance, OnDecis
   }
 }
 
+// A leaf's payoff, evaluated into the first block of `values`, copied into
+// every further block.
+void repeatFirstBlock(AlignedDynamicFixedArray<float>& values, std::uint64_t handCount);
+
 // A terminal's payoff per traverser hand, the same for training and best response.
 void terminalStep(const TraversalContext& context, AlignedDynamicFixedArray<float>& values,
                   const TraversalPath& path, const AlignedDynamicFixedArray<float>& opponentReach);
@@ -152,6 +164,7 @@ void chanceStep(const TraversalContext& context, AlignedDynamicFixedArray<float>
   if (path.betting.traverserFolded || path.betting.opponentFolded) {
     evaluateFoldOnBoard(values, context.traverser, path.board, context.traverserIndexMap,
                         context.opponentIndexMap, opponentReach, path.betting);
+    repeatFirstBlock(values, context.handCount);
     return;
   }
   walkChance();
@@ -258,7 +271,8 @@ inline float dealWeight(bool dealsRiver) {
 
 // Values of chance `node`: walks each card it deals as a task, copies every
 // isomorphic card's values from its representative with the traverser's hands
-// renamed, and sums the 52 per-card arrays into `values` in card order.
+// renamed, and sums the 52 per-card arrays into `values` in card order. Each
+// card's array is as long as `values`, blocks included.
 template <typename Recurse>
 void walkChanceNode(tbb::task_group& subflow, const TraversalContext& context,
                     AlignedDynamicFixedArray<float>& values, const ChanceNode& node,
@@ -269,7 +283,7 @@ void walkChanceNode(tbb::task_group& subflow, const TraversalContext& context,
   ScratchFrame frame;
   VectorPool pool;
   for (std::size_t slot = 0; slot < VectorPool::SLOT_COUNT; ++slot) {
-    pool[slot] = frame.floats(context.handCount);
+    pool[slot] = frame.floats(values.count());
   }
 
   const std::vector<CardValue>& cards = context.isomorphism.getDealCards(dealsRiver, turn);
@@ -296,7 +310,7 @@ void walkChanceNode(tbb::task_group& subflow, const TraversalContext& context,
   if (context.isomorphism.isActive()) {
     copyIsomorphicCards(pool, context, dealsRiver, path.board);
   }
-  chanceValueSum(values, pool, context.handCount, context.useSimd);
+  chanceValueSum(values, pool, values.count(), context.useSimd);
 }
 
 }  // namespace Keldor
