@@ -12,7 +12,9 @@
 // strength (ties in ascending combination index), so that every showdown
 // during training is a linear sweep with no sorting and no hand evaluation.
 // The lists of one tree live in one block sized to hold exactly their
-// entries, and their showdown links in a second block of the same layout.
+// entries, and their showdown links and card chains in blocks of the same
+// layout. A turn and river dealt either way round make one board and share
+// one list.
 
 #include <array>
 #include <cstdint>
