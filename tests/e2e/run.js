@@ -51,18 +51,22 @@ async function runOnce(name, title, run, attempt) {
   const app = new App(name);
   const started = Date.now();
   const label = attempt > 1 ? ` (attempt ${attempt})` : "";
+  let ok = false;
   try {
     await withTimeout(run(app), SCENARIO_TIMEOUT_MS);
     console.log(`ok   ${name}: ${title}${label} (${seconds(started)})`);
-    return true;
+    ok = true;
   } catch (error) {
     console.log(`FAIL ${name}: ${title}${label} (${seconds(started)})`);
     console.log(indent(error?.stack ?? String(error)));
-    return false;
   } finally {
-    await app.screenshot().catch((error) => console.log(indent(`no screenshot: ${error}`)));
+    // A failed attempt's picture is kept apart: the retry would draw over it.
+    await app
+      .screenshot(ok ? "" : `failed-attempt-${attempt}`)
+      .catch((error) => console.log(indent(`no screenshot: ${error}`)));
     await app.quitAll();
   }
+  return ok;
 }
 
 function withTimeout(promise, ms) {

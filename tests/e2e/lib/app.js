@@ -7,7 +7,7 @@ import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { remote } from "webdriverio";
 import { keldorPid } from "./desktop.js";
-import { settle } from "./ui.js";
+import { clickWhenSteady, settle } from "./ui.js";
 
 const { KELDOR_BINARY, WEBDRIVER_PORT, E2E_ARTIFACTS } = process.env;
 
@@ -36,6 +36,7 @@ export class App {
         "webkitgtk:browserOptions": { binary: KELDOR_BINARY, args: ["--automation"] },
       },
     });
+    clickWhenSteady(browser);
     browser.keldorPid = await keldorPid();
     this.#sessions.push(browser);
     this.browser = browser;

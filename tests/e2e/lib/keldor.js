@@ -59,9 +59,7 @@ export async function field(browser, name, scope = "") {
 }
 
 async function inSheet(browser, text) {
-  const element = await browser.$(`${sheet}//button[normalize-space()=${literal(text)}]`);
-  await element.waitForClickable({ timeout: SHORT });
-  await element.click();
+  await (await browser.$(`${sheet}//button[normalize-space()=${literal(text)}]`)).click();
   // The sheet slides away (or its contents change) before anything else is clicked.
   await settle(browser);
 }
@@ -211,7 +209,6 @@ export async function chooseLanguage(browser, nativeName) {
   const item = await browser.$(
     `//*[@role="listbox"]//button[normalize-space()=${literal(nativeName)}]`,
   );
-  await item.waitForClickable({ timeout: SHORT });
   await item.click();
 }
 
@@ -225,11 +222,8 @@ export async function playerCardCount(browser) {
 // Chooses an action by its label ("Check", "Bet 50") on the strip's last player card.
 export async function chooseAction(browser, label) {
   const row = `(${stripCards})[last()]/div[@role="button"][.//span[normalize-space()=${literal(label)}]]`;
-  const element = await browser.$(row);
-  await element.waitForExist({ timeout: SHORT });
-  // The strip scrolls a new node into view first; the click brings the row in.
-  await settle(browser);
-  await element.click();
+  // The strip scrolls a new node into view first: the click waits for the row to stand still.
+  await (await browser.$(row)).click();
 }
 
 // The action labels of the strip's last player card.

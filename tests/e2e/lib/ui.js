@@ -117,6 +117,87 @@ export async function settle(browser, timeout = LONG) {
   );
 }
 
+// How long an element must stay where it is before it is clicked. Two frames
+// alone can pass before a page's short timer has even started a smooth scroll.
+const STILL_FOR_MS = 200;
+const STILL_FOR_FRAMES = 3;
+
+// Waits until a click on the element lands on it as the user would see it land:
+// no finite animation or transition running, the element drawn at the same
+// place over several frames (so no scroll under way and no layout still
+// shifting), and its own middle on top there. An element clipped by a
+// scrolling panel is brought into view, as a click would.
+export async function steady(browser, element, timeout = LONG) {
+  let last;
+  await until(
+    browser,
+    async () => {
+      last = await browser.executeAsync(
+        (target, stillMs, stillFrames, done) => {
+          if (!target.isConnected) return done({ ok: false, why: "it left the page" });
+          const place = () => {
+            const box = target.getBoundingClientRect();
+            return [box.left, box.top, box.width, box.height].join();
+          };
+          const animating = () =>
+            document
+              .getAnimations()
+              .some(
+                (animation) =>
+                  animation.playState === "running" &&
+                  animation.effect?.getComputedTiming().endTime !== Infinity,
+              );
+          const describe = (node) =>
+            node === null
+              ? "nothing"
+              : `<${node.tagName.toLowerCase()} class="${node.getAttribute("class") ?? ""}">` +
+                ` "${(node.textContent ?? "").trim().slice(0, 40)}"`;
+          const start = performance.now();
+          const first = place();
+          let frames = 0;
+          const look = () => {
+            if (place() !== first) return done({ ok: false, why: "it is still moving" });
+            if (animating()) return done({ ok: false, why: "an animation is still running" });
+            frames += 1;
+            if (frames < stillFrames || performance.now() - start < stillMs)
+              return requestAnimationFrame(look);
+            const box = target.getBoundingClientRect();
+            const x = box.left + box.width / 2;
+            const y = box.top + box.height / 2;
+            const hit = document.elementFromPoint(x, y);
+            if (hit !== null && (hit === target || target.contains(hit))) return done({ ok: true });
+            // Clipped by its scrolling panel or the window: brought in as a click
+            // would; an element wholly in view does not move.
+            target.scrollIntoView({ block: "nearest", inline: "nearest" });
+            return done({ ok: false, why: `its middle shows ${describe(hit)}` });
+          };
+          requestAnimationFrame(look);
+        },
+        element,
+        STILL_FOR_MS,
+        STILL_FOR_FRAMES,
+      );
+      return last.ok;
+    },
+    () => `${element.selector} could not be clicked: ${last?.why ?? "the page did not answer"}`,
+    timeout,
+  );
+}
+
+// Every element click of a session waits for the element first: pages slide,
+// scroll and fade, and on a busy machine they do so late and slowly.
+export function clickWhenSteady(browser) {
+  browser.overwriteCommand(
+    "click",
+    async function (click, options) {
+      await this.waitForExist({ timeout: SHORT });
+      await steady(browser, this);
+      return click(options);
+    },
+    true,
+  );
+}
+
 // Whether the middle of an element is on top where it is drawn: not clipped
 // away by its panel, not covered, not outside the window.
 export function visibleAtCentre(browser, element) {

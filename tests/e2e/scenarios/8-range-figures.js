@@ -101,6 +101,20 @@ function expectShown(shown, expected, who) {
   );
 }
 
+// The views of the nodes along a path, root first. The engine answers one node
+// query at a time and gives a query that overlaps another (the page's own,
+// after a click) a node without hands: such an answer is asked again.
+function nodesAlong(browser, actions) {
+  return until(
+    browser,
+    async () => {
+      const nodes = await invoke(browser, "get_hands_from_node", { actions });
+      return nodes.at(-1)?.playerAction?.canonicalRange?.length > 0 && nodes;
+    },
+    `the host answered no hands at ${JSON.stringify(actions)}`,
+  );
+}
+
 export async function run(app) {
   const browser = await startKeldor(app);
   // The spot Keldor opens with, a river, solved to its default target.
@@ -117,7 +131,7 @@ export async function run(app) {
   const ipWeights = params.ipRange.map((w, i) => (blocked(i) ? 0 : w));
 
   await chooseTab(browser, "Ranges");
-  const [root] = await invoke(browser, "get_hands_from_node", { actions: [] });
+  const [root] = await nodesAlong(browser, []);
   const oop = rangeFigures(root.playerAction, oopWeights, ipWeights, pot);
   expectShown(await shownFigures(browser, 1), oop, "out of position at the root");
 
@@ -127,9 +141,7 @@ export async function run(app) {
   const checked = root.playerAction.canonicalRange.map(
     (entry, i) => oopWeights[i] * (entry.strategies[check]?.weight ?? 0),
   );
-  const [, { playerAction: ipNode }] = await invoke(browser, "get_hands_from_node", {
-    actions: [check],
-  });
+  const [, { playerAction: ipNode }] = await nodesAlong(browser, [check]);
   const ip = rangeFigures(ipNode, ipWeights, checked, pot);
   await settle(browser);
   const ipShown = await until(
