@@ -1,7 +1,8 @@
 // The flat interface as a host drives it: this file includes only the public
 // header and links only the shared library. Everything a host needs to know
-// about combinations (the canonical order, card values) is written out here
-// the way a host would.
+// about combinations (the canonical order, card values) is written out the way
+// a host would: here, and the order in the test-side table the bridge's tests
+// share.
 
 #include "keldor_engine.h"
 
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "canonical_combinations.h"
 
 namespace {
 
@@ -48,38 +51,10 @@ int rankOfChar(char c) {
   return static_cast<int>(std::string("23456789TJQKA").find(c)) + 1;
 }
 
-using Combination = std::array<std::uint8_t, 2>;
-
-std::vector<Combination> makeCombinations() {
-  const int pairSuits[6][2] = {{1, 4}, {1, 3}, {1, 2}, {4, 3}, {4, 2}, {3, 2}};
-  const int offsuitSuits[12][2] = {{1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 3}, {2, 4},
-                                   {3, 4}, {3, 2}, {3, 1}, {4, 2}, {4, 1}, {4, 3}};
-  std::vector<Combination> table;
-  for (int rank = 13; rank >= 1; --rank) {
-    for (const auto& s : pairSuits) {
-      table.push_back({card(rank, s[0]), card(rank, s[1])});
-    }
-  }
-  for (int high = 13; high >= 2; --high) {
-    for (int low = high - 1; low >= 1; --low) {
-      for (int suit = 1; suit <= 4; ++suit) {
-        table.push_back({card(high, suit), card(low, suit)});
-      }
-    }
-  }
-  for (int high = 13; high >= 2; --high) {
-    for (int low = high - 1; low >= 1; --low) {
-      for (const auto& s : offsuitSuits) {
-        table.push_back({card(high, s[0]), card(low, s[1])});
-      }
-    }
-  }
-  return table;
-}
+using Combination = Keldor::test::HostCombination;
 
 const std::vector<Combination>& combinations() {
-  static const std::vector<Combination> table = makeCombinations();
-  return table;
+  return Keldor::test::canonicalCombinations();
 }
 
 std::uint64_t combinationIndex(std::uint8_t a, std::uint8_t b) {

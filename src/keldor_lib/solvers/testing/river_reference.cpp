@@ -4,6 +4,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "canonical_combinations.h"
+
 namespace keldor::reference {
 
 namespace {
@@ -11,33 +13,6 @@ namespace {
 constexpr std::int32_t TERMINAL = 2;
 constexpr std::uint64_t FOLD = 0;
 constexpr std::size_t COMBINATIONS = 1326;
-
-std::vector<HoleCards> make_hole_cards() {
-  const int pair_suits[6][2] = {{1, 4}, {1, 3}, {1, 2}, {4, 3}, {4, 2}, {3, 2}};
-  const int offsuit_suits[12][2] = {{1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 3}, {2, 4},
-                                    {3, 4}, {3, 2}, {3, 1}, {4, 2}, {4, 1}, {4, 3}};
-  std::vector<HoleCards> table;
-  for (int rank = 13; rank >= 1; --rank) {
-    for (const auto& s : pair_suits) {
-      table.push_back({card(rank, s[0]), card(rank, s[1])});
-    }
-  }
-  for (int high = 13; high >= 2; --high) {
-    for (int low = high - 1; low >= 1; --low) {
-      for (int suit = 1; suit <= 4; ++suit) {
-        table.push_back({card(high, suit), card(low, suit)});
-      }
-    }
-  }
-  for (int high = 13; high >= 2; --high) {
-    for (int low = high - 1; low >= 1; --low) {
-      for (const auto& s : offsuit_suits) {
-        table.push_back({card(high, s[0]), card(low, s[1])});
-      }
-    }
-  }
-  return table;
-}
 
 // The highest rank (0 deuce .. 12 ace) of five in a row among `ranks`, the
 // wheel counting as five high; -1 without a straight.
@@ -142,8 +117,7 @@ void no_error() {}
 }  // namespace
 
 const std::vector<HoleCards>& hole_cards() {
-  static const std::vector<HoleCards> table = make_hole_cards();
-  return table;
+  return Keldor::test::canonicalCombinations();
 }
 
 std::size_t combination_index(std::uint8_t a, std::uint8_t b) {
