@@ -115,6 +115,18 @@ function nodesAlong(browser, actions) {
   );
 }
 
+// The figures of a column once the page has filled it.
+function filledFigures(browser, column, failure) {
+  return until(
+    browser,
+    async () => {
+      const seen = await shownFigures(browser, column);
+      return !Number.isNaN(seen.ev) && seen;
+    },
+    failure,
+  );
+}
+
 export async function run(app) {
   const browser = await startKeldor(app);
   // The spot Keldor opens with, a river, solved to its default target.
@@ -130,10 +142,14 @@ export async function run(app) {
   const oopWeights = params.oopRange.map((w, i) => (blocked(i) ? 0 : w));
   const ipWeights = params.ipRange.map((w, i) => (blocked(i) ? 0 : w));
 
+  // The page's own query for a node comes first and is shown before the
+  // scenario asks: the engine answers one query at a time, and an overlap
+  // would leave the page without hands.
   await chooseTab(browser, "Ranges");
+  const oopShown = await filledFigures(browser, 1, "the out-of-position column stayed empty");
   const [root] = await nodesAlong(browser, []);
   const oop = rangeFigures(root.playerAction, oopWeights, ipWeights, pot);
-  expectShown(await shownFigures(browser, 1), oop, "out of position at the root");
+  expectShown(oopShown, oop, "out of position at the root");
 
   // In position after a check: the out-of-position range is what checked.
   await chooseAction(browser, "Check");
@@ -141,16 +157,9 @@ export async function run(app) {
   const checked = root.playerAction.canonicalRange.map(
     (entry, i) => oopWeights[i] * (entry.strategies[check]?.weight ?? 0),
   );
+  await settle(browser);
+  const ipShown = await filledFigures(browser, 3, "the in-position column stayed empty");
   const [, { playerAction: ipNode }] = await nodesAlong(browser, [check]);
   const ip = rangeFigures(ipNode, ipWeights, checked, pot);
-  await settle(browser);
-  const ipShown = await until(
-    browser,
-    async () => {
-      const seen = await shownFigures(browser, 3);
-      return !Number.isNaN(seen.ev) && seen;
-    },
-    "the in-position column stayed empty",
-  );
   expectShown(ipShown, ip, "in position after the check");
 }
