@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import type { i18n as I18n } from "i18next";
 import { beforeAll, describe, expect, test } from "vitest";
 import { App } from "./App";
+import { treeResumed } from "./app/solverSlice";
 import { renderWithProviders } from "./app/testing/renderWithProviders";
 import { createI18n } from "./i18n";
 
@@ -65,5 +66,23 @@ describe("page frame", () => {
     await user.click(screen.getByRole("tab", { name: "Ranges" }));
     expect(within(ranges).getAllByText("In-Position").length).toBeGreaterThan(0);
     expect(screen.getByRole("tab", { name: "Hands" }).getAttribute("aria-selected")).toBe("true");
+  });
+});
+
+describe("set-up menu", () => {
+  const menu = () => screen.getByLabelText("Game Set-Up");
+
+  test("opens with the page, and closes by itself when the host already holds a tree", async () => {
+    resize(1800, 1000);
+    const { store } = renderWithProviders(<App />, { i18n });
+    expect(menu().getAttribute("aria-hidden")).toBe("false");
+
+    act(() => {
+      store.dispatch(treeResumed());
+    });
+    expect(menu().getAttribute("aria-hidden")).toBe("true");
+    // "New" still opens it.
+    await userEvent.setup().click(screen.getByRole("button", { name: "New" }));
+    expect(menu().getAttribute("aria-hidden")).toBe("false");
   });
 });

@@ -68,11 +68,14 @@ describe("start-up", () => {
       "plugin:os|platform",
       "generate_hand_look_up_table",
       "get_starting_params",
-      "get_hands_from_node",
     ]);
-    expect(fake.calls.at(-1)?.args).toEqual({ actions: [] });
     await vi.advanceTimersByTimeAsync(0);
     expect(fake.names()).toContain("plugin:updater|check");
+    // A fresh host holds no tree: nothing more is asked about it.
+    expect(fake.calls.filter((c) => c.cmd === "get_hands_from_node")).toEqual([
+      { cmd: "get_hands_from_node", args: { actions: [] } },
+    ]);
+    expect(fake.names()).not.toContain("get_solver_exited");
     expect(fake.count("look_up_table_generated")).toBe(0);
     await vi.advanceTimersByTimeAsync(3000);
     // The poll ends with the first true answer.
@@ -116,6 +119,88 @@ describe("start-up", () => {
       fake.answer("get_starting_params", () => Promise.reject(new Error("gone"))),
     );
     expect(selectStartingParamsLoaded(failed.getState())).toBe(true);
+  });
+
+  test.each([
+    {
+      host: "fresh",
+      views: [],
+      exited: true,
+      reported: 1.5,
+      resumed: false,
+      state: "idle",
+      exploitability: 0,
+    },
+    {
+      host: "built",
+      views: [playerView(0)],
+      exited: true,
+      reported: Number.MAX_VALUE,
+      resumed: true,
+      state: "idle",
+      exploitability: 0,
+    },
+    {
+      host: "solved",
+      views: [playerView(0)],
+      exited: true,
+      reported: 0.25,
+      resumed: true,
+      state: "idle",
+      exploitability: 0.25,
+    },
+    {
+      host: "solving",
+      views: [playerView(0)],
+      exited: false,
+      reported: 3.5,
+      resumed: true,
+      state: "solving",
+      exploitability: 3.5,
+    },
+  ])(
+    "a page loaded again on a $host host shows its tree and solving state",
+    async ({ views, exited, reported, resumed, state, exploitability }) => {
+      const { fake, store, metadata } = await started((f) =>
+        f
+          .answer("get_hands_from_node", views)
+          .answer("get_solver_exited", exited)
+          .answer("get_exploitability", reported),
+      );
+      const solver = store.getState().solver;
+      expect(solver.resumedTree).toBe(resumed);
+      expect(metadata().firstRunComplete).toBe(resumed);
+      expect(solver.gameNodes).toHaveLength(1);
+      expect(selectSolvingState(store.getState())).toBe(state);
+      expect(metadata().exploitability).toBe(exploitability);
+      expect(fake.count("plugin:nosleep|start") > 0).toBe(state === "solving");
+      // A running solve is watched until it exits, as one started by this page.
+      const polls = fake.count("get_solver_exited");
+      fake.answer("get_solver_exited", true);
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(fake.count("get_solver_exited") - polls).toBe(state === "solving" ? 1 : 0);
+      expect(selectSolvingState(store.getState())).toBe("idle");
+    },
+  );
+
+  test("the host's tree is read with the host's spot, however late the spot arrives", async () => {
+    const spot = deferred();
+    const { fake, store, controller } = setUp((f) =>
+      f
+        .answer("get_starting_params", () => spot.promise)
+        .answer("get_hands_from_node", [playerView(0), playerView(1)]),
+    );
+    controller.start();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(fake.names()).not.toContain("get_hands_from_node");
+    expect(selectStartingParamsLoaded(store.getState())).toBe(false);
+    spot.resolve(
+      transformPostFlopStartingParams({ ...defaultStartingParams(), effectiveStack: 90 }),
+    );
+    await vi.advanceTimersByTimeAsync(0);
+    const nodes = store.getState().solver.gameNodes;
+    expect(nodes.map((node) => ("stack" in node ? node.stack : null))).toEqual([90, 90]);
+    expect(selectStartingParamsLoaded(store.getState())).toBe(true);
   });
 
   test("skips the update check off the desktop", async () => {
@@ -218,15 +303,17 @@ describe("solving", () => {
     const { fake, controller, metadata } = await started((f) =>
       f.answer("get_hands_from_node", [playerView(0)]),
     );
+    const polls = () => fake.count("get_solver_exited");
+    const asked = polls();
     await controller.startPostFlopSolver();
     await vi.advanceTimersByTimeAsync(3000);
     expect(metadata().elapsed).toBe(3000);
-    expect(fake.count("get_solver_exited")).toBe(3);
+    expect(polls() - asked).toBe(3);
 
     await controller.stopPostFlopSolver();
     fake.fire("solver_exited", true);
     await vi.advanceTimersByTimeAsync(5000);
-    expect(fake.count("get_solver_exited")).toBe(3);
+    expect(polls() - asked).toBe(3);
 
     await controller.startPostFlopSolver();
     await vi.advanceTimersByTimeAsync(2000);

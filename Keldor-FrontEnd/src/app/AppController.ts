@@ -14,6 +14,7 @@ import {
   setPostFlopStartingParams,
   startingParamsLoaded,
   setSolvingMetadata,
+  treeResumed,
   setTreeBuildingTree,
   setTreeBuildingTreeFinished,
   setUpdating,
@@ -76,8 +77,13 @@ export class AppController implements Controller {
     void this.cancelEstimatePostFlopMemoryUsage();
     void this.checkForUpdateOnDesktop();
     this.send("generate_hand_look_up_table");
-    void this.loadStartingParams();
-    void this.updateLatestNodes();
+    // The node strip's pots and stacks are worked out from the host's spot, so its tree is read
+    // once that spot is known.
+    void this.loadStartingParams()
+      .then(() => this.resumeHostTree())
+      .finally(() => {
+        this.store.dispatch(startingParamsLoaded());
+      });
   }
 
   /** F5 and Ctrl/Cmd+R would reload the page and lose the solver's view of it. */
@@ -152,10 +158,31 @@ export class AppController implements Controller {
         this.store.dispatch(setPostFlopStartingParams(deTransformPostFlopStartingParams(params)));
       else console.error("get_starting_params answered no parameter set");
     } catch (error) {
+      // Without the host's spot the menu offers the page's own.
       console.error("get_starting_params failed:", error);
     }
-    // Without the host's spot the menu offers the page's own.
-    this.store.dispatch(startingParamsLoaded());
+  }
+
+  /**
+   * The page is loaded again while the host lives on when the page's process ends: a tree the host
+   * already holds is shown as the user left it, with a solve still running reported as such.
+   */
+  private async resumeHostTree() {
+    // An iteration event of a running solve may have started a refresh: this one must not drop.
+    await this.waitForCondition(() => !this.generatingLatestNodes);
+    await this.updateLatestNodes();
+    if (!this.metadata.firstRunComplete) return;
+    this.store.dispatch(treeResumed());
+    const [exited, exploitability] = await Promise.all([
+      this.host.invoke("get_solver_exited").catch(() => true),
+      this.host.invoke("get_exploitability").catch(() => null),
+    ]);
+    const meta = { ...this.metadata };
+    // The engine's stand-in for "not solved yet" is the largest double.
+    if (typeof exploitability === "number" && exploitability < Number.MAX_VALUE)
+      meta.exploitability = exploitability;
+    if (exited === false) Object.assign(meta, { exitFlag: false, running: true });
+    this.setSolvingMetadata(meta);
   }
 
   /** Replaces the solving metadata and runs the exit poll, the elapsed timer and keep-awake to match. */

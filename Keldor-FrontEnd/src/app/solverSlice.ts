@@ -29,8 +29,13 @@ export interface SolverState {
   loadingEvents: { buildingTree: boolean };
   /** Update download progress in percent; 0 while no update is being installed. */
   updating: number;
-  /** Whether the host has answered for its spot; until then the spot is only the page's own. */
+  /**
+   * Whether the host has answered for its spot and whether it holds a tree; until then the spot is
+   * only the page's own.
+   */
   startingParamsLoaded: boolean;
+  /** The host already held a tree when the page loaded: the page was loaded again. */
+  resumedTree: boolean;
 }
 
 export type SolvingState = "idle" | "solving" | "stopping";
@@ -57,6 +62,7 @@ export const initialSolverState = (): SolverState => ({
   loadingEvents: { buildingTree: false },
   updating: 0,
   startingParamsLoaded: false,
+  resumedTree: false,
 });
 
 export const solverSlice = createSlice({
@@ -114,10 +120,14 @@ export const solverSlice = createSlice({
     startingParamsLoaded(state) {
       state.startingParamsLoaded = true;
     },
+    treeResumed(state) {
+      state.resumedTree = true;
+    },
   },
   selectors: {
     selectPostFlopStartingParams: (state) => state.postFlopStartingParams,
     selectStartingParamsLoaded: (state) => state.startingParamsLoaded,
+    selectResumedTree: (state) => state.resumedTree,
     selectSolvingMetadata: (state) => state.solvingMetadata,
     selectGameNodes: (state) => state.gameNodes,
     selectGameNodeActionIdxHistory: (state) => state.gameNodeActionIdxHistory,
@@ -158,11 +168,13 @@ export const {
   setTreeBuildingTreeFinished,
   setUpdating,
   startingParamsLoaded,
+  treeResumed,
 } = solverSlice.actions;
 
 export const {
   selectPostFlopStartingParams,
   selectStartingParamsLoaded,
+  selectResumedTree,
   selectSolvingMetadata,
   selectGameNodes,
   selectGameNodeActionIdxHistory,
