@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { chooseLanguage } from "../../../i18n";
 import { isLanguageCode, LANGUAGES, type LanguageCode } from "../../../i18n/languages";
 import { cx } from "../ui/cx";
+import { useEscape } from "../ui/useEscape";
 import styles from "./LanguageSelector.module.css";
 
 function Globe() {
@@ -22,6 +23,9 @@ export function LanguageSelector({ solving }: { solving: boolean }) {
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
   const current: LanguageCode = isLanguageCode(i18n.language) ? i18n.language : "en";
+  useEscape(open, () => {
+    setOpen(false);
+  });
 
   useEffect(() => {
     if (!open) return;

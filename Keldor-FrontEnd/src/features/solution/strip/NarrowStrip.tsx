@@ -13,6 +13,7 @@ import { Chevron } from "./Chevron";
 import { NodeChip } from "./NodeChip";
 import styles from "./NarrowStrip.module.css";
 import { StripCards } from "./StripCards";
+import { useEscape } from "../ui/useEscape";
 import { revealChild, useStripScroll } from "./useStripScroll";
 import { useStripActions } from "./useStripActions";
 
@@ -21,6 +22,7 @@ function NodeList({ onClose, onPick }: { onClose: () => void; onPick: (index: nu
   const path = useAppSelector(selectGameNodeActionIdxHistory);
   const activeIdx = useAppSelector(selectActiveGameNodeIdx);
   const ref = useRef<HTMLDivElement>(null);
+  useEscape(true, onClose);
 
   useEffect(() => {
     const el = ref.current;
