@@ -23,6 +23,7 @@
 #include "process_control.h"
 #include "setup.h"
 #include "single_instance.h"
+#include "software_gl.h"
 #include "updater_plugin.h"
 #include "url_scheme_registration.h"
 #include "webview_window.h"
@@ -131,6 +132,7 @@ std::size_t pool_size() {
 
 void run(int argc, char** argv, CrashMessages& crash_messages) {
   const LaunchOptions launch = read_launch(argc, argv);
+  paint_on_cpu_where_gl_is_software();
   if (gtk_init_check(&argc, &argv) == FALSE) {
     std::fputs(
         "Keldor needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY reaches one.\n",
