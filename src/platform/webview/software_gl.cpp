@@ -50,8 +50,7 @@ std::string renderer_of(EGLDisplay display) {
     return {};
   }
   const std::array<EGLint, 5> config_attributes{EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                                EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                                EGL_NONE};
+                                                EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
   if (eglChooseConfig(display, config_attributes.data(), &config, 1, &configs) == EGL_FALSE ||
@@ -59,8 +58,7 @@ std::string renderer_of(EGLDisplay display) {
     return {};
   }
   const std::array<EGLint, 3> context_attributes{EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context =
-      eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes.data());
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attributes.data());
   if (context == EGL_NO_CONTEXT) {
     return {};
   }

@@ -1,5 +1,6 @@
 // What lies outside the web view: the program's windows as the window manager
 // lists them, native dialogs, and the program's process.
+import { spawn } from "node:child_process";
 import { readdir, readFile, readlink, realpath } from "node:fs/promises";
 import { keldorBinary, run } from "./app.js";
 import { SHORT } from "./ui.js";
@@ -13,7 +14,7 @@ async function xprop(id, property) {
   return run("xprop", ["-id", id, property]).catch(() => "");
 }
 
-// The program's top-level windows, each {id, width, height, dialog}.
+// The program's top-level windows, each {id, x, y, width, height, dialog}.
 export async function keldorWindows() {
   const ids = await xdotool("search", "--onlyvisible", "--pid", String(await keldorPid()));
   return Promise.all(
@@ -23,7 +24,14 @@ export async function keldorWindows() {
       const type = await xprop(id, "_NET_WM_WINDOW_TYPE");
       const transient = await xprop(id, "WM_TRANSIENT_FOR");
       const dialog = type.includes("DIALOG") || transient.includes("window id");
-      return { id, width: size("WIDTH"), height: size("HEIGHT"), dialog };
+      return {
+        id,
+        x: size("X"),
+        y: size("Y"),
+        width: size("WIDTH"),
+        height: size("HEIGHT"),
+        dialog,
+      };
     }),
   );
 }
@@ -51,15 +59,24 @@ export async function answerDialog(dialog, key = "Return") {
 // the page: a WebDriver click waits for an answer that WebKit does not send
 // while the click minimises the window.
 export async function pointerClick(element, window) {
+  await pointerClickAt(await elementCentre(element), window);
+}
+
+// The middle of an element in the window's coordinates.
+export async function elementCentre(element) {
   const { x, y } = await element.getLocation();
   const { width, height } = await element.getSize();
+  return { x: Math.round(x + width / 2), y: Math.round(y + height / 2) };
+}
+
+export async function pointerClickAt({ x, y }, window) {
   await run("xdotool", [
     "mousemove",
     "--window",
     window.id,
     "--sync",
-    String(Math.round(x + width / 2)),
-    String(Math.round(y + height / 2)),
+    String(x),
+    String(y),
     "click",
     "1",
   ]);
@@ -97,4 +114,21 @@ export async function keldorPid() {
 // Starts the program a second time, as a user would, and waits for it to end.
 export function launchAgain(args) {
   return run(keldorBinary, args, { timeout: SHORT });
+}
+
+// What the virtual screen shows in a rectangle, as 8-bit RGB bytes row by row:
+// what the user sees, also when no WebDriver session can reach the page.
+export function screenPixels({ x, y, width, height }) {
+  const area = `${width}x${height}+${x}+${y}`;
+  return new Promise((resolve, reject) => {
+    const child = spawn("import", ["-window", "root", "-crop", area, "-depth", "8", "rgb:-"]);
+    const chunks = [];
+    child.stdout.on("data", (chunk) => chunks.push(chunk));
+    child.on("error", reject);
+    child.on("close", (code) => {
+      const pixels = Buffer.concat(chunks);
+      if (code === 0 && pixels.length === width * height * 3) resolve(pixels);
+      else reject(new Error(`import of ${area} ended with ${code}, ${pixels.length} bytes`));
+    });
+  });
 }

@@ -1,0 +1,101 @@
+import { readFile } from "node:fs/promises";
+import path from "node:path";
+import { run as runProgram } from "../lib/app.js";
+import { elementCentre, mainWindow, pointerClickAt, screenPixels } from "../lib/desktop.js";
+import {
+  enterSpot,
+  riverSpot,
+  solveButton,
+  solveFromMenu,
+  startKeldor,
+  waitForGameInfo,
+} from "../lib/keldor.js";
+import { LONG, assert, settle, until } from "../lib/ui.js";
+
+export const title =
+  "the page's process ends while solving and while idle: the page comes back as it was left";
+
+// The title bar's colour tells the solving state: primary while the solver runs.
+const SOLVING = [0xf7, 0x66, 0x76];
+const IDLE = [0x55, 0x55, 0x80];
+
+export async function run(app) {
+  const browser = await startKeldor(app);
+  const window = await mainWindow();
+  // The set-up menu slides over the left of the window; the solution shows there once it closes.
+  const left = { x: window.x + 10, y: window.y + 60, width: 800, height: 600 };
+  const menu = await screenPixels(left);
+
+  await enterSpot(browser, riverSpot);
+  await solveFromMenu(browser);
+  await waitForGameInfo(
+    browser,
+    (info) => info.button === "Solve" && info.exploitability > 0,
+    "solving never finished",
+  );
+  await settle(browser);
+  const solution = await screenPixels(left);
+  await app.screenCapture("solved");
+  // Solving a solved spot trains on until stopped.
+  const solve = await elementCentre(
+    await browser.$('//button[normalize-space()="New"]/following-sibling::button[1]'),
+  );
+  await solveButton(browser);
+  await waitForGameInfo(browser, (info) => info.button === "Stop", "solving did not start again");
+
+  // WebDriver's session ends with the page's process: from here on only the screen tells.
+  const shows = async (state) => {
+    const [bar, now] = await Promise.all([titleBarColour(window), screenPixels(left)]);
+    return near(bar, state) && distance(now, solution) < distance(now, menu);
+  };
+  await killPageProcess(browser);
+  await until(browser, () => shows(SOLVING), "the solve was not shown after the reload", LONG);
+  await app.screenCapture("solving-after-reload");
+
+  await pointerClickAt(solve, window);
+  await until(browser, () => shows(IDLE), "the stop button did not stop the solve", LONG);
+  await killPageProcess(browser);
+  await until(browser, () => shows(IDLE), "the solution was not shown after the reload", LONG);
+  await app.screenCapture("idle-after-reload");
+}
+
+// Ends the window's web process as a crash would, and waits until the host has
+// loaded the page again.
+async function killPageProcess(browser) {
+  const reloads = await hostReloads();
+  const pages = await webProcesses(browser.keldorPid);
+  assert(pages.length === 1, `the program runs ${pages.length} web processes`);
+  process.kill(pages[0], "SIGKILL");
+  await until(browser, async () => (await hostReloads()) > reloads, "the host did not reload");
+}
+
+// The host's word that it reloaded the page, counted in the driver's log where its output goes.
+async function hostReloads() {
+  const log = await readFile(path.join(process.env.E2E_ARTIFACTS, "webdriver.log"), "utf8");
+  return log.split("reloading the page").length - 1;
+}
+
+async function webProcesses(parent) {
+  const children = await runProgram("pgrep", ["-P", String(parent)]).catch(() => "");
+  const pages = [];
+  for (const pid of children.split("\n").filter(Boolean)) {
+    const name = await readFile(`/proc/${pid}/comm`, "utf8").catch(() => "");
+    if (name.startsWith("WebKitWebProces")) pages.push(Number(pid));
+  }
+  return pages;
+}
+
+// A point in the empty middle of the title bar.
+async function titleBarColour(window) {
+  const point = { x: window.x + Math.round(window.width / 2), y: window.y + 17 };
+  return [...(await screenPixels({ ...point, width: 1, height: 1 }))];
+}
+
+const near = (colour, expected) => colour.every((c, i) => Math.abs(c - expected[i]) <= 8);
+
+// Mean difference per channel of two pictures of the same size.
+function distance(a, b) {
+  let sum = 0;
+  for (let i = 0; i < a.length; i += 1) sum += Math.abs(a[i] - b[i]);
+  return sum / a.length;
+}
