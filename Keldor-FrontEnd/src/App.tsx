@@ -1,5 +1,5 @@
 import "./theme/global.css";
-import { useEffect, useState, type CSSProperties } from "react";
+import { useState, type CSSProperties } from "react";
 import { useAppSelector } from "./app/hooks";
 import { selectResumedTree } from "./app/solverSlice";
 import { SetUpMenu } from "./features/setup/SetUpMenu";
@@ -14,10 +14,13 @@ const themeStyle = themeVariables() as CSSProperties;
  */
 export function App() {
   const [setUpOpen, setSetUpOpen] = useState(true);
+  // Closed once when the host turns out to hold a tree; "New" opens it again.
   const resumedTree = useAppSelector(selectResumedTree);
-  useEffect(() => {
-    if (resumedTree) setSetUpOpen(false);
-  }, [resumedTree]);
+  const [closedForTree, setClosedForTree] = useState(false);
+  if (resumedTree && !closedForTree) {
+    setClosedForTree(true);
+    setSetUpOpen(false);
+  }
   return (
     <div style={themeStyle}>
       <SolutionFrame
