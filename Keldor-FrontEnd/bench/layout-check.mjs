@@ -210,6 +210,10 @@ try {
       content:
         "*, *::before, *::after { transition: none !important; animation: none !important; }",
     });
+    // The recorded spot is a tree the host already holds, so the page opens on its solution;
+    // "New" opens the menu over it.
+    await page.locator('aside[aria-hidden="true"]').waitFor({ state: "attached", timeout: 60000 });
+    await page.locator('button[class*="_new_"]').click();
     await page.locator(`${MENU} button[aria-label="Close"]`).waitFor({ timeout: 60000 });
 
     for (const [width, height] of SIZES) {

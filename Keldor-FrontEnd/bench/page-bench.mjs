@@ -30,9 +30,10 @@ try {
   const page = await browser.newPage({ viewport: { width: 1800, height: 1000 } });
   page.on("pageerror", (e) => console.error("page error:", e.message));
   await page.goto(`http://localhost:5175/bench/harness.html?spot=${spot}`);
+  // The recorded spot is a tree the host already holds: the page opens on its solution.
   await page
-    .locator('aside[aria-label="Game Set-Up"] button[aria-label="Close"]')
-    .click({ timeout: 120000 });
+    .locator('aside[aria-label="Game Set-Up"][aria-hidden="true"]')
+    .waitFor({ state: "attached", timeout: 120000 });
 
   // Walk the path through the strip, as a user would.
   for (const [i, step] of path.entries()) {

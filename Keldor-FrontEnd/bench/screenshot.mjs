@@ -12,8 +12,10 @@ try {
   page.on("pageerror", (e) => console.error("page error:", e.message));
   page.on("console", (m) => m.type() === "error" && console.error("console:", m.text()));
   await page.goto(url);
-  const close = page.locator('aside[aria-label="Game Set-Up"] button[aria-label="Close"]');
-  await close.click({ timeout: 60000 });
+  // The recorded spot is a tree the host already holds: the page opens on its solution.
+  await page
+    .locator('aside[aria-label="Game Set-Up"][aria-hidden="true"]')
+    .waitFor({ state: "attached", timeout: 60000 });
   await page.waitForTimeout(600);
   for (const action of actions) {
     const [kind, ...rest] = action.split(":");
