@@ -12,7 +12,8 @@ import { problemsMessage } from "../../app/problemsMessage";
 
 /**
  * The engine's amount limit: its game tree holds every chip amount as an unsigned 32-bit value,
- * and the largest amount of a spot is its final pot, the starting pot plus both stacks.
+ * and the largest amount of a spot is its final pot, the starting pot plus twice the smallest
+ * stack.
  */
 export const CHIP_LIMIT = 4_294_967_295;
 
