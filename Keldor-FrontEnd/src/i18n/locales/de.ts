@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}-Einsätze – Mindestens ein gültiger Einsatz größer als 0 ist nötig.`,
+  betsLimit: `${position} ${name}-Einsätze – Jeder Einsatz darf höchstens {{sizeLimit}} % des Pots betragen.`,
   raises: `${position} ${name}-Erhöhungen – Mindestens eine gültige Erhöhung größer als 0 ist nötig.`,
+  raisesLimit: `${position} ${name}-Erhöhungen – Jede Erhöhung darf höchstens {{sizeLimit}} % des Pots betragen.`,
   allIn: `${position} ${name}-All-In – Muss gültig sein.`,
 });
 const player = (position: string) => ({
@@ -115,9 +117,12 @@ const de: Translation = {
       topMessage: "Bitte behebe folgende Probleme:",
       startingPot: "Start-Pot – Muss größer als 0 sein.",
       effectiveStack: "Effektiver Stack – Muss größer als 0 sein.",
+      chipLimit:
+        "Start-Pot und kleinster Stack – Start-Pot plus zweimal der kleinste Stack darf {{chipLimit}} Chips nicht überschreiten.",
       rake: "Rake – Muss zwischen 0 und 100 liegen. 0 schaltet den Rake aus.",
       rakeCap:
         "Rake-Obergrenze – Muss größer oder gleich 0 sein. 0 schaltet die Rake-Obergrenze aus.",
+      rakeCapLimit: "Rake-Obergrenze – Darf {{chipLimit}} Chips nicht überschreiten.",
       allInThreshold:
         "All-In-Schwelle – Muss größer oder gleich 0 sein. 0 schaltet die All-In-Schwelle aus.",
       mergingThreshold:

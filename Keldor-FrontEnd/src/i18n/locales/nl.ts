@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}-bets – Er moet minstens 1 geldige bet groter dan 0 zijn.`,
+  betsLimit: `${position} ${name}-bets – Elke bet mag hoogstens {{sizeLimit}} % van de pot zijn.`,
   raises: `${position} ${name}-raises – Er moet minstens 1 geldige raise groter dan 0 zijn.`,
+  raisesLimit: `${position} ${name}-raises – Elke raise mag hoogstens {{sizeLimit}} % van de pot zijn.`,
   allIn: `${position} ${name}-all-in – Moet geldig zijn.`,
 });
 const player = (position: string, lower: string) => ({
@@ -117,8 +119,11 @@ const nl: Translation = {
       topMessage: "Los de volgende problemen op:",
       startingPot: "Startpot – Moet groter dan 0 zijn.",
       effectiveStack: "Effectieve stack – Moet groter dan 0 zijn.",
+      chipLimit:
+        "Startpot en kleinste stack – De startpot plus twee keer de kleinste stack mag niet meer dan {{chipLimit}} chips zijn.",
       rake: "Rake – Moet tussen 0 en 100 liggen. 0 zet de rake uit.",
       rakeCap: "Rake-plafond – Moet groter dan of gelijk aan 0 zijn. 0 zet het plafond uit.",
+      rakeCapLimit: "Rake-plafond – Mag niet meer dan {{chipLimit}} chips zijn.",
       allInThreshold:
         "All-in-drempel – Moet groter dan of gelijk aan 0 zijn. 0 zet de all-in-drempel uit.",
       mergingThreshold:

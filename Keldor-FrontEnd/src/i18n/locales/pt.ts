@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Apostas no ${name} – É preciso ter pelo menos 1 aposta válida maior que 0.`,
+  betsLimit: `${position} – Apostas no ${name} – Cada aposta deve ser no máximo {{sizeLimit}} % do pote.`,
   raises: `${position} – Aumentos no ${name} – É preciso ter pelo menos 1 aumento válido maior que 0.`,
+  raisesLimit: `${position} – Aumentos no ${name} – Cada aumento deve ser no máximo {{sizeLimit}} % do pote.`,
   allIn: `${position} – All-in no ${name} – Deve ser válido.`,
 });
 const player = (position: string, lower: string) => ({
@@ -118,8 +120,11 @@ const pt: Translation = {
       topMessage: "Corrija os seguintes problemas:",
       startingPot: "Pote inicial – Deve ser maior que 0.",
       effectiveStack: "Stack efetivo – Deve ser maior que 0.",
+      chipLimit:
+        "Pote inicial e menor stack – O pote inicial mais duas vezes o menor stack não pode passar de {{chipLimit}} fichas.",
       rake: "Rake – Deve estar entre 0 e 100. 0 desativa o rake.",
       rakeCap: "Teto do rake – Deve ser maior ou igual a 0. 0 desativa o teto do rake.",
+      rakeCapLimit: "Teto do rake – Não pode passar de {{chipLimit}} fichas.",
       allInThreshold:
         "Limiar de all-in – Deve ser maior ou igual a 0. 0 desativa o limiar de all-in.",
       mergingThreshold:
