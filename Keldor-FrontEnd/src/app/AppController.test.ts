@@ -229,7 +229,7 @@ describe("build", () => {
     expect(await controller.buildAndSolvePostFlopTree(spot)).toBe(0);
     expect(lastDialog()).toEqual({
       title: "Keldor",
-      message: `Please fix the following issues:\n\n• ${reason("build_post_flop_tree")}`,
+      message: "Please fix the following issues:\n\n• too large",
       kind: "info",
       buttons: "Ok",
     });
@@ -239,9 +239,7 @@ describe("build", () => {
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
 
     expect(await controller.estimatePostFlopMemoryUsage(spot)).toBe(0);
-    expect(lastDialog()?.message).toBe(
-      `Please fix the following issues:\n\n• ${reason("estimate_post_flop_tree_size")}`,
-    );
+    expect(lastDialog()?.message).toBe("Please fix the following issues:\n\n• too large");
   });
 });
 

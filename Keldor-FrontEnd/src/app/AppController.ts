@@ -277,8 +277,7 @@ export class AppController implements Controller {
       return await this.host.invoke(cmd, { payload: transformPostFlopStartingParams(params) });
     } catch (error) {
       console.error(`${cmd} refused:`, error);
-      const reason = error instanceof Error ? error.message : String(error);
-      void this.alert(problemsMessage(this.i18n.t, [reason]));
+      void this.alert(problemsMessage(this.i18n.t, [refusalReason(error)]));
       return REFUSED;
     }
   }
@@ -442,6 +441,16 @@ export class AppController implements Controller {
     return this.host.platform();
   }
 }
+
+/**
+ * The host's reason for refusing a spot, without the shell's frame around it ("invalid args
+ * `payload` for command `build_post_flop_tree`: "), which names internals the user never sees.
+ */
+const refusalReason = (error: unknown) =>
+  (error instanceof Error ? error.message : String(error)).replace(
+    /^invalid args `[^`]*` for command `[^`]*`: /,
+    "",
+  );
 
 /** A tree command's answer when the host refused the spot (and the user was told why). */
 const REFUSED = Symbol("refused");
