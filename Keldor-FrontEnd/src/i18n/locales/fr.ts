@@ -72,7 +72,7 @@ const fr: Translation = {
   },
   menuBar: { help: "Aide" },
   playerActionsNode: { toAct: "À jouer" },
-  chanceSelector: { select: "Choisir" },
+  chanceSelector: { select: "Choisir {{street}}" },
   gameInfo: {
     elapsed: "Écoulé",
     timeLeft: "Temps restant",

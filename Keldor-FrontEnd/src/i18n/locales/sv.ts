@@ -70,7 +70,7 @@ const sv: Translation = {
   },
   menuBar: { help: "Hjälp" },
   playerActionsNode: { toAct: "Att agera" },
-  chanceSelector: { select: "Välj" },
+  chanceSelector: { select: "Välj {{street}}" },
   gameInfo: {
     elapsed: "Förfluten tid",
     timeLeft: "Tid kvar",
