@@ -76,7 +76,8 @@ const es: Translation = {
   gameInfo: {
     elapsed: "Transcurrido",
     timeLeft: "Tiempo restante",
-    exploitability: "Explotabilidad",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Explota\u00ADbilidad",
     ofPot: "del bote",
     new: "Nuevo",
   },

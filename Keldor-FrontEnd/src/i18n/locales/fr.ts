@@ -76,7 +76,8 @@ const fr: Translation = {
   gameInfo: {
     elapsed: "Écoulé",
     timeLeft: "Temps restant",
-    exploitability: "Exploitabilité",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploita\u00ADbilité",
     ofPot: "du pot",
     new: "Nouveau",
   },

@@ -75,7 +75,8 @@ const it: Translation = {
   gameInfo: {
     elapsed: "Trascorso",
     timeLeft: "Tempo rimanente",
-    exploitability: "Sfruttabilità",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Sfrutta\u00ADbilità",
     ofPot: "del piatto",
     new: "Nuovo",
   },

@@ -77,7 +77,8 @@ const pt: Translation = {
   gameInfo: {
     elapsed: "Decorrido",
     timeLeft: "Tempo restante",
-    exploitability: "Explorabilidade",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Explora\u00ADbilidade",
     ofPot: "do pote",
     new: "Novo",
   },

@@ -74,7 +74,8 @@ const sv: Translation = {
   gameInfo: {
     elapsed: "Förfluten tid",
     timeLeft: "Tid kvar",
-    exploitability: "Exploaterbarhet",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploater\u00ADbarhet",
     ofPot: "av potten",
     new: "Ny",
   },
