@@ -29,6 +29,7 @@ const SIZES = [
 ];
 // The window's least size: the narrow layout.
 const NARROW = SIZES.at(-1);
+const MENU = 'aside[aria-hidden="false"]';
 const SHEET = '[aria-hidden="false"] > section[role="dialog"]';
 
 // The page follows the window in its next frames: it has followed once the layout that suits the
@@ -195,6 +196,13 @@ export async function run(app) {
           if (picture && (narrow || width === SIZES[0][0]))
             await app.screenshot(`${code}-${size}-${view.replace(/\W+/g, "-")}`);
         }
+        // "New" opens the set-up menu over the solution; its own close leaves the solution.
+        await browser.execute(() => document.querySelector('button[class*="_new_"]').click());
+        for (const fault of await faults(browser, { scope: MENU }))
+          found.push(`${code} ${width}x${height} set-up menu: ${fault}`);
+        await browser.execute((menu) => {
+          document.querySelector(`${menu} button[aria-label="Close"]`).click();
+        }, MENU);
         if (narrow) {
           // "Ranges" opens the range compare as a sheet.
           await clickTab(browser, "main-options", 2);
