@@ -81,7 +81,7 @@ export const en = {
   },
   menuBar: { help: "Help" },
   playerActionsNode: { toAct: "To Act" },
-  chanceSelector: { select: "Select" },
+  chanceSelector: { select: "Select {{street}}" },
   gameInfo: {
     elapsed: "Elapsed",
     timeLeft: "Time Left",

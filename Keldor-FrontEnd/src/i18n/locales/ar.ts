@@ -76,7 +76,7 @@ const ar: Translation = {
   },
   menuBar: { help: "مساعدة" },
   playerActionsNode: { toAct: "دوره" },
-  chanceSelector: { select: "اختر" },
+  chanceSelector: { select: "اختر {{street}}" },
   gameInfo: {
     elapsed: "المنقضي",
     timeLeft: "المتبقي",

@@ -74,11 +74,12 @@ const fr: Translation = {
   },
   menuBar: { help: "Aide" },
   playerActionsNode: { toAct: "À jouer" },
-  chanceSelector: { select: "Choisir" },
+  chanceSelector: { select: "Choisir {{street}}" },
   gameInfo: {
     elapsed: "Écoulé",
     timeLeft: "Temps restant",
-    exploitability: "Exploitabilité",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploita\u00ADbilité",
     ofPot: "du pot",
     new: "Nouveau",
   },

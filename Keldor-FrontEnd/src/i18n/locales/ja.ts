@@ -72,7 +72,7 @@ const ja: Translation = {
   },
   menuBar: { help: "ヘルプ" },
   playerActionsNode: { toAct: "手番" },
-  chanceSelector: { select: "選択" },
+  chanceSelector: { select: "{{street}}を選択" },
   gameInfo: {
     elapsed: "経過時間",
     timeLeft: "残り時間",

@@ -71,7 +71,7 @@ const ko: Translation = {
   },
   menuBar: { help: "도움말" },
   playerActionsNode: { toAct: "차례" },
-  chanceSelector: { select: "선택" },
+  chanceSelector: { select: "{{street}} 선택" },
   gameInfo: {
     elapsed: "경과 시간",
     timeLeft: "남은 시간",

@@ -76,11 +76,12 @@ const pl: Translation = {
   },
   menuBar: { help: "Pomoc" },
   playerActionsNode: { toAct: "Do ruchu" },
-  chanceSelector: { select: "Wybierz" },
+  chanceSelector: { select: "Wybierz {{street}}" },
   gameInfo: {
     elapsed: "Upłynęło",
     timeLeft: "Pozostało",
-    exploitability: "Eksploatowalność",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Eksploato\u00ADwalność",
     ofPot: "puli",
     new: "Nowa",
   },

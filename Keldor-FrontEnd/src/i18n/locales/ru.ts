@@ -76,11 +76,12 @@ const ru: Translation = {
   },
   menuBar: { help: "Справка" },
   playerActionsNode: { toAct: "Ход" },
-  chanceSelector: { select: "Выбрать" },
+  chanceSelector: { select: "Выбрать {{street}}" },
   gameInfo: {
     elapsed: "Прошло",
     timeLeft: "Осталось",
-    exploitability: "Эксплуатируемость",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Эксплуати\u00ADруемость",
     ofPot: "банка",
     new: "Новая",
   },

@@ -72,11 +72,12 @@ const sv: Translation = {
   },
   menuBar: { help: "Hjälp" },
   playerActionsNode: { toAct: "Att agera" },
-  chanceSelector: { select: "Välj" },
+  chanceSelector: { select: "Välj {{street}}" },
   gameInfo: {
     elapsed: "Förfluten tid",
     timeLeft: "Tid kvar",
-    exploitability: "Exploaterbarhet",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploater\u00ADbarhet",
     ofPot: "av potten",
     new: "Ny",
   },

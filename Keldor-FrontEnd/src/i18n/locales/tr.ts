@@ -74,11 +74,12 @@ const tr: Translation = {
   },
   menuBar: { help: "Yardım" },
   playerActionsNode: { toAct: "Sıra" },
-  chanceSelector: { select: "Seç" },
+  chanceSelector: { select: "{{street}} seç" },
   gameInfo: {
     elapsed: "Geçen",
     timeLeft: "Kalan süre",
-    exploitability: "Sömürülebilirlik",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Sömürüle\u00ADbilirlik",
     ofPot: "pot",
     new: "Yeni",
   },

@@ -71,7 +71,7 @@ const zh: Translation = {
   },
   menuBar: { help: "帮助" },
   playerActionsNode: { toAct: "待行动" },
-  chanceSelector: { select: "选择" },
+  chanceSelector: { select: "选择{{street}}" },
   gameInfo: {
     elapsed: "已用时间",
     timeLeft: "剩余时间",
