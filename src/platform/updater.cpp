@@ -199,7 +199,9 @@ void fetch(const std::string& url, std::chrono::milliseconds connect, Transfer& 
   const CURLcode code = curl_easy_perform(curl.get());
   if (code != CURLE_OK) {
     std::string reason = transfer.refusal;
-    if (reason.empty() && code == CURLE_OPERATION_TIMEDOUT) {
+    // The same code stands for a connect or a stall that timed out.
+    if (reason.empty() && code == CURLE_OPERATION_TIMEDOUT &&
+        Clock::now() - transfer.start >= transfer.limits.total) {
       reason =
           "it took longer than " +
           std::to_string(std::chrono::ceil<std::chrono::seconds>(transfer.limits.total).count()) +
