@@ -199,9 +199,11 @@ void fetch(const std::string& url, std::chrono::milliseconds connect, Transfer& 
   const CURLcode code = curl_easy_perform(curl.get());
   if (code != CURLE_OK) {
     std::string reason = transfer.refusal;
-    // The same code stands for a connect or a stall that timed out.
+    // The same code stands for a connect or a stall that timed out; curl
+    // rounds its own clock, so the ceiling may fire a moment before ours.
+    constexpr auto kRounding = std::chrono::milliseconds(100);
     if (reason.empty() && code == CURLE_OPERATION_TIMEDOUT &&
-        Clock::now() - transfer.start >= transfer.limits.total) {
+        Clock::now() - transfer.start + kRounding >= transfer.limits.total) {
       reason =
           "it took longer than " +
           std::to_string(std::chrono::ceil<std::chrono::seconds>(transfer.limits.total).count()) +
