@@ -94,6 +94,12 @@ class Probe {
     wait();
   }
   void signal(int number) const { ::kill(pid_, number); }
+  // Stops the process and returns once every thread of it has stopped.
+  void stop() const {
+    ::kill(pid_, SIGSTOP);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
+  }
 
  private:
   pid_t pid_ = -1;
@@ -219,7 +225,7 @@ TEST_F(SingleInstanceTest, ALaunchThatCannotHandOverSaysSoAndEnds) {
     const int status = oversize.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   }
-  first.signal(SIGSTOP);
+  first.stop();
   {
     Probe stuck({socket_, "while stopped"});
     EXPECT_EQ(stuck.line(), keldor::launch_line(keldor::Launch::not_answering));
