@@ -247,6 +247,7 @@ TEST(HostCommands, ACommandOnTheSolversWorkersIsAnsweredWhileUpdateChecksHang) {
                          limits}),
                      events));
   std::vector<std::future<CommandReply>> checks;
+  checks.reserve(4);
   for (int i = 0; i < 4; ++i) {
     checks.push_back(ask("plugin:updater|check", json::object()));
   }

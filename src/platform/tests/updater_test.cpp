@@ -651,6 +651,7 @@ TEST_F(UpdaterTest, AsksWhileARequestIsUnderWayJoinIt) {
     const auto plugin = updater_plugin(
         std::make_shared<const Updater>(updater(server.url("/latest.json"), keys_)), events);
     std::vector<std::future<CommandReply>> answers;
+    answers.reserve(8);
     for (int i = 0; i < 8; ++i) {
       answers.push_back(ask(plugin, "check"));
     }
