@@ -64,20 +64,25 @@ struct KeyPair {
                   base64("Ed" + key_id + bytes_of(public_key, sizeof(public_key))) + "\n");
   }
 
-  std::string sign(std::string_view data,
-                   std::string_view trusted_comment =
-                       "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed") const {
+  // Minisign's default form signs the file's BLAKE2b-512 hash ("ED"), its
+  // legacy form the file itself ("Ed").
+  std::string sign(
+      std::string_view data,
+      std::string_view trusted_comment = "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed",
+      bool legacy = false) const {
     unsigned char hash[crypto_generichash_BYTES_MAX];
     crypto_generichash(hash, sizeof(hash), reinterpret_cast<const unsigned char*>(data.data()),
                        data.size(), nullptr, 0);
+    const std::string message = legacy ? std::string(data) : bytes_of(hash, sizeof(hash));
     unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, hash, sizeof(hash), secret_key);
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()),
+                         message.size(), secret_key);
     std::string covered = bytes_of(signature, sizeof(signature)) + std::string(trusted_comment);
     unsigned char global[crypto_sign_BYTES];
     crypto_sign_detached(global, nullptr, reinterpret_cast<const unsigned char*>(covered.data()),
                          covered.size(), secret_key);
     return base64("untrusted comment: signature from minisign secret key\n" +
-                  base64("ED" + key_id + bytes_of(signature, sizeof(signature))) +
+                  base64((legacy ? "Ed" : "ED") + key_id + bytes_of(signature, sizeof(signature))) +
                   "\ntrusted comment: " + std::string(trusted_comment) + "\n" +
                   base64(bytes_of(global, sizeof(global))) + "\n");
   }
@@ -318,30 +323,34 @@ std::size_t files_in(const std::filesystem::path& folder) {
 }
 
 TEST_F(UpdaterTest, ASignedUpdateReplacesEveryFileTheProgramLoads) {
-  const std::string program(100000, 'k');
-  const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", "new library"}});
-  const auto server = serve(artifact, keys_.sign(artifact));
-  const auto updates = updater(server->url("/latest.json"), keys_);
-  const auto found = updates.check();
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->version, "4.1.0");
-  EXPECT_EQ(found->notes, "Faster solving");
+  for (const bool legacy : {false, true}) {
+    const std::string program(100000, legacy ? 'l' : 'k');
+    const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", "new library"}});
+    const auto server = serve(
+        artifact,
+        keys_.sign(artifact, "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed", legacy));
+    const auto updates = updater(server->url("/latest.json"), keys_);
+    const auto found = updates.check();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->version, "4.1.0");
+    EXPECT_EQ(found->notes, "Faster solving");
 
-  std::uint64_t announced = 0;
-  std::uint64_t received = 0;
-  int finished = 0;
-  updates.download_and_install(
-      *found, {[&](std::uint64_t length) { announced = length; },
-               [&](std::uint64_t length) { received += length; }, [&] { ++finished; }});
-  EXPECT_EQ(read_file(installed_["keldor"]), program);
-  EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library");
-  EXPECT_EQ(announced, artifact.size());
-  EXPECT_EQ(received, artifact.size());
-  EXPECT_EQ(finished, 1);
-  EXPECT_EQ(std::filesystem::status(installed_["keldor"]).permissions(),
-            std::filesystem::perms(0755));
-  EXPECT_EQ(files_in(folder_ / "bin"), 1U);
-  EXPECT_EQ(files_in(folder_ / "lib"), 1U);
+    std::uint64_t announced = 0;
+    std::uint64_t received = 0;
+    int finished = 0;
+    updates.download_and_install(
+        *found, {[&](std::uint64_t length) { announced = length; },
+                 [&](std::uint64_t length) { received += length; }, [&] { ++finished; }});
+    EXPECT_EQ(read_file(installed_["keldor"]), program) << legacy;
+    EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library");
+    EXPECT_EQ(announced, artifact.size());
+    EXPECT_EQ(received, artifact.size());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(std::filesystem::status(installed_["keldor"]).permissions(),
+              std::filesystem::perms(0755));
+    EXPECT_EQ(files_in(folder_ / "bin"), 1U);
+    EXPECT_EQ(files_in(folder_ / "lib"), 1U);
+  }
 }
 
 // Each case is signed by our key (or claims to be) and must change nothing.
@@ -349,6 +358,9 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
   const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
   const std::string notes = "Release notes of 4.1.0";
   const std::string old_build = tar({{"keldor", "3.0 program"}, {"libkeldor.so", "3.0 library"}});
+  // The legacy form needs the whole file in memory: refused past 4 MiB.
+  const std::string large =
+      tar({{"keldor", std::string(std::size_t{5} << 20, 'k')}, {"libkeldor.so", "new library"}});
   const KeyPair stranger;
   struct Case {
     const char* name;
@@ -382,6 +394,9 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
        keys_.sign(tar({{"keldor", "p"}, {"libkeldor.so", "l"}, {"../evil", "x"}})), "4.1.0",
        kArtifact, "exactly the program"},
       {"not an archive", notes, keys_.sign(notes), "4.1.0", kArtifact, "archive"},
+      {"a large file signed in the legacy form", large,
+       keys_.sign(large, "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar", true), "4.1.0",
+       kArtifact, "legacy form"},
   };
   for (const auto& c : cases) {
     const auto server = serve(c.served, c.signature, c.version, c.path);
