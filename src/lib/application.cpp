@@ -179,13 +179,14 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
 
   router->add_plugin("dialog", dialog_plugin(window->window()));
   router->add_plugin(
-      "updater",
-      updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
-                         std::string(config::update_endpoint()),
-                         std::string(config::update_public_key()),
-                         std::string(config::kVersion),
-                         {{"keldor", program}, {"libkeldor.so", engine_library_path()}}}),
-                     *events, *pool));
+      "updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
+                                    std::string(config::update_endpoint()),
+                                    std::string(config::update_public_key()),
+                                    std::string(config::kVersion),
+                                    {{"keldor", program}, {"libkeldor.so", engine_library_path()}},
+                                    program.parent_path(),
+                                    {}}),
+                                *events));
   router->add_plugin("process", process_plugin(program, launch.arguments));
   router->add_plugin("nosleep", nosleep_plugin_init());
   router->add_plugin("os", os_plugin());

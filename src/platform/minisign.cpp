@@ -1,8 +1,12 @@
 #include "minisign.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,6 +15,27 @@ namespace keldor {
 namespace {
 
 constexpr std::size_t kKeyIdSize = 8;
+constexpr std::size_t kLegacyFormLimit = std::size_t{4} << 20;
+
+// Feeds the whole file to `take` a piece at a time; false when it cannot be read.
+bool read_pieces(int fd, const std::function<void(const unsigned char*, std::size_t)>& take) {
+  std::array<unsigned char, 64 * 1024> piece{};
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t length = ::pread(fd, piece.data(), piece.size(), offset);
+    if (length < 0 && errno == EINTR) {
+      continue;
+    }
+    if (length < 0) {
+      return false;
+    }
+    if (length == 0) {
+      return true;
+    }
+    take(piece.data(), static_cast<std::size_t>(length));
+    offset += length;
+  }
+}
 
 std::optional<std::vector<unsigned char>> from_base64(std::string_view text) {
   std::vector<unsigned char> bytes(text.size());
@@ -51,7 +76,7 @@ std::string as_text(std::string_view text) {
 
 }  // namespace
 
-std::string minisign_verify(std::span<const unsigned char> data, std::string_view public_key_base64,
+std::string minisign_verify(int file, std::string_view public_key_base64,
                             std::string_view signature_text, std::string& trusted_comment) {
   if (sodium_init() < 0) {
     return "the signature library could not start";
@@ -82,10 +107,32 @@ std::string minisign_verify(std::span<const unsigned char> data, std::string_vie
   const std::string_view algorithm(reinterpret_cast<const char*>(signature->data()), 2);
   int verdict = -1;
   if (algorithm == "ED") {
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+    if (!read_pieces(file, [&state](const unsigned char* piece, std::size_t length) {
+          crypto_generichash_update(&state, piece, length);
+        })) {
+      return "the downloaded file cannot be read";
+    }
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-    crypto_generichash(hash.data(), hash.size(), data.data(), data.size(), nullptr, 0);
+    crypto_generichash_final(&state, hash.data(), hash.size());
     verdict = crypto_sign_verify_detached(signature_bytes, hash.data(), hash.size(), public_key);
   } else if (algorithm == "Ed") {
+    // The legacy form signs the file itself, which the signature library can
+    // only take whole: held in memory, so only while it is small.
+    struct stat status {};
+    if (::fstat(file, &status) != 0 ||
+        static_cast<std::size_t>(status.st_size) > kLegacyFormLimit) {
+      return "the signature is of minisign's legacy form, accepted only for files up to 4 MiB";
+    }
+    std::vector<unsigned char> data;
+    if (!read_pieces(file,
+                     [&data](const unsigned char* piece, std::size_t length) {
+                       data.insert(data.end(), piece, piece + length);
+                     }) ||
+        data.size() > kLegacyFormLimit) {
+      return "the downloaded file cannot be read";
+    }
     verdict = crypto_sign_verify_detached(signature_bytes, data.data(), data.size(), public_key);
   } else {
     return "the signature algorithm is unknown";

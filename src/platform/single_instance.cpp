@@ -1,6 +1,8 @@
 #include "single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -34,6 +37,8 @@ void set_timeout(int fd, std::chrono::milliseconds timeout) {
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value));
 }
 
+using Clock = std::chrono::steady_clock;
+
 bool send_all(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
@@ -45,14 +50,47 @@ bool send_all(int fd, std::string_view data) {
   return true;
 }
 
-// Reads until the peer closes its side; nullopt beyond `limit` or on error.
-std::optional<std::string> receive_all(int fd, std::size_t limit) {
+// True once `fd` can be read; false at `deadline` or as soon as `stop_fd`
+// (ignored when negative) is signalled.
+bool readable_before(int fd, Clock::time_point deadline, int stop_fd) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pollfd watched[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+    // A wait without end wakes up once a minute, which changes nothing.
+    const int ready =
+        ::poll(watched, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 60000)));
+    if (ready < 0 && errno != EINTR) {
+      return false;
+    }
+    if (watched[1].revents != 0) {
+      return false;
+    }
+    if (watched[0].revents != 0) {
+      return true;
+    }
+  }
+}
+
+// Reads until the peer closes its side; nullopt beyond `limit`, on error, at
+// `deadline` (a whole message, however it is cut up) or once `stop_fd` is
+// signalled.
+std::optional<std::string> receive_all(int fd, std::size_t limit, Clock::time_point deadline,
+                                       int stop_fd = -1) {
   std::string data;
   char buffer[4096];
   for (;;) {
-    const ssize_t received = ::recv(fd, buffer, sizeof(buffer), 0);
+    if (!readable_before(fd, deadline, stop_fd)) {
+      return std::nullopt;
+    }
+    const ssize_t received = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
     if (received == 0) {
       return data;
+    }
+    if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
+      continue;
     }
     if (received < 0 || data.size() + static_cast<std::size_t>(received) > limit) {
       return std::nullopt;
@@ -122,10 +160,9 @@ Launch SingleInstance::acquire(const std::vector<std::string>& arguments,
 }
 
 Launch SingleInstance::hand_over(const std::string& message) const {
-  const auto deadline = std::chrono::steady_clock::now() + kHandOverBound;
+  const auto deadline = Clock::now() + kHandOverBound;
   const auto remaining = [deadline] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                 std::chrono::steady_clock::now());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   };
   const auto address = address_of(socket_path_);
   // The first instance may still be starting its listener: try again until the
@@ -139,7 +176,7 @@ Launch SingleInstance::hand_over(const std::string& message) const {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
       set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
       const bool accepted = send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0 &&
-                            receive_all(fd, kAcknowledgement.size()) == kAcknowledgement;
+                            receive_all(fd, kAcknowledgement.size(), deadline) == kAcknowledgement;
       ::close(fd);
       return accepted ? Launch::handed_over : Launch::not_answering;
     }
@@ -152,18 +189,20 @@ Launch SingleInstance::hand_over(const std::string& message) const {
 bool SingleInstance::listen() {
   // A socket file left by a process that died is stale: we hold the lock.
   ::unlink(socket_path_.c_str());
-  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
   const auto address = address_of(socket_path_);
-  if (listen_fd_ < 0 ||
+  if (listen_fd_ < 0 || stop_fd_ < 0 ||
       ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
       ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, 8) != 0) {
     return true;  // the first instance, only without a listener
   }
   listener_ = std::thread([this] {
-    for (;;) {
-      const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    constexpr auto forever = Clock::time_point::max();
+    while (readable_before(listen_fd_, forever, stop_fd_)) {
+      const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (client < 0) {
-        if (errno == EINTR) {
+        if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) {
           continue;
         }
         return;
@@ -179,8 +218,9 @@ void SingleInstance::serve(int client) const {
   if (!is_own_user(client)) {
     return;
   }
-  set_timeout(client, std::chrono::seconds(2));
-  const auto message = receive_all(client, kMessageLimit);
+  // From the connection on, not per read: a peer that trickles its message
+  // must not hold the next launch, nor the program's end, for longer.
+  const auto message = receive_all(client, kMessageLimit, Clock::now() + kMessageBound, stop_fd_);
   if (!message) {
     return;
   }
@@ -208,13 +248,18 @@ void SingleInstance::serve(int client) const {
 
 void SingleInstance::release() {
   if (listen_fd_ >= 0) {
-    ::shutdown(listen_fd_, SHUT_RDWR);
     if (listener_.joinable()) {
+      // Wakes the listener wherever it waits, on a launch or on a client.
+      ::eventfd_write(stop_fd_, 1);
       listener_.join();
     }
     ::close(listen_fd_);
     ::unlink(socket_path_.c_str());
     listen_fd_ = -1;
+  }
+  if (stop_fd_ >= 0) {
+    ::close(stop_fd_);
+    stop_fd_ = -1;
   }
   if (lock_fd_ >= 0) {
     ::close(lock_fd_);

@@ -44,13 +44,18 @@ class SingleInstance {
   // True when this process became the first, as `acquire` does, but without
   // handing anything over when another instance already is.
   bool lead(Handler handler);
-  // Lets the next launch be the first (before the program replaces itself).
+  // Lets the next launch be the first (before the program replaces itself or
+  // ends). Never waits on a peer: a client half-way through a message is cut
+  // off.
   void release();
 
   // Bounds one message, so a peer cannot make the listener hold much memory.
   static constexpr std::size_t kMessageLimit = 64 * 1024;
   // A running instance that is stopped or stuck must not hold a launch for long.
   static constexpr std::chrono::milliseconds kHandOverBound{3000};
+  // A whole message must arrive within this of its connection, however slowly
+  // a peer writes it.
+  static constexpr std::chrono::milliseconds kMessageBound{3000};
 
  private:
   Launch hand_over(const std::string& message) const;
@@ -62,6 +67,7 @@ class SingleInstance {
   Handler handler_;
   int lock_fd_ = -1;
   int listen_fd_ = -1;
+  int stop_fd_ = -1;  // signalled to end the listener, whatever it waits on
   std::thread listener_;
 };
 

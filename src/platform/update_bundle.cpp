@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "updater.h"
@@ -42,7 +45,39 @@ struct Staged {
   std::string previous;
 };
 
-std::string stage(const std::filesystem::path& target, const std::string& bytes) {
+// Reads exactly `length` bytes at `offset`; false when the file ends first.
+bool read_at(int fd, std::uint64_t offset, unsigned char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t got = ::pread(fd, data, length, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return false;
+    }
+    data += got;
+    offset += static_cast<std::uint64_t>(got);
+    length -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Copies one entry of the archive into `fd` a piece at a time.
+bool copy_entry(int archive, const BundleEntry& entry, int fd) {
+  std::array<unsigned char, 64 * 1024> piece{};
+  for (std::uint64_t done = 0; done < entry.size;) {
+    const auto length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), entry.size - done));
+    if (!read_at(archive, entry.offset + done, piece.data(), length) ||
+        ::write(fd, piece.data(), length) != static_cast<ssize_t>(length)) {
+      return false;
+    }
+    done += length;
+  }
+  return true;
+}
+
+std::string stage(const std::filesystem::path& target, int archive, const BundleEntry& entry) {
   std::string temporary = target.string() + ".update-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
@@ -51,8 +86,7 @@ std::string stage(const std::filesystem::path& target, const std::string& bytes)
   struct stat current {};
   const mode_t mode = ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
   const bool written =
-      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-      ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+      copy_entry(archive, entry, fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ::close(fd);
   if (!written) {
     ::unlink(temporary.c_str());
@@ -99,18 +133,27 @@ void swap_in(std::vector<Staged>& staged) {
 
 }  // namespace
 
-std::map<std::string, std::string> read_update_bundle(std::span<const unsigned char> archive) {
-  std::map<std::string, std::string> files;
-  std::size_t offset = 0;
-  while (offset + kBlock <= archive.size()) {
-    const auto header = archive.subspan(offset, kBlock);
+std::map<std::string, BundleEntry> read_update_bundle(int archive) {
+  struct stat status {};
+  if (::fstat(archive, &status) != 0) {
+    throw UpdateError("the update archive cannot be read");
+  }
+  const auto archive_size = static_cast<std::uint64_t>(status.st_size);
+  std::map<std::string, BundleEntry> files;
+  std::array<unsigned char, kBlock> block{};
+  const std::span<const unsigned char> header(block);
+  std::uint64_t offset = 0;
+  while (offset + kBlock <= archive_size) {
+    if (!read_at(archive, offset, block.data(), block.size())) {
+      throw UpdateError("the update archive cannot be read");
+    }
     if (std::all_of(header.begin(), header.end(), [](unsigned char c) { return c == 0; })) {
       return files;
     }
     if (field(header, 257, 5) != "ustar") {
       throw UpdateError("the update is not a tar archive");
     }
-    const std::size_t size = octal(field(header, 124, 12));
+    const std::uint64_t size = octal(field(header, 124, 12));
     const char type = static_cast<char>(header[156]);
     std::string name(field(header, 0, 100));
     if (const auto prefix = field(header, 345, 155); !prefix.empty()) {
@@ -120,11 +163,11 @@ std::map<std::string, std::string> read_update_bundle(std::span<const unsigned c
       name.erase(0, 2);
     }
     offset += kBlock;
-    if (size > archive.size() - offset) {
+    if (size > archive_size - offset) {
       throw UpdateError("the update archive is cut short");
     }
     if (type == '0' || type == '\0') {
-      files[name].assign(reinterpret_cast<const char*>(archive.data() + offset), size);
+      files[name] = {offset, size};
     } else if (!(type == '5' && (name.empty() || name == ".")) && type != 'x' && type != 'g') {
       // Extended headers only describe the next entry; anything else is not ours.
       throw UpdateError("the update archive holds something other than files: " + name);
@@ -134,8 +177,7 @@ std::map<std::string, std::string> read_update_bundle(std::span<const unsigned c
   throw UpdateError("the update archive has no end");
 }
 
-void install_update_bundle(std::span<const unsigned char> archive,
-                           const InstalledFiles& installed) {
+void install_update_bundle(int archive, const InstalledFiles& installed) {
   const auto files = read_update_bundle(archive);
   const bool same_names =
       files.size() == installed.size() &&
@@ -143,7 +185,7 @@ void install_update_bundle(std::span<const unsigned char> archive,
                  [](const auto& file, const auto& place) { return file.first == place.first; });
   if (!same_names) {
     std::string names;
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, entry] : files) {
       names += (names.empty() ? "" : ", ") + name;
     }
     throw UpdateError("the update must hold exactly the program's files, not: " + names);
@@ -156,7 +198,7 @@ void install_update_bundle(std::span<const unsigned char> archive,
   std::vector<Staged> staged;
   try {
     for (const auto& [name, target] : installed) {
-      staged.push_back({target, stage(target, files.at(name)), {}});
+      staged.push_back({target, stage(target, archive, files.at(name)), {}});
     }
   } catch (const UpdateError&) {
     remove_staged(staged);

@@ -1,11 +1,12 @@
 #pragma once
 // An update's artifact: a tar archive holding every file the program loads,
 // by file name ("keldor", "libkeldor.so"). Installing it replaces all of them
-// or, when any step fails, none.
+// or, when any step fails, none. The archive is read from its file a piece at
+// a time: however large it is, little of it is ever in memory.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
-#include <span>
 #include <string>
 
 namespace keldor {
@@ -13,13 +14,20 @@ namespace keldor {
 // File name in the archive → where that file lives on this machine.
 using InstalledFiles = std::map<std::string, std::filesystem::path>;
 
-// The regular files of a tar archive by name (a leading "./" dropped); throws
-// UpdateError on an archive that is malformed or holds anything but those.
-std::map<std::string, std::string> read_update_bundle(std::span<const unsigned char> archive);
+// Where one file's bytes lie in the archive.
+struct BundleEntry {
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
+// The regular files of the tar archive in the file `archive` by name (a
+// leading "./" dropped); throws UpdateError on an archive that is malformed or
+// holds anything but those.
+std::map<std::string, BundleEntry> read_update_bundle(int archive);
 
 // Writes every file beside the one it replaces, then swaps them in; a failure
 // on the way puts back what was already swapped. Throws UpdateError unless the
 // archive holds exactly the names of `installed`.
-void install_update_bundle(std::span<const unsigned char> archive, const InstalledFiles& installed);
+void install_update_bundle(int archive, const InstalledFiles& installed);
 
 }  // namespace keldor

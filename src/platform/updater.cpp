@@ -1,12 +1,15 @@
 #include "updater.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "minisign.h"
 #include "update_bundle.h"
@@ -15,42 +18,116 @@ namespace keldor {
 
 namespace {
 
-constexpr std::size_t kManifestLimit = std::size_t{1} << 20;
-constexpr std::size_t kArtifactLimit = std::size_t{1} << 30;
 constexpr std::string_view kPlatform = "linux-x86_64";
 
-struct Download {
+using Clock = std::chrono::steady_clock;
+
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::array<const char*, 4> units = {"bytes", "KiB", "MiB", "GiB"};
+  std::size_t unit = 0;
+  while (unit + 1 < units.size() && bytes >= 1024 && bytes % 1024 == 0) {
+    bytes /= 1024;
+    ++unit;
+  }
+  return std::to_string(bytes) + " " + units[unit];
+}
+
+// What one request may take, beyond the connect bound every request has.
+struct RequestLimits {
+  std::chrono::milliseconds total;
+  std::uint64_t size;
+  std::uint64_t minimum_rate = 0;  // bytes a second; 0: none
+  std::chrono::milliseconds rate_grace{0};
+};
+
+using Keep = std::function<bool(const char* data, std::size_t length)>;
+
+// One transfer: its body goes to `keep` piece by piece as it arrives.
+struct Transfer {
+  Transfer(RequestLimits request_limits, Keep keeper, const UpdateProgress* reported)
+      : limits(request_limits), keep(std::move(keeper)), progress(reported) {}
+
   CURL* curl = nullptr;
-  std::vector<unsigned char> bytes;
-  std::size_t limit = 0;
+  RequestLimits limits;
+  Keep keep;
   const UpdateProgress* progress = nullptr;
+  Clock::time_point start = Clock::now();
+  std::uint64_t received = 0;
   bool started = false;
+  std::string refusal;  // why we cut the transfer short, if we did
 };
 
 // The declared length is known once the headers are in, so the start is told
 // with the first piece of the body.
-void announce_start(Download& download) {
-  if (download.started || download.progress == nullptr || !download.progress->started) {
+void announce_start(Transfer& transfer) {
+  if (transfer.started || transfer.progress == nullptr || !transfer.progress->started) {
     return;
   }
-  download.started = true;
+  transfer.started = true;
   curl_off_t length = -1;
-  curl_easy_getinfo(download.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-  download.progress->started(length > 0 ? static_cast<std::uint64_t>(length) : 0);
+  curl_easy_getinfo(transfer.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  transfer.progress->started(length > 0 ? static_cast<std::uint64_t>(length) : 0);
+}
+
+std::string too_large(const Transfer& transfer) {
+  return "it is larger than " + size_text(transfer.limits.size);
+}
+
+// At the end of a successful answer's headers: a body announced too large is
+// refused before a byte of it is read.
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* context) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  const std::size_t length = size * count;
+  if (std::string_view(data, length) != "\r\n" && std::string_view(data, length) != "\n") {
+    return length;
+  }
+  long status = 0;
+  curl_off_t announced = -1;
+  curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(transfer.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  if (status >= 200 && status < 300 && announced > 0 &&
+      static_cast<std::uint64_t>(announced) > transfer.limits.size) {
+    transfer.refusal = too_large(transfer);
+    return 0;
+  }
+  return length;
 }
 
 std::size_t on_data(char* data, std::size_t size, std::size_t count, void* context) {
-  auto& download = *static_cast<Download*>(context);
+  auto& transfer = *static_cast<Transfer*>(context);
   const std::size_t length = size * count;
-  if (download.bytes.size() + length > download.limit) {
-    return 0;  // too large: curl ends the transfer with an error
+  if (transfer.received + length > transfer.limits.size) {
+    transfer.refusal = too_large(transfer);
+    return 0;  // curl ends the transfer with an error
   }
-  announce_start(download);
-  download.bytes.insert(download.bytes.end(), data, data + length);
-  if (download.progress != nullptr && download.progress->chunk) {
-    download.progress->chunk(length);
+  announce_start(transfer);
+  if (!transfer.keep(data, length)) {
+    transfer.refusal = "it could not be written to disk";
+    return 0;
+  }
+  transfer.received += length;
+  if (transfer.progress != nullptr && transfer.progress->chunk) {
+    transfer.progress->chunk(length);
   }
   return length;
+}
+
+// Called at least once a second, data or not: a transfer that falls behind its
+// minimum average rate ends here.
+int on_tick(void* context, curl_off_t /*download_total*/, curl_off_t /*downloaded*/,
+            curl_off_t /*upload_total*/, curl_off_t /*uploaded*/) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  const auto elapsed = Clock::now() - transfer.start;
+  if (transfer.limits.minimum_rate == 0 || elapsed < transfer.limits.rate_grace) {
+    return 0;
+  }
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  if (static_cast<double>(transfer.received) >=
+      static_cast<double>(transfer.limits.minimum_rate) * seconds) {
+    return 0;
+  }
+  transfer.refusal = "it came slower than " + size_text(transfer.limits.minimum_rate) + "/s";
+  return 1;
 }
 
 using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
@@ -86,8 +163,7 @@ bool is_allowed(CURLU* url) {
   return scheme == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]");
 }
 
-std::vector<unsigned char> fetch(const std::string& url, std::size_t limit,
-                                 const UpdateProgress* progress) {
+void fetch(const std::string& url, std::chrono::milliseconds connect, Transfer& transfer) {
   const UrlHandle parsed = parse_url(url);
   if (!parsed || !is_allowed(parsed.get())) {
     throw UpdateError("refusing to download over an unencrypted connection: " + url);
@@ -97,28 +173,88 @@ std::vector<unsigned char> fetch(const std::string& url, std::size_t limit,
   if (!curl) {
     throw UpdateError("the HTTP client could not start");
   }
-  Download download{curl.get(), {}, limit, progress, false};
+  transfer.curl = curl.get();
   std::array<char, CURL_ERROR_SIZE> error{};
   curl_easy_setopt(curl.get(), CURLOPT_CURLU, parsed.get());
   curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "https,http");
   curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 10L);
+  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(transfer.limits.total.count()));
+  // A stall late in a long download ends long before its average falls behind.
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, 30L);
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error.data());
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &on_data);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &download);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, &on_tick);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+  transfer.start = Clock::now();
   const CURLcode code = curl_easy_perform(curl.get());
   if (code != CURLE_OK) {
-    throw UpdateError(std::string("download of ") + url +
-                      " failed: " + (error[0] != '\0' ? error.data() : curl_easy_strerror(code)));
+    std::string reason = transfer.refusal;
+    // The same code stands for a connect or a stall that timed out; curl
+    // rounds its own clock, so the ceiling may fire a moment before ours.
+    constexpr auto kRounding = std::chrono::milliseconds(100);
+    if (reason.empty() && code == CURLE_OPERATION_TIMEDOUT &&
+        Clock::now() - transfer.start + kRounding >= transfer.limits.total) {
+      reason =
+          "it took longer than " +
+          std::to_string(std::chrono::ceil<std::chrono::seconds>(transfer.limits.total).count()) +
+          " s";
+    }
+    if (reason.empty()) {
+      reason = error[0] != '\0' ? error.data() : curl_easy_strerror(code);
+    }
+    throw UpdateError("download of " + url + " failed: " + reason);
   }
-  announce_start(download);
-  return std::move(download.bytes);
+  announce_start(transfer);
 }
+
+// The artifact's bytes on disk, in a file that has no name: it goes with the
+// last descriptor, whether the update is installed, refused or the program
+// ends half-way.
+class DownloadFile {
+ public:
+  explicit DownloadFile(const std::filesystem::path& folder) {
+    std::string name = (folder / ".keldor-update-XXXXXX").string();
+    if (folder.is_absolute()) {
+      fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    }
+    if (fd_ < 0) {
+      throw UpdateError("cannot write the update next to the program in " + folder.string());
+    }
+    ::unlink(name.c_str());
+  }
+  ~DownloadFile() { ::close(fd_); }
+  DownloadFile(const DownloadFile&) = delete;
+  DownloadFile& operator=(const DownloadFile&) = delete;
+
+  int fd() const { return fd_; }
+  bool append(const char* data, std::size_t length) const {
+    while (length > 0) {
+      const ssize_t written = ::write(fd_, data, length);
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      if (written <= 0) {
+        return false;
+      }
+      data += written;
+      length -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 // The signed file name carries the version, and the trusted comment, which the
 // signature covers, names that file: an older build or another signed file
@@ -159,8 +295,16 @@ std::optional<UpdateInfo> Updater::check() const {
     return std::nullopt;
   }
   try {
-    const auto bytes = fetch(settings_.endpoint, kManifestLimit, nullptr);
-    const auto manifest = nlohmann::json::parse(bytes.begin(), bytes.end());
+    std::string bytes;
+    Transfer transfer(
+        {settings_.limits.check, settings_.limits.manifest_size},
+        [&bytes](const char* data, std::size_t length) {
+          bytes.append(data, length);
+          return true;
+        },
+        nullptr);
+    fetch(settings_.endpoint, settings_.limits.connect, transfer);
+    const auto manifest = nlohmann::json::parse(bytes);
     const auto& platform = manifest.at("platforms").at(std::string(kPlatform));
     UpdateInfo update{manifest.at("version").get<std::string>(), manifest.value("notes", ""),
                       platform.at("url").get<std::string>(),
@@ -183,10 +327,16 @@ void Updater::download_and_install(const UpdateInfo& update, const UpdateProgres
     throw UpdateError("the update was refused: " + update.version + " is not newer than " +
                       settings_.current_version);
   }
-  const auto bytes = fetch(update.url, kArtifactLimit, &progress);
+  const auto& limits = settings_.limits;
+  const DownloadFile file(settings_.download_folder);
+  Transfer transfer(
+      {limits.download, limits.artifact_size, limits.minimum_rate, limits.rate_grace},
+      [&file](const char* data, std::size_t length) { return file.append(data, length); },
+      &progress);
+  fetch(update.url, limits.connect, transfer);
   std::string trusted_comment;
   std::string refusal =
-      minisign_verify(bytes, settings_.public_key_base64, update.signature, trusted_comment);
+      minisign_verify(file.fd(), settings_.public_key_base64, update.signature, trusted_comment);
   if (refusal.empty()) {
     refusal = check_artifact_name(update, trusted_comment);
   }
@@ -196,7 +346,7 @@ void Updater::download_and_install(const UpdateInfo& update, const UpdateProgres
   if (progress.finished) {
     progress.finished();
   }
-  install_update_bundle(bytes, settings_.installed);
+  install_update_bundle(file.fd(), settings_.installed);
 }
 
 }  // namespace keldor

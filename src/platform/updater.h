@@ -4,8 +4,11 @@
 // "keldor-VERSION-linux-x86_64.tar", holds every file the program loads. It is
 // verified against the minisign public key, whose trusted comment must name
 // that file ("file:keldor-VERSION-linux-x86_64.tar"), before anything is
-// written; then all its files replace the installed ones, or none does.
+// written; then all its files replace the installed ones, or none does. The
+// artifact goes to a file beside the program as it arrives, never into memory,
+// and every request ends by its deadline whatever the server does.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,12 +22,30 @@
 
 namespace keldor {
 
+// How long and how large requests may be; tests shorten them.
+struct UpdateLimits {
+  std::chrono::milliseconds connect{10000};
+  // A check fetches a small manifest: past this there is simply no update.
+  std::chrono::milliseconds check{15000};
+  // A download must average at least `minimum_rate` bytes a second, counted
+  // from its start once `rate_grace` has passed, and end within `download`.
+  std::uint64_t minimum_rate = 16 * 1024;
+  std::chrono::milliseconds rate_grace{20000};
+  std::chrono::milliseconds download{30 * 60 * 1000};
+  std::uint64_t manifest_size = std::uint64_t{1} << 20;
+  std::uint64_t artifact_size = std::uint64_t{1} << 30;
+};
+
 struct UpdaterSettings {
   std::string endpoint;           // empty: there are never updates
   std::string public_key_base64;  // the two-line minisign key file, base64
   std::string current_version;
   // The files an update replaces: the program and the engine library it loads.
   InstalledFiles installed;
+  // Where the artifact is written as it arrives: beside the program, so that a
+  // disk the program can be replaced on has room for it.
+  std::filesystem::path download_folder;
+  UpdateLimits limits;
 };
 
 struct UpdateInfo {
@@ -49,7 +70,7 @@ class Updater {
   explicit Updater(UpdaterSettings settings);
 
   // A newer version, or nothing: none configured, none newer, or the endpoint
-  // cannot be reached (an offline machine simply has no update).
+  // cannot be reached in time (an offline machine simply has no update).
   std::optional<UpdateInfo> check() const;
   // Downloads, verifies and installs; throws UpdateError with the reason.
   void download_and_install(const UpdateInfo& update, const UpdateProgress& progress) const;

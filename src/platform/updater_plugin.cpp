@@ -2,17 +2,55 @@
 
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace keldor {
 
 namespace {
+
+// The askers of one kind of request while one is under way.
+struct Flight {
+  bool running = false;
+  std::vector<Reply> waiting;
+};
 
 struct UpdaterState {
   std::shared_ptr<const Updater> updater;
   AppHandle* events;
   std::mutex mutex;
   std::optional<UpdateInfo> found;  // the last check's answer
+  Flight checking;
+  Flight downloading;
 };
+
+// Runs `work` on a thread of its own, or, when the same kind of request is
+// already under way, lets `reply` wait for that one's answer.
+void join_or_start(const std::shared_ptr<UpdaterState>& state, Flight UpdaterState::*flight,
+                   const Reply& reply, CommandReply (*work)(UpdaterState&)) {
+  {
+    const std::lock_guard lock(state->mutex);
+    Flight& under_way = (*state).*flight;
+    under_way.waiting.push_back(reply);
+    if (under_way.running) {
+      return;
+    }
+    under_way.running = true;
+  }
+  std::thread([state, flight, work] {
+    const CommandReply answered = work(*state);
+    std::vector<Reply> waiting;
+    {
+      const std::lock_guard lock(state->mutex);
+      Flight& under_way = (*state).*flight;
+      waiting.swap(under_way.waiting);
+      under_way.running = false;
+    }
+    for (const auto& reply : waiting) {
+      reply(answered);
+    }
+  }).detach();
+}
 
 void emit_progress(AppHandle& events, const nlohmann::json& payload) {
   if (!events.emit("update_progress", payload.dump())) {
@@ -20,17 +58,17 @@ void emit_progress(AppHandle& events, const nlohmann::json& payload) {
   }
 }
 
-void check(UpdaterState& state, const Reply& reply) {
+CommandReply check(UpdaterState& state) {
   auto update = state.updater->check();
   {
     const std::lock_guard lock(state.mutex);
     state.found = update;
   }
-  reply(answer(update ? nlohmann::json{{"version", update->version}, {"notes", update->notes}}
-                      : nlohmann::json(nullptr)));
+  return answer(update ? nlohmann::json{{"version", update->version}, {"notes", update->notes}}
+                       : nlohmann::json(nullptr));
 }
 
-void download_and_install(UpdaterState& state, const Reply& reply) {
+CommandReply download_and_install(UpdaterState& state) {
   std::optional<UpdateInfo> update;
   {
     const std::lock_guard lock(state.mutex);
@@ -40,8 +78,7 @@ void download_and_install(UpdaterState& state, const Reply& reply) {
     update = state.updater->check();
   }
   if (!update) {
-    reply(rejection("there is no update to install"));
-    return;
+    return rejection("there is no update to install");
   }
   AppHandle& events = *state.events;
   const UpdateProgress progress{
@@ -56,27 +93,25 @@ void download_and_install(UpdaterState& state, const Reply& reply) {
       }};
   try {
     state.updater->download_and_install(*update, progress);
-    reply(answer(nullptr));
+    return answer(nullptr);
   } catch (const UpdateError& error) {
-    reply(rejection(error.what()));
+    return rejection(error.what());
   }
 }
 
 }  // namespace
 
-PluginHandler updater_plugin(std::shared_ptr<const Updater> updater, AppHandle& events,
-                             BlockingPool& pool) {
+PluginHandler updater_plugin(std::shared_ptr<const Updater> updater, AppHandle& events) {
   auto state = std::make_shared<UpdaterState>();
   state->updater = std::move(updater);
   state->events = &events;
-  return [state, &pool](std::string_view operation, const nlohmann::json& /*args*/,
-                        const Reply& reply) {
+  return [state](std::string_view operation, const nlohmann::json& /*args*/, const Reply& reply) {
     if (operation == "check") {
-      pool.spawn([state, reply] { check(*state, reply); });
+      join_or_start(state, &UpdaterState::checking, reply, &check);
       return true;
     }
     if (operation == "download_and_install") {
-      pool.spawn([state, reply] { download_and_install(*state, reply); });
+      join_or_start(state, &UpdaterState::downloading, reply, &download_and_install);
       return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
-// The blocking pool that runs the bodies of the heavy commands and the
-// updater's downloads, so that the main thread never waits on them.
+// The blocking pool that runs the bodies of the heavy commands, so that the
+// main thread never waits on them. Nothing that waits on the network runs
+// here: a slow server must not hold a build.
 
 #include <asio/thread_pool.hpp>
 

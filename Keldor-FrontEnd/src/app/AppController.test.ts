@@ -283,7 +283,6 @@ describe("build", () => {
 
   test.each([
     ["a failed build", () => 0],
-    ["a rejected command", () => Promise.reject(new Error("invalid args `payload`"))],
     ["a malformed reply", () => "big"],
   ])("%s ends with 0, no refresh and no solving", async (_, reply) => {
     const { fake, store, controller } = await started((f) =>
@@ -295,6 +294,37 @@ describe("build", () => {
     expect(fake.count("get_hands_from_node")).toBe(refreshes);
     expect(fake.names()).not.toContain("solve_post_flop");
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
+  });
+
+  test("a spot the host refuses: its reason in the menu's dialog, the host's tree shown again", async () => {
+    const reason = (cmd: string) => `invalid args \`payload\` for command \`${cmd}\`: too large`;
+    const refuse = (cmd: string) => () => Promise.reject(new Error(reason(cmd)));
+    const { fake, store, controller } = await started((f) =>
+      f
+        .answer("build_post_flop_tree", refuse("build_post_flop_tree"))
+        .answer("estimate_post_flop_tree_size", refuse("estimate_post_flop_tree_size")),
+    );
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const lastDialog = () =>
+      fake.calls.filter((c) => c.cmd === "plugin:dialog|message").at(-1)?.args;
+    const hostSpot = store.getState().solver.postFlopStartingParams;
+    const refreshes = fake.count("get_hands_from_node");
+    const spot = { ...defaultStartingParams(), startingPot: 7 };
+
+    expect(await controller.buildAndSolvePostFlopTree(spot)).toBe(0);
+    expect(lastDialog()).toEqual({
+      title: "Keldor",
+      message: "Please fix the following issues:\n\n• too large",
+      kind: "info",
+      buttons: "Ok",
+    });
+    expect(store.getState().solver.postFlopStartingParams).toBe(hostSpot);
+    expect(fake.count("get_hands_from_node")).toBe(refreshes + 1);
+    expect(fake.names()).not.toContain("solve_post_flop");
+    expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
+
+    expect(await controller.estimatePostFlopMemoryUsage(spot)).toBe(0);
+    expect(lastDialog()?.message).toBe("Please fix the following issues:\n\n• too large");
   });
 });
 

@@ -5,6 +5,7 @@ import { ERROR_DIALOG_KEYS, ErrorCode, isPlayerNode } from "./hostTypes";
 import type { IPostFlopStartingParameters } from "./hostTypes";
 import { readBytes, readIterationReport, readNodeViews, readStartingParams } from "./hostReplies";
 import { toGameNodes } from "./nodeStrip";
+import { problemsMessage } from "./problemsMessage";
 import {
   resetSolver,
   selectSolvingMetadata,
@@ -260,6 +261,7 @@ export class AppController implements Controller {
 
   async buildPostFlopTree(params: IPostFlopStartingParameters) {
     this.store.dispatch(setTreeBuildingTree());
+    const previous = this.state.solver.postFlopStartingParams;
     try {
       await this.stopPostFlopSolver();
       await this.waitForCondition(() => this.lookUpTableBuilt);
@@ -270,9 +272,14 @@ export class AppController implements Controller {
       void this.cancelEstimatePostFlopMemoryUsage();
       this.resetSolver();
       this.store.dispatch(setPostFlopStartingParams(params));
-      const reply = await this.host.invoke("build_post_flop_tree", {
-        payload: transformPostFlopStartingParams(params),
-      });
+      const reply = await this.treeCommand("build_post_flop_tree", params);
+      if (reply === REFUSED) {
+        // The host turned the spot away before touching its tree: show that tree again, with
+        // the spot it was built from.
+        this.store.dispatch(setPostFlopStartingParams(previous));
+        await this.updateLatestNodes();
+        return 0;
+      }
       const bytes = readBytes(reply);
       if (bytes === null) throw new Error(`build_post_flop_tree answered ${JSON.stringify(reply)}`);
       if (bytes === 0) return 0;
@@ -285,6 +292,20 @@ export class AppController implements Controller {
       return 0;
     } finally {
       this.store.dispatch(setTreeBuildingTreeFinished());
+    }
+  }
+
+  /**
+   * Sends a spot to a tree command. A refusal (the command rejected with the host's reason) is
+   * shown in the dialog that lists the menu's own findings, so no click ends in silence.
+   */
+  private async treeCommand(cmd: string, params: IPostFlopStartingParameters) {
+    try {
+      return await this.host.invoke(cmd, { payload: transformPostFlopStartingParams(params) });
+    } catch (error) {
+      console.error(`${cmd} refused:`, error);
+      void this.alert(problemsMessage(this.i18n.t, [refusalReason(error)]));
+      return REFUSED;
     }
   }
 
@@ -329,15 +350,8 @@ export class AppController implements Controller {
   }
 
   async estimatePostFlopMemoryUsage(params: IPostFlopStartingParameters) {
-    try {
-      const reply = await this.host.invoke("estimate_post_flop_tree_size", {
-        payload: transformPostFlopStartingParams(params),
-      });
-      return readBytes(reply) ?? 0;
-    } catch (error) {
-      console.error("estimate_post_flop_tree_size failed:", error);
-      return 0;
-    }
+    const reply = await this.treeCommand("estimate_post_flop_tree_size", params);
+    return reply === REFUSED ? 0 : (readBytes(reply) ?? 0);
   }
 
   cancelEstimatePostFlopMemoryUsage(): Promise<void> {
@@ -454,6 +468,19 @@ export class AppController implements Controller {
     return this.host.platform();
   }
 }
+
+/**
+ * The host's reason for refusing a spot, without the shell's frame around it ("invalid args
+ * `payload` for command `build_post_flop_tree`: "), which names internals the user never sees.
+ */
+const refusalReason = (error: unknown) =>
+  (error instanceof Error ? error.message : String(error)).replace(
+    /^invalid args `[^`]*` for command `[^`]*`: /,
+    "",
+  );
+
+/** A tree command's answer when the host refused the spot (and the user was told why). */
+const REFUSED = Symbol("refused");
 
 const logFailure = (cmd: string) => (error: unknown) => {
   console.error(`${cmd} failed:`, error);

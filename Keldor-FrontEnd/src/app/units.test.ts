@@ -16,20 +16,24 @@ test("page units become fractions for the host and come back as whole percents",
 });
 
 test.each([
-  [0.05, 5],
-  [0.555, 56],
-  [0.145, 15],
-  [0.1, 10],
-  [0.004, 0],
-  [1.5, 150],
-])("a host fraction %d reads as %d percent", (fraction, percent) => {
+  [0.05, 5, 5],
+  [0.025, 2.5, 3],
+  [0.555, 55.5, 56],
+  [0.145, 14.5, 15],
+  [0.1, 10, 10],
+  [0.004, 0.4, 0],
+  [1.5, 150, 150],
+])("a host fraction %d reads as a rake of %d percent and a size of %d", (fraction, rake, size) => {
   const params = {
     ...defaultStartingParams(),
     rake: fraction,
+    mergingThreshold: fraction,
     ipRiverRaises: [{ value: fraction, betType: 1 }],
   };
   const page = deTransformPostFlopStartingParams(params);
-  expect(page.rake).toBe(percent);
-  expect(page.ipRiverRaises).toEqual([{ value: percent, betType: 1 }]);
+  expect([page.rake, page.mergingThreshold]).toEqual([rake, rake]);
+  expect(page.ipRiverRaises).toEqual([{ value: size, betType: 1 }]);
   expect(page.targetExploitability).toBe(0.5);
+  // A rake typed in the menu reaches the host as the fraction it stands for.
+  expect(transformPostFlopStartingParams(page).rake).toBe(fraction);
 });

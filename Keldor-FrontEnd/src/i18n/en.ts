@@ -11,14 +11,16 @@ const playerValidation = (position: string, lower: string) => ({
       street.toLowerCase(),
       {
         bets: `${position} ${street} Bets - Must have at least 1 valid bet greater than 0.`,
+        betsLimit: `${position} ${street} Bets - Each bet must be at most {{sizeLimit}} % of the pot.`,
         raises: `${position} ${street} Raises - Must have at least 1 valid raise greater than 0.`,
+        raisesLimit: `${position} ${street} Raises - Each raise must be at most {{sizeLimit}} % of the pot.`,
         allIn: `${position} ${street} All-In - Must be valid.`,
       },
     ]),
   ),
 });
 
-type StreetValidation = Record<"bets" | "raises" | "allIn", string>;
+type StreetValidation = Record<"bets" | "betsLimit" | "raises" | "raisesLimit" | "allIn", string>;
 type PlayerValidation = {
   blockedRanges: Record<"unblocked" | "range", string>;
 } & Record<"flop" | "turn" | "river", StreetValidation>;
@@ -79,7 +81,7 @@ export const en = {
   },
   menuBar: { help: "Help" },
   playerActionsNode: { toAct: "To Act" },
-  chanceSelector: { select: "Select" },
+  chanceSelector: { select: "Select {{street}}" },
   gameInfo: {
     elapsed: "Elapsed",
     timeLeft: "Time Left",
@@ -124,8 +126,11 @@ export const en = {
       topMessage: "Please fix the following issues:",
       startingPot: "Starting Pot - Must be greater than 0.",
       effectiveStack: "Effective Stack - Must be greater than 0.",
+      chipLimit:
+        "Starting Pot and Smallest Stack - The starting pot plus twice the smallest stack must not exceed {{chipLimit}} chips.",
       rake: "Rake - Must be between 0 and 100. 0 turns rake off.",
       rakeCap: "Rake Cap - Must be greater than or equal to 0. 0 turns the rake cap off.",
+      rakeCapLimit: "Rake Cap - Must not exceed {{chipLimit}} chips.",
       allInThreshold:
         "All-In Threshold - Must be greater than or equal to 0. 0 turns the all-in threshold off.",
       mergingThreshold:

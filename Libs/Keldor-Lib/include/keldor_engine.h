@@ -49,9 +49,25 @@ typedef struct PRNGAbstractAdapter PRNGAbstractAdapter;
 
 #define KELDOR_API __attribute__((visibility("default")))
 
+/* The largest chip amount a tree holds: a tree keeps its pots, stacks and
+ * street totals in unsigned 32 bits. The largest amount a spot's tree can
+ * reach is its final pot, startingPot + 2 x effectiveStack, so a spot is
+ * built or estimated only when keldor_chips_fit says so; any other spot is
+ * refused through the error callback, never built with wrapped amounts. */
+#define KELDOR_MAX_CHIPS UINT64_C(4294967295)
+
+/* Whether every chip amount of a spot fits a tree: the final pot is at most
+ * KELDOR_MAX_CHIPS, and so is the rake cap (no pot pays more). */
+static inline bool keldor_chips_fit(uint64_t startingPot, uint64_t effectiveStack,
+                                    uint64_t rakeCap) {
+  return startingPot <= KELDOR_MAX_CHIPS &&
+         effectiveStack <= (KELDOR_MAX_CHIPS - startingPot) / 2 && rakeCap <= KELDOR_MAX_CHIPS;
+}
+
 /* A spot for a build or a size estimate. The caller owns the record and every
  * buffer it points to for the duration of the call; the engine copies what it
- * keeps. Sizes are pot fractions, all-in flags 1 (true) or 0 (false). */
+ * keeps. Sizes are pot fractions, all-in flags 1 (true) or 0 (false). The chip
+ * amounts must fit a tree (keldor_chips_fit). */
 typedef struct EngineStartingParameters {
   const double* oopRange; /* 1326 weights in combination order */
   const double* ipRange;  /* 1326 weights in combination order */

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "canonical_combinations.h"
@@ -105,6 +106,9 @@ struct Spot {
   std::vector<double> bets{0.5};
   std::vector<double> raises;
   bool allIn = false;
+  std::uint64_t pot = 100;
+  std::uint64_t stack = 200;
+  std::uint64_t rakeCap = 0;
 
   EngineStartingParameters params() const {
     EngineStartingParameters p{};
@@ -112,8 +116,9 @@ struct Spot {
     p.ipRange = ipRange.data();
     p.board = board.data();
     p.boardLength = board.size();
-    p.startingPot = 100;
-    p.effectiveStack = 200;
+    p.startingPot = pot;
+    p.effectiveStack = stack;
+    p.rakeCap = rakeCap;
     p.targetExploitability = 1.0;
     const std::uint8_t flag = allIn ? 1 : 0;
     for (auto* group : {&p.oopFlopBets, &p.oopTurnBets, &p.oopRiverBets, &p.ipFlopBets,
@@ -465,6 +470,61 @@ TEST(FlatInterface, FailedBuildCallsBackBeforeItsLineAndLeavesNoTree) {
     EXPECT_EQ(node->actions.actionCount, 0u);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Get Node Actions Error: \n[query error]");
+  EXPECT_EQ(queryErrors, 1);
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> actionsOf(const Node& node) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> actions;
+  for (std::uint64_t a = 0; a < node->actions.actionCount; ++a) {
+    actions.emplace_back(node->actions.actionCodes[a], node->actions.amounts[a]);
+  }
+  return actions;
+}
+
+// A tree keeps its amounts in 32 bits: a spot whose final pot (pot plus both
+// stacks) reaches the limit exactly is built to the chip, and one that passes
+// it is refused like any spot that cannot be built, never built wrapped.
+TEST(FlatInterface, ChipAmountsUpToWhatATreeHolds) {
+  const int buildErrorsBefore = buildErrors, estimateErrorsBefore = estimateErrors;
+  PostFlopGTOSolver* solver = host.scratch;
+  Spot atLimit = riverSpot();
+  atLimit.stack = 2'000'000'000;
+  atLimit.pot = KELDOR_MAX_CHIPS - 2 * atLimit.stack;  // 294967295
+  atLimit.rakeCap = KELDOR_MAX_CHIPS;
+  ASSERT_GT(build(solver, atLimit), 0u);
+  const EngineStartingParameters atLimitParams = atLimit.params();
+  EXPECT_GT(engine_estimate_post_flop_tree_size(solver, &atLimitParams, true, onEstimateError), 0u);
+  {
+    using Actions = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    const Node root(solver, {});
+    EXPECT_EQ(actionsOf(root), (Actions{{CHECK, 0}, {BET, 147'483'648}, {ALL_IN, 2'000'000'000}}));
+    const Node facingAllIn(solver, {root.actionIndex(ALL_IN)});
+    EXPECT_EQ(actionsOf(facingAllIn), (Actions{{FOLD, 0}, {ALL_IN, 2'000'000'000}}));
+  }
+  EXPECT_EQ(buildErrors, buildErrorsBefore);
+
+  Spot potBeyond = atLimit, stackBeyond = atLimit, capBeyond = atLimit, wrapping = atLimit;
+  potBeyond.pot += 1;
+  stackBeyond.stack += 1;
+  capBeyond.rakeCap += 1;
+  wrapping.pot = 2'500'000'000;  // the stack would wrap to 705032704
+  wrapping.stack = 5'000'000'000;
+  for (const Spot* beyond : {&potBeyond, &stackBeyond, &capBeyond, &wrapping}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(build(solver, *beyond), 0u);
+    const EngineStartingParameters params = beyond->params();
+    EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &params, true, onEstimateError), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[build error 0]Tree Building Error: \n"
+              "Tree Size Estimation Error: \n[estimate error]");
+  }
+  EXPECT_EQ(buildErrors, buildErrorsBefore + 4);
+  EXPECT_EQ(estimateErrors, estimateErrorsBefore + 4);
+  // Refused before a root was made: no tree is left to query.
+  queryErrors = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Node(solver, {})->actions.actionCount, 0u);
+  testing::internal::GetCapturedStderr();
   EXPECT_EQ(queryErrors, 1);
 }
 

@@ -92,7 +92,9 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
   MemoryReport::reset();
   cancelEstimate_ = true;
   reset();
+  // Refused before a root exists, so a refused spot leaves no tree at all.
   const Board board = paddedBoard(spot.board());
+  requireChipsFit(spot);
   state_ = std::move(spot);
   root_ = std::make_unique<PostFlopPlayerActionNode>(0);
   if (computeIsomorphism) {
@@ -131,6 +133,7 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
   // Cleared first: a cancel that comes while the tables below are computed
   // stops this estimate too.
   cancelEstimate_ = false;
+  requireChipsFit(state);
   Isomorphism isomorphism;
   if (computeIsomorphism) {
     isomorphism.compute(state);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "keldor_engine.h"
+
 namespace Keldor {
 
 namespace {
@@ -46,11 +48,22 @@ int streetOf(const Board& board) {
 
 }  // namespace
 
+// The node record keeps amounts in 32 bits: a spot whose final pot would not
+// fit is refused before any amount of it could wrap.
+void requireChipsFit(const PostFlopStartingGameState& spot) {
+  const bool rakeCapFits = spot.rakeCap() <= static_cast<double>(KELDOR_MAX_CHIPS);
+  if (!rakeCapFits || !keldor_chips_fit(spot.startingPot(), spot.effectiveStack(), 0)) {
+    throw std::out_of_range("The spot's chip amounts do not fit the tree.");
+  }
+}
+
 ActiveGameState::ActiveGameState(const PostFlopStartingGameState& startingState)
     : startingState_(&startingState),
       board_(paddedBoard(startingState.board())),
       stack_{startingState.effectiveStack(), startingState.effectiveStack()},
-      pot_(startingState.startingPot()) {}
+      pot_(startingState.startingPot()) {
+  requireChipsFit(startingState);
+}
 
 std::uint64_t ActiveGameState::getStack(int player) const {
   requirePlayer(player, READ_PLAYER_MESSAGE);

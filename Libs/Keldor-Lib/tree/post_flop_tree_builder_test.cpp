@@ -9,6 +9,7 @@
 
 #include "keldor/memory/memory_report.h"
 #include "keldor/tree/terminal_node.h"
+#include "keldor_engine.h"
 
 namespace Keldor {
 namespace {
@@ -28,6 +29,7 @@ struct SpotShape {
   std::vector<CardValue> board = {4, 25, 46, 12, 37};  // 2h 8c Qs 4h Td
   std::uint64_t pot = 100;
   std::uint64_t stack = 1000;
+  double rakeCap = 0.0;
   double allInThreshold = 0.0;
   double mergingThreshold = 0.0;
   std::uint64_t maxActions = 0;
@@ -47,7 +49,7 @@ PostFlopStartingGameState makeSpot(const SpotShape& shape) {
           shape.pot,
           shape.stack,
           0.0,
-          0.0,
+          shape.rakeCap,
           shape.allInThreshold,
           shape.mergingThreshold,
           shape.maxActions,
@@ -287,6 +289,33 @@ TEST(PostFlopTreeBuilderTest, BuildsTheRiverTreeOfOneBetAndAllIn) {
                         "PostFlopPlayerActionNode - EVs: 0MB\n"
                         "PostFlopPlayerActionNode - Miscelaneous: 0.00026MB\n"));
   MemoryReport::reset();
+}
+
+// The tree keeps amounts in 32 bits: a final pot (pot plus both stacks) of
+// exactly the limit builds to the chip; past it no state, so no tree, is made.
+TEST(PostFlopTreeBuilderTest, ChipAmountsUpToWhatATreeHolds) {
+  const std::uint64_t stack = 2'147'483'000;
+  const SpotShape atLimit{.pot = KELDOR_MAX_CHIPS - 2 * stack,  // 1295
+                          .stack = stack,
+                          .rakeCap = static_cast<double>(KELDOR_MAX_CHIPS),
+                          .sizing = {{0.5}, {}, true}};
+  const PostFlopStartingGameState spot = makeSpot(atLimit);
+  PostFlopPlayerActionNode root(0);
+  ASSERT_FALSE(run({.spot = spot}, root).error);
+  const std::string allIn = "a2147483000", facingAllIn = "{f T, " + allIn + " T}";
+  EXPECT_EQ(render(root), "0{x 1{x T, b648 0{f T, c648 T, " + allIn + " 1" + facingAllIn + "}, " +
+                              allIn + " 0" + facingAllIn + "}, b648 1{f T, c648 T, " + allIn +
+                              " 0" + facingAllIn + "}, " + allIn + " 1" + facingAllIn + "}");
+
+  SpotShape potBeyond = atLimit, stackBeyond = atLimit, capBeyond = atLimit, doubled = atLimit;
+  potBeyond.pot += 1;
+  stackBeyond.stack += 1;
+  capBeyond.rakeCap += 1.0;
+  doubled.stack = std::uint64_t{1} << 63;  // twice it wraps to 0
+  for (const SpotShape* beyond : {&potBeyond, &stackBeyond, &capBeyond, &doubled}) {
+    const PostFlopStartingGameState refused = makeSpot(*beyond);
+    EXPECT_THROW(ActiveGameState{refused}, std::out_of_range);
+  }
 }
 
 TEST(PostFlopTreeBuilderTest, FoldBeforeTheRiverRunsOutTheBoard) {

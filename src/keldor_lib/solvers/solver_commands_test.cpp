@@ -245,6 +245,14 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
   EXPECT_EQ(call(estimate_post_flop_tree_size, {{"payload", nonsense}}).json,
             R"("invalid args `payload` for command `estimate_post_flop_tree_size`: )"
             R"(`rake` 5.0 is not a fraction from 0 to 1")");
+  nonsense = river_spot();
+  nonsense["startingPot"] = 2'500'000'000;
+  nonsense["effectiveStack"] = 5'000'000'000;
+  EXPECT_EQ(call(build_post_flop_tree, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `build_post_flop_tree`: )"
+            R"(`effectiveStack` 5000000000 is more than 897483647, the largest stack with a pot )"
+            R"(of 2500000000: the pot and both stacks together may come to at most 4294967295 )"
+            R"(chips")");
   EXPECT_EQ(call(get_hands_from_node, {{"actions", {-1}}}).json,
             R"("invalid args `actions` for command `get_hands_from_node`: )"
             R"(invalid value: integer `-1`, expected u64")");

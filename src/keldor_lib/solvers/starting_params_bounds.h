@@ -2,8 +2,9 @@
 // Spots no set-up menu can produce, refused as the command's argument error
 // before anything reaches the engine: a board card that is no card or is
 // repeated, a size that is negative, not finite or beyond any stack, an
-// unknown bet type, a rake outside 0 to 1, and thresholds or a target that are
-// negative or not finite. What the menu itself may send and still be wrong
+// unknown bet type, a rake outside 0 to 1, thresholds or a target that are
+// negative or not finite, and chip amounts a game tree cannot hold (a final
+// pot or rake cap above KELDOR_MAX_CHIPS). What the menu itself may send and still be wrong
 // (a missing size list, an empty range) is left to the validation that
 // reports like an engine failure.
 

@@ -82,5 +82,60 @@ TEST(Bounds, RefusesWhatNoSetUpMenuSendsAndSaysWhat) {
   }
 }
 
+// A tree keeps its amounts in 32 bits, so the final pot, the starting pot
+// plus both stacks, may come to 4294967295 chips and no more.
+TEST(Bounds, RefusesChipAmountsATreeCannotHold) {
+  constexpr std::uint64_t MAX = 4294967295, TWO_TO_53 = std::uint64_t{1} << 53,
+                          ALL_BITS = std::numeric_limits<std::uint64_t>::max();
+  const struct {
+    const char* name;
+    std::uint64_t pot, stack, rake_cap;
+    std::string problem;  // before the limit's words; empty: within bounds
+  } cases[] = {
+      {"pot at the limit", MAX - 100, 50, 0, ""},
+      {"stack at the limit", 25, (MAX - 25) / 2, 3, ""},
+      {"rake cap at the limit", 26, 50, MAX, ""},
+      {"pot one chip more", MAX - 99, 50, 0,
+       "`startingPot` 4294967196 is more than 4294967195, the largest pot with a stack of 50"},
+      {"stack one chip more", 25, (MAX - 25) / 2 + 1, 0,
+       "`effectiveStack` 2147483636 is more than 2147483635, the largest stack with a pot of 25"},
+      {"pot of 2^53", TWO_TO_53, 60, 0,
+       "`startingPot` 9007199254740992 is more than 4294967175, the largest pot with a stack of "
+       "60"},
+      {"stack of 2^53", 27, TWO_TO_53, 0,
+       "`effectiveStack` 9007199254740992 is more than 2147483634, the largest stack with a pot "
+       "of 27"},
+      {"pot of 2^64 - 1", ALL_BITS, 50, 0,
+       "`startingPot` 18446744073709551615 is more than 4294967195, the largest pot with a stack "
+       "of 50"},
+      {"stack of 2^64 - 1", 25, ALL_BITS, 0,
+       "`effectiveStack` 18446744073709551615 is more than 2147483635, the largest stack with a "
+       "pot of 25"},
+      {"both of 2^64 - 1", ALL_BITS, ALL_BITS, 0,
+       "`startingPot` 18446744073709551615 is more than 4294967293, the largest pot with a stack "
+       "of 1"},
+      {"each fits alone, not both", 2'500'000'000, 5'000'000'000, 0,
+       "`effectiveStack` 5000000000 is more than 897483647, the largest stack with a pot of "
+       "2500000000"},
+      {"rake cap one chip more", 25, 50, MAX + 1,
+       "`rakeCap` 4294967296 is more than 4294967295, the largest rake cap"},
+      {"rake cap of 2^64 - 1", 25, 50, ALL_BITS,
+       "`rakeCap` 18446744073709551615 is more than 4294967295, the largest rake cap"},
+  };
+  for (const auto& c : cases) {
+    IPostFlopStartingParameters params = default_starting_params();
+    params.startingPot = c.pot, params.effectiveStack = c.stack, params.rakeCap = c.rake_cap;
+    const std::optional<std::string> problem = starting_params_out_of_bounds(params);
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, std::nullopt) << c.name;
+    } else {
+      EXPECT_EQ(problem, c.problem +
+                             ": the pot and both stacks together may come to at most "
+                             "4294967295 chips")
+          << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace keldor

@@ -2,9 +2,13 @@
 // uses, without a window: names, arguments, errors and the platform services
 // that need no GUI.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include "process_control.h"
 #include "setup.h"
 #include "system_memory.h"
+#include "updater_plugin.h"
 #include "worker_pool.h"
 
 namespace keldor {
@@ -56,15 +61,20 @@ class HostEnvironment : public ::testing::Environment {
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
 
-// Invokes and waits for the one answer; a second answer fails the test.
-CommandReply invoke(std::string_view name, const json& args) {
+// Invokes without waiting for the one answer; a second answer fails the test.
+std::future<CommandReply> ask(std::string_view name, const json& args) {
   auto answered = std::make_shared<std::promise<CommandReply>>();
   auto count = std::make_shared<std::atomic<int>>(0);
   HostEnvironment::router.invoke(name, args, [answered, count](CommandReply reply) {
     EXPECT_EQ(count->fetch_add(1), 0) << "answered twice";
     answered->set_value(std::move(reply));
   });
-  auto future = answered->get_future();
+  return answered->get_future();
+}
+
+// Invokes and waits for the one answer.
+CommandReply invoke(std::string_view name, const json& args) {
+  auto future = ask(name, args);
   EXPECT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready)
       << "never answered";
   return future.get();
@@ -207,6 +217,48 @@ TEST(HostCommands, KeepAwakeWithoutAnInhibitServiceSaysSoOnceAndDoesNotRetryEach
             "Keep-awake: no inhibit service (no system bus); the machine may sleep while "
             "solving.\n");
   EXPECT_EQ(attempts, 1);
+}
+
+// Update checks wait on the network off the workers that run the solver's
+// commands: while every check hangs on a server that never answers, a command
+// on those workers is answered at once.
+TEST(HostCommands, ACommandOnTheSolversWorkersIsAnsweredWhileUpdateChecksHang) {
+  // Takes connections and never answers: the kernel completes them, nobody
+  // accepts; closing it resets them.
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ASSERT_EQ(::listen(silent, 16), 0);
+  UpdateLimits limits;
+  limits.check = std::chrono::seconds(60);
+  static NoEvents events;
+  HostEnvironment::router.add_plugin(
+      "updater",
+      updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
+                         "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/latest",
+                         "",
+                         "4.0.0",
+                         {},
+                         {},
+                         limits}),
+                     events));
+  std::vector<std::future<CommandReply>> checks;
+  checks.reserve(4);
+  for (int i = 0; i < 4; ++i) {
+    checks.push_back(ask("plugin:updater|check", json::object()));
+  }
+  auto command = ask("get_hands_from_node", {{"actions", json::array()}});
+  EXPECT_EQ(command.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  ::close(silent);
+  for (auto& check : checks) {
+    ASSERT_EQ(check.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(check.get().json, "null");
+  }
+  command.wait();
 }
 
 // Last: it starts the one generation of the process.

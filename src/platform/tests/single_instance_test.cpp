@@ -11,10 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "single_instance.h"
@@ -72,11 +76,30 @@ class Probe {
     pid_ = -1;
     return status;
   }
+  // The exit status, or nothing while the process still runs after `timeout`.
+  std::optional<int> wait_for(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+  }
   void kill() {
     ::kill(pid_, SIGKILL);
     wait();
   }
   void signal(int number) const { ::kill(pid_, number); }
+  // Stops the process and returns once every thread of it has stopped.
+  void stop() const {
+    ::kill(pid_, SIGSTOP);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
+  }
 
  private:
   pid_t pid_ = -1;
@@ -96,6 +119,61 @@ void send_raw(const std::string& socket_path, const std::string& data) {
   }
   ::close(fd);
 }
+
+// Writes a valid launch message one byte at a time, as a stuck or hostile
+// client would, for as long as the listener keeps the connection; a message
+// this long takes it about 20 s.
+class SlowWriter {
+ public:
+  explicit SlowWriter(const std::string& socket_path) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+    EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    connected_ = std::chrono::steady_clock::now();
+    thread_ = std::thread([this] {
+      const std::string message =
+          R"({"id":"com.keldor.keldor","args":["slow"],"cwd":"/"})" + std::string(50, ' ');
+      for (const char c : message) {
+        if (stop_ || ::send(fd_, &c, 1, MSG_NOSIGNAL) != 1) {
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      cut_off_ = std::chrono::steady_clock::now();
+      done_ = true;
+    });
+  }
+  ~SlowWriter() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  SlowWriter(const SlowWriter&) = delete;
+  SlowWriter& operator=(const SlowWriter&) = delete;
+
+  // How long after connecting the listener cut it off (the writer notices at
+  // its next byte); nothing while it still writes after `timeout`.
+  std::optional<std::chrono::milliseconds> cut_off_after(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done_ && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!done_) {
+      return std::nullopt;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(cut_off_ - connected_);
+  }
+
+ private:
+  int fd_ = -1;
+  std::chrono::steady_clock::time_point connected_;
+  std::chrono::steady_clock::time_point cut_off_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
@@ -147,7 +225,7 @@ TEST_F(SingleInstanceTest, ALaunchThatCannotHandOverSaysSoAndEnds) {
     const int status = oversize.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   }
-  first.signal(SIGSTOP);
+  first.stop();
   {
     Probe stuck({socket_, "while stopped"});
     EXPECT_EQ(stuck.line(), keldor::launch_line(keldor::Launch::not_answering));
@@ -181,6 +259,36 @@ TEST_F(SingleInstanceTest, WhatIsNotALaunchOfOursIsIgnored) {
   EXPECT_EQ(second.line(), "handed over");
   // The next line the first instance prints is the real launch's.
   EXPECT_EQ(first.line(), R"(received ["after"] /probe)");
+}
+
+// The message bound counts from the connection, not per read: the writer is
+// cut off well before its message would end, and the launch waiting behind it
+// is taken within its own hand-over bound.
+TEST_F(SingleInstanceTest, AClientTricklingItsMessageIsCutOffAndTheNextLaunchGetsThrough) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  const SlowWriter writer(socket_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Probe second({socket_, "behind the writer"});
+  EXPECT_EQ(second.line(), "handed over");
+  EXPECT_EQ(first.line(), R"(received ["behind the writer"] /probe)");
+  const auto cut_off = writer.cut_off_after(std::chrono::seconds(2));
+  ASSERT_TRUE(cut_off.has_value()) << "still writing";
+  EXPECT_GE(*cut_off, keldor::SingleInstance::kMessageBound);
+}
+
+// However a client behaves, the program's end does not wait on it, and the
+// socket file goes with the program.
+TEST_F(SingleInstanceTest, TheFirstInstanceEndsAtOnceWhileAClientIsHalfWayThroughAMessage) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  const SlowWriter writer(socket_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  first.signal(SIGTERM);
+  const auto status = first.wait_for(std::chrono::seconds(1));
+  ASSERT_TRUE(status.has_value()) << "still running 1 s after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_FALSE(std::filesystem::exists(socket_));
 }
 
 TEST_F(SingleInstanceTest, ALaunchAfterTheFirstDiedBecomesTheFirst) {

@@ -1,11 +1,14 @@
 // The updater against a loopback HTTP server and a key pair made here: a
 // signed archive is installed over copies of the program and its library,
-// anything else is refused before a byte of either changes.
+// anything else is refused before a byte of either changes; a server that is
+// slow, stalls or sends too much is given up on by the request's deadline.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sodium.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +29,6 @@
 
 #include "updater.h"
 #include "updater_plugin.h"
-#include "worker_pool.h"
 
 namespace keldor {
 namespace {
@@ -61,26 +64,57 @@ struct KeyPair {
                   base64("Ed" + key_id + bytes_of(public_key, sizeof(public_key))) + "\n");
   }
 
-  std::string sign(std::string_view data,
-                   std::string_view trusted_comment =
-                       "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed") const {
+  // Minisign's default form signs the file's BLAKE2b-512 hash ("ED"), its
+  // legacy form the file itself ("Ed").
+  std::string sign(
+      std::string_view data,
+      std::string_view trusted_comment = "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed",
+      bool legacy = false) const {
     unsigned char hash[crypto_generichash_BYTES_MAX];
     crypto_generichash(hash, sizeof(hash), reinterpret_cast<const unsigned char*>(data.data()),
                        data.size(), nullptr, 0);
+    const std::string message = legacy ? std::string(data) : bytes_of(hash, sizeof(hash));
     unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, hash, sizeof(hash), secret_key);
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()),
+                         message.size(), secret_key);
     std::string covered = bytes_of(signature, sizeof(signature)) + std::string(trusted_comment);
     unsigned char global[crypto_sign_BYTES];
     crypto_sign_detached(global, nullptr, reinterpret_cast<const unsigned char*>(covered.data()),
                          covered.size(), secret_key);
     return base64("untrusted comment: signature from minisign secret key\n" +
-                  base64("ED" + key_id + bytes_of(signature, sizeof(signature))) +
+                  base64((legacy ? "Ed" : "ED") + key_id + bytes_of(signature, sizeof(signature))) +
                   "\ntrusted comment: " + std::string(trusted_comment) + "\n" +
                   base64(bytes_of(global, sizeof(global))) + "\n");
   }
 };
 
-// Answers GET requests from a path → body table on a loopback address.
+// How the server answers one path: at once, or as a slow or hostile server
+// would. Every pause ends as soon as the client leaves, and a silent answer
+// waits 10 s at most, so no answer outlasts the test that asked for it.
+struct Answer {
+  Answer(std::string text = {}) : body(std::move(text)) {}  // NOLINT: at once, as a body
+  static Answer paced(std::string text, std::size_t piece, std::chrono::milliseconds pause,
+                      bool announce_length = true) {
+    Answer answer(std::move(text));
+    answer.piece = piece;
+    answer.pause = pause;
+    answer.announce_length = announce_length;
+    return answer;
+  }
+  static Answer none() {
+    Answer answer;
+    answer.silent = true;
+    return answer;
+  }
+
+  std::string body;
+  bool announce_length = true;         // else the body ends when the connection does
+  bool silent = false;                 // not even the head comes
+  std::size_t piece = 0;               // the body in pieces of this many bytes ...
+  std::chrono::milliseconds pause{0};  // ... each after this pause
+};
+
+// Answers GET requests from a path → answer table on a loopback address.
 class LoopbackServer {
  public:
   explicit LoopbackServer(const char* host = "127.0.0.1") : host_(host) {
@@ -103,17 +137,29 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  void put(const std::string& path, std::string body) {
+  void put(const std::string& path, Answer answer) {
     const std::lock_guard lock(mutex_);
-    files_[path] = std::move(body);
+    answers_[path] = std::move(answer);
   }
   std::string url(const std::string& path) const {
     return "http://" + host_ + ":" + std::to_string(port_) + path;
   }
   unsigned short port() const { return port_; }
   int requests() const { return requests_; }
+  int requests(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    return asked_[path];
+  }
+  // Body bytes the last answer got out before it ended or the client left.
+  std::size_t body_sent() const { return body_sent_; }
 
  private:
+  // Waits `pause`; true when the client left (or sent more) meanwhile.
+  static bool client_left(int client, std::chrono::milliseconds pause) {
+    pollfd watched{client, POLLIN, 0};
+    return ::poll(&watched, 1, static_cast<int>(pause.count())) != 0;
+  }
+
   void serve() {
     for (;;) {
       const int client = ::accept(fd_, nullptr, nullptr);
@@ -134,28 +180,55 @@ class LoopbackServer {
       std::string method;
       std::string path;
       line >> method >> path;
-      std::string body;
+      Answer answer;
       bool found = false;
       {
         const std::lock_guard lock(mutex_);
-        const auto file = files_.find(path);
-        found = file != files_.end();
-        body = found ? file->second : "";
+        ++asked_[path];
+        const auto known = answers_.find(path);
+        found = known != answers_.end();
+        answer = found ? known->second : Answer();
       }
-      const std::string head = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                               "\r\nContent-Length: " + std::to_string(body.size()) +
-                               "\r\nConnection: close\r\n\r\n";
-      const std::string answer = method == "HEAD" ? head : head + body;
-      ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+      respond(client, method, found, answer);
       ::close(client);
+    }
+  }
+
+  void respond(int client, const std::string& method, bool found, const Answer& answer) {
+    body_sent_ = 0;
+    if (answer.silent) {
+      client_left(client, std::chrono::seconds(10));
+      return;
+    }
+    std::string head = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+    if (answer.announce_length) {
+      head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    }
+    head += "Connection: close\r\n\r\n";
+    if (::send(client, head.data(), head.size(), MSG_NOSIGNAL) < 0 || method == "HEAD") {
+      return;
+    }
+    const std::size_t piece = answer.piece > 0 ? answer.piece : answer.body.size();
+    for (std::size_t at = 0; at < answer.body.size(); at += piece) {
+      if (answer.pause.count() > 0 && client_left(client, answer.pause)) {
+        return;
+      }
+      const std::size_t length = std::min(piece, answer.body.size() - at);
+      if (::send(client, answer.body.data() + at, length, MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(length)) {
+        return;
+      }
+      body_sent_ += length;
     }
   }
 
   std::string host_;
   std::mutex mutex_;
-  std::map<std::string, std::string> files_;
+  std::map<std::string, Answer> answers_;
+  std::map<std::string, int> asked_;
   int fd_ = -1;
   std::atomic<int> requests_{0};
+  std::atomic<std::size_t> body_sent_{0};
   unsigned short port_ = 0;
   std::thread thread_;
 };
@@ -212,7 +285,7 @@ class UpdaterTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // The manifest offers `version` at `path` with `signature`, `served` behind it.
-  std::unique_ptr<LoopbackServer> serve(const std::string& served, const std::string& signature,
+  std::unique_ptr<LoopbackServer> serve(const Answer& served, const std::string& signature,
                                         const std::string& version = "4.1.0",
                                         const std::string& path = kArtifact) {
     auto server = std::make_unique<LoopbackServer>();
@@ -226,7 +299,8 @@ class UpdaterTest : public ::testing::Test {
   }
 
   Updater updater(const std::string& endpoint, const KeyPair& keys) const {
-    return Updater({endpoint, keys.public_key_setting(), "4.0.0", installed_});
+    return Updater(
+        {endpoint, keys.public_key_setting(), "4.0.0", installed_, folder_ / "bin", limits_});
   }
 
   // Both installed files as they were before any update.
@@ -240,6 +314,7 @@ class UpdaterTest : public ::testing::Test {
   std::filesystem::path folder_;
   InstalledFiles installed_;
   KeyPair keys_;
+  UpdateLimits limits_;
 };
 
 std::size_t files_in(const std::filesystem::path& folder) {
@@ -248,30 +323,34 @@ std::size_t files_in(const std::filesystem::path& folder) {
 }
 
 TEST_F(UpdaterTest, ASignedUpdateReplacesEveryFileTheProgramLoads) {
-  const std::string program(100000, 'k');
-  const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", "new library"}});
-  const auto server = serve(artifact, keys_.sign(artifact));
-  const auto updates = updater(server->url("/latest.json"), keys_);
-  const auto found = updates.check();
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->version, "4.1.0");
-  EXPECT_EQ(found->notes, "Faster solving");
+  for (const bool legacy : {false, true}) {
+    const std::string program(100000, legacy ? 'l' : 'k');
+    const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", "new library"}});
+    const auto server = serve(
+        artifact,
+        keys_.sign(artifact, "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed", legacy));
+    const auto updates = updater(server->url("/latest.json"), keys_);
+    const auto found = updates.check();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->version, "4.1.0");
+    EXPECT_EQ(found->notes, "Faster solving");
 
-  std::uint64_t announced = 0;
-  std::uint64_t received = 0;
-  int finished = 0;
-  updates.download_and_install(
-      *found, {[&](std::uint64_t length) { announced = length; },
-               [&](std::uint64_t length) { received += length; }, [&] { ++finished; }});
-  EXPECT_EQ(read_file(installed_["keldor"]), program);
-  EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library");
-  EXPECT_EQ(announced, artifact.size());
-  EXPECT_EQ(received, artifact.size());
-  EXPECT_EQ(finished, 1);
-  EXPECT_EQ(std::filesystem::status(installed_["keldor"]).permissions(),
-            std::filesystem::perms(0755));
-  EXPECT_EQ(files_in(folder_ / "bin"), 1U);
-  EXPECT_EQ(files_in(folder_ / "lib"), 1U);
+    std::uint64_t announced = 0;
+    std::uint64_t received = 0;
+    int finished = 0;
+    updates.download_and_install(
+        *found, {[&](std::uint64_t length) { announced = length; },
+                 [&](std::uint64_t length) { received += length; }, [&] { ++finished; }});
+    EXPECT_EQ(read_file(installed_["keldor"]), program) << legacy;
+    EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library");
+    EXPECT_EQ(announced, artifact.size());
+    EXPECT_EQ(received, artifact.size());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(std::filesystem::status(installed_["keldor"]).permissions(),
+              std::filesystem::perms(0755));
+    EXPECT_EQ(files_in(folder_ / "bin"), 1U);
+    EXPECT_EQ(files_in(folder_ / "lib"), 1U);
+  }
 }
 
 // Each case is signed by our key (or claims to be) and must change nothing.
@@ -279,6 +358,9 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
   const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
   const std::string notes = "Release notes of 4.1.0";
   const std::string old_build = tar({{"keldor", "3.0 program"}, {"libkeldor.so", "3.0 library"}});
+  // The legacy form needs the whole file in memory: refused past 4 MiB.
+  const std::string large =
+      tar({{"keldor", std::string(std::size_t{5} << 20, 'k')}, {"libkeldor.so", "new library"}});
   const KeyPair stranger;
   struct Case {
     const char* name;
@@ -312,6 +394,9 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
        keys_.sign(tar({{"keldor", "p"}, {"libkeldor.so", "l"}, {"../evil", "x"}})), "4.1.0",
        kArtifact, "exactly the program"},
       {"not an archive", notes, keys_.sign(notes), "4.1.0", kArtifact, "archive"},
+      {"a large file signed in the legacy form", large,
+       keys_.sign(large, "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar", true), "4.1.0",
+       kArtifact, "legacy form"},
   };
   for (const auto& c : cases) {
     const auto server = serve(c.served, c.signature, c.version, c.path);
@@ -344,13 +429,13 @@ TEST_F(UpdaterTest, AFileThatCannotBeReplacedLeavesEveryFileAsItWas) {
 
 TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
   const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const auto archive_path = folder_ / "update.tar";
+  std::ofstream(archive_path, std::ios::binary) << artifact;
+  const int archive = ::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC);
   auto installed = installed_;
   installed["libkeldor.so"] = "";  // the library's path could not be found
-  EXPECT_THROW(
-      install_update_bundle(
-          std::span(reinterpret_cast<const unsigned char*>(artifact.data()), artifact.size()),
-          installed),
-      UpdateError);
+  EXPECT_THROW(install_update_bundle(archive, installed), UpdateError);
+  ::close(archive);
   EXPECT_TRUE(unchanged());
   EXPECT_EQ(files_in(folder_ / "bin"), 1U);
 }
@@ -398,6 +483,91 @@ TEST_F(UpdaterTest, NoEndpointNoServerOrNoNewerVersionMeansNoUpdate) {
           {"4.0.0", "", "https://x/keldor-4.0.0-linux-x86_64.tar", keys_.sign(artifact)}, {}),
       UpdateError);
   EXPECT_TRUE(unchanged());
+}
+
+// Deadlines a test can wait for, which a loaded machine still meets with ease
+// on loopback when the server does its part.
+UpdateLimits quick_limits() {
+  UpdateLimits limits;
+  limits.connect = std::chrono::seconds(2);
+  limits.check = std::chrono::seconds(1);
+  limits.minimum_rate = 2048;
+  limits.rate_grace = std::chrono::milliseconds(500);
+  limits.download = std::chrono::seconds(2);
+  limits.artifact_size = 64 * 1024;
+  return limits;
+}
+
+// Loose: every server below would hold the request for 10 s or more.
+constexpr auto kWellWithin = std::chrono::seconds(5);
+
+TEST_F(UpdaterTest, ACheckEndsByItsDeadlineWhateverTheServerDoes) {
+  limits_ = quick_limits();
+  const std::string manifest =
+      nlohmann::json{{"version", "4.1.0"},
+                     {"platforms", {{"linux-x86_64", {{"url", "u"}, {"signature", "s"}}}}}}
+          .dump();
+  for (const auto& [name, answer] :
+       {std::pair{"silent", Answer::none()},
+        {"trickled", Answer::paced(manifest, 1, std::chrono::milliseconds(100))}}) {
+    LoopbackServer server;
+    server.put("/latest.json", answer);
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(updater(server.url("/latest.json"), keys_).check().has_value()) << name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kWellWithin) << name;
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("it took longer than 1 s"))
+        << name;
+  }
+}
+
+// Every case fails before anything is installed and leaves no file behind;
+// the body is never kept beyond the size limit, and a length announced past
+// it is refused before a byte of the body is read.
+TEST_F(UpdaterTest, ADownloadThatIsTooSlowTooLongOrTooLargeIsGivenUpOnByItsLimits) {
+  limits_ = quick_limits();
+  const std::string fits(limits_.artifact_size, 'a');
+  const std::string oversize(4 * limits_.artifact_size, 'o');
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    Answer answer;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"silent", Answer::none(), "slower than 2 KiB/s"},
+      {"trickled below the minimum rate", Answer::paced(fits, 16, milliseconds(100)),
+       "slower than 2 KiB/s"},
+      {"steady but past the ceiling", Answer::paced(fits, 1024, milliseconds(100)),
+       "took longer than 2 s"},
+      {"announced past the size limit", Answer::paced(oversize, 1024, milliseconds(300)),
+       "larger than 64 KiB"},
+      {"streamed past the size limit", Answer::paced(oversize, 4096, milliseconds(0), false),
+       "larger than 64 KiB"},
+  };
+  for (const auto& c : cases) {
+    const auto server = serve(c.answer, keys_.sign(c.answer.body));
+    const auto updates = updater(server->url("/latest.json"), keys_);
+    const auto found = updates.check();
+    ASSERT_TRUE(found.has_value()) << c.name;
+    std::uint64_t received = 0;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      updates.download_and_install(*found,
+                                   {{}, [&](std::uint64_t length) { received += length; }, {}});
+      ADD_FAILURE() << c.name << ": installed";
+    } catch (const UpdateError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.name;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kWellWithin) << c.name;
+    EXPECT_LE(received, limits_.artifact_size) << c.name;
+    if (std::string_view(c.name).starts_with("announced")) {
+      EXPECT_EQ(received, 0U);
+      EXPECT_EQ(server->body_sent(), 0U);
+    }
+    EXPECT_TRUE(unchanged()) << c.name;
+    EXPECT_EQ(files_in(folder_ / "bin"), 1U) << c.name;
+  }
 }
 
 TEST(UpdaterUrl, PlainHttpOnlyToThisMachine) {
@@ -448,11 +618,16 @@ class RecordedEvents final : public AppHandle {
   std::vector<std::string> events_;
 };
 
-CommandReply invoke(const PluginHandler& plugin, std::string_view operation) {
-  std::promise<CommandReply> answered;
+// Asks without waiting for the answer.
+std::future<CommandReply> ask(const PluginHandler& plugin, std::string_view operation) {
+  auto answered = std::make_shared<std::promise<CommandReply>>();
   EXPECT_TRUE(plugin(operation, nlohmann::json::object(),
-                     [&answered](CommandReply reply) { answered.set_value(std::move(reply)); }));
-  return answered.get_future().get();
+                     [answered](CommandReply reply) { answered->set_value(std::move(reply)); }));
+  return answered->get_future();
+}
+
+CommandReply invoke(const PluginHandler& plugin, std::string_view operation) {
+  return ask(plugin, operation).get();
 }
 
 TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
@@ -460,9 +635,8 @@ TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
   for (const bool signed_by_us : {true, false}) {
     const auto server = serve(artifact, (signed_by_us ? keys_ : KeyPair()).sign(artifact));
     RecordedEvents events;
-    WorkerPool pool(1);
     const auto plugin = updater_plugin(
-        std::make_shared<const Updater>(updater(server->url("/latest.json"), keys_)), events, pool);
+        std::make_shared<const Updater>(updater(server->url("/latest.json"), keys_)), events);
     EXPECT_EQ(invoke(plugin, "check").json, R"({"notes":"Faster solving","version":"4.1.0"})");
     const auto installed = invoke(plugin, "download_and_install");
     const auto seen = events.events();
@@ -479,6 +653,43 @@ TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
       EXPECT_NE(seen.back(), R"(update_progress {"event":"Finished"})");
     }
   }
+}
+
+// However many times the page asks while a check or a download is under way,
+// the server is asked once and every asker gets that one answer.
+TEST_F(UpdaterTest, AsksWhileARequestIsUnderWayJoinIt) {
+  limits_ = quick_limits();
+  RecordedEvents events;
+  {
+    LoopbackServer server;
+    server.put("/latest.json", Answer::none());
+    const auto plugin = updater_plugin(
+        std::make_shared<const Updater>(updater(server.url("/latest.json"), keys_)), events);
+    std::vector<std::future<CommandReply>> answers;
+    answers.reserve(8);
+    for (int i = 0; i < 8; ++i) {
+      answers.push_back(ask(plugin, "check"));
+    }
+    for (auto& answer : answers) {
+      ASSERT_EQ(answer.wait_for(kWellWithin), std::future_status::ready);
+      EXPECT_EQ(answer.get().json, "null");
+    }
+    EXPECT_EQ(server.requests("/latest.json"), 1);
+  }
+  const auto trickled = Answer::paced(std::string(1000, 't'), 1, std::chrono::milliseconds(100));
+  const auto server = serve(trickled, keys_.sign(trickled.body));
+  const auto plugin = updater_plugin(
+      std::make_shared<const Updater>(updater(server->url("/latest.json"), keys_)), events);
+  ASSERT_EQ(invoke(plugin, "check").json, R"({"notes":"Faster solving","version":"4.1.0"})");
+  auto first = ask(plugin, "download_and_install");
+  auto second = ask(plugin, "download_and_install");
+  ASSERT_EQ(first.wait_for(kWellWithin), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(kWellWithin), std::future_status::ready);
+  const auto refusal = first.get();
+  EXPECT_TRUE(refusal.rejected);
+  EXPECT_THAT(refusal.json, HasSubstr("slower than"));
+  EXPECT_EQ(second.get().json, refusal.json);
+  EXPECT_EQ(server->requests(kArtifact), 1);
 }
 
 }  // namespace

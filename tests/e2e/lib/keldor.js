@@ -155,15 +155,19 @@ export async function menuButton(browser, text) {
   await (await browser.$(`${menu}//footer//button[normalize-space()=${literal(text)}]`)).click();
 }
 
-// Solve from the menu; the menu closes once the tree is built.
-export async function solveFromMenu(browser) {
-  await menuButton(browser, "Solve");
+// Build Tree Only or Solve from the menu; the menu closes once the tree is built.
+export async function buildFromMenu(browser, button) {
+  await menuButton(browser, button);
   await until(
     browser,
     async () => (await browser.$(menu).getAttribute("aria-hidden")) === "true",
-    "the set-up menu stayed open after Solve",
+    `the set-up menu stayed open after ${button}`,
     LONG,
   );
+}
+
+export function solveFromMenu(browser) {
+  return buildFromMenu(browser, "Solve");
 }
 
 // What the game info shows: the exploitability in percent of the pot, time left

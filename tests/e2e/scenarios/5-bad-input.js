@@ -1,10 +1,12 @@
 import { answerDialog, waitForDialog } from "../lib/desktop.js";
-import { dialogsAsked, forgetCommands, sentCommands } from "../lib/host.js";
+import { dialogsAsked, forgetCommands, invoke, sentCommands } from "../lib/host.js";
 import {
   PLAYERS,
+  buildFromMenu,
   chooseBoard,
   clearRange,
   enterSpot,
+  field,
   hugeFlopSpot,
   memoryEstimate,
   menuBoard,
@@ -15,7 +17,7 @@ import {
   startKeldor,
   waitForGameInfo,
 } from "../lib/keldor.js";
-import { LONG, assert } from "../lib/ui.js";
+import { LONG, assert, click, settle, typeInto } from "../lib/ui.js";
 
 export const title =
   "refused input shows its message and sends nothing; a spot too large for memory fails cleanly";
@@ -40,6 +42,23 @@ const REFUSALS = [
       await clearRange(browser, PLAYERS[0]);
     },
     line: "Out-Of-Position Range - You must have at least one hand in your range.",
+  },
+  {
+    what: "a bet of more than a thousand pots",
+    enter: async (browser) => {
+      await typeInto(browser, await field(browser, "Allowed Bets 1"), "100001");
+    },
+    line: "Out-Of-Position Flop Bets - Each bet must be at most 100,000 % of the pot.",
+  },
+  {
+    what: "a final pot beyond the chip amounts the game tree holds",
+    enter: async (browser) => {
+      await typeInto(browser, await field(browser, "Starting Pot"), "4294967196");
+      await typeInto(browser, await field(browser, "Smallest Stack"), "50");
+    },
+    line:
+      "Starting Pot and Smallest Stack - The starting pot plus twice the smallest stack must " +
+      "not exceed 4,294,967,295 chips.",
   },
 ];
 
@@ -91,4 +110,15 @@ export async function run(app) {
     "the small spot did not solve after the failure",
     LONG,
   );
+  // A decimal rake, typed as the user writes it, is the rake the host builds with.
+  await click(browser, "New");
+  await typeInto(browser, await field(browser, "Rake"), "2.5");
+  await settle(browser);
+  await app.screenCapture("decimal-rake");
+  await buildFromMenu(browser, "Build Tree Only");
+  const built = await invoke(browser, "get_starting_params");
+  assert(built.rake === 0.025, `the host built a rake of ${built.rake}`);
+  await click(browser, "New");
+  const rake = await (await field(browser, "Rake")).getValue();
+  assert(rake === "2.5", `the menu reads the rake back as ${rake}`);
 }

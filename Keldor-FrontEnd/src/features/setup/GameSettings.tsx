@@ -42,7 +42,7 @@ const BASIC: Field[] = [
     mark: "rake",
     label: "setUpMenu.basicGameSettings.rake",
     suffix: " %:",
-    kind: "integer",
+    kind: "decimal",
   },
   {
     key: "rakeCap",
@@ -59,14 +59,14 @@ const ADVANCED: Field[] = [
     mark: "allInThreshold",
     label: "setUpMenu.advancedGameSettings.allInThreshold",
     suffix: " %:",
-    kind: "integer",
+    kind: "decimal",
   },
   {
     key: "mergingThreshold",
     mark: "mergingThreshold",
     label: "setUpMenu.advancedGameSettings.mergingThreshold",
     suffix: " %:",
-    kind: "integer",
+    kind: "decimal",
   },
   {
     key: "maxNumberOfActions",

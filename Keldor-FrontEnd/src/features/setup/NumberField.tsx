@@ -1,5 +1,5 @@
 import { useState, type ChangeEvent, type FocusEvent } from "react";
-import { integerOf, nextFieldText, type FieldKind } from "./fieldText";
+import { numberOfText, textOfNumber, type FieldKind } from "./fieldText";
 import styles from "./SetUpMenu.module.css";
 
 interface NumberFieldProps {
@@ -19,24 +19,26 @@ function caretToEnd(e: FocusEvent<HTMLInputElement>) {
 }
 
 /**
- * A number input. An integer field always shows its stored integer; the decimal field keeps the
- * text as typed (so "0." can become "0.5") and stores it whenever it reads as a number.
+ * A number input. It keeps its text as typed and stores the number the text stands for, NaN when
+ * it is none, so what the field shows is what is sent and a text that is no number is marked at
+ * once and refused by the menu's validation.
  */
 export function NumberField({ kind, value, onChange, label, className }: NumberFieldProps) {
-  const [text, setText] = useState(String(value));
+  const [text, setText] = useState(textOfNumber(value));
   const [shown, setShown] = useState(value);
-  if (value !== shown) {
+  // NaN is never equal to itself: compared with ===, a field holding no number would reset its
+  // text on every render.
+  if (!Object.is(value, shown)) {
     setShown(value);
-    setText(String(value));
+    setText(textOfNumber(value));
   }
 
   const edit = (e: ChangeEvent<HTMLInputElement>) => {
-    const next = nextFieldText(kind, e.target.value);
-    if (next === null) return;
-    const stored = kind === "integer" ? integerOf(next) : next === "" ? value : Number(next);
-    setText(kind === "integer" ? String(stored) : next);
+    const next = e.target.value;
+    const stored = numberOfText(kind, next);
+    setText(next);
     setShown(stored);
-    if (stored !== value) onChange(stored);
+    if (!Object.is(stored, value)) onChange(stored);
   };
 
   return (
@@ -45,6 +47,7 @@ export function NumberField({ kind, value, onChange, label, className }: NumberF
       type="text"
       inputMode={kind === "integer" ? "numeric" : "decimal"}
       aria-label={label}
+      aria-invalid={Number.isNaN(shown)}
       value={text}
       onChange={edit}
       onFocus={caretToEnd}

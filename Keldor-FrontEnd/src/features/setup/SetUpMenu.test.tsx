@@ -23,7 +23,7 @@ function renderMenu(bytes = 0) {
   const build = vi.fn<(params: IPostFlopStartingParameters) => Promise<number>>(() =>
     Promise.resolve(bytes),
   );
-  const alert = vi.fn(() => Promise.resolve());
+  const alert = vi.fn<(message: string) => Promise<void>>(() => Promise.resolve());
   const controller = fakeController({ buildPostFlopTree: build, alert });
   const onClose = vi.fn();
   const view = renderWithProviders(<SetUpMenu open onClose={onClose} />, { i18n, controller });
@@ -46,21 +46,52 @@ describe("set-up menu", () => {
     expect(screen.getByRole("button", { name: "Solve" })).toBeTruthy();
   });
 
-  test("fields refuse text that is no number and clear text that does not begin with one", async () => {
-    const { field, user } = renderMenu();
-    const pot = field("Starting Pot");
-    await user.type(pot, "a");
-    expect(pot.value).toBe("25");
-    await user.clear(pot);
-    expect(pot.value).toBe("0");
-    fireEvent.change(pot, { target: { value: "abc" } });
-    expect(pot.value).toBe("0");
-    const target = field("Target Exploitability");
-    await user.clear(target);
-    await user.type(target, "1.");
-    expect(target.value).toBe("1.");
-    await user.type(target, ".");
-    expect(target.value).toBe("1.");
+  // What each field shows after the keys and what the build gets; null: the field is marked,
+  // the build shows the field's message and sends nothing.
+  test.each([
+    ["Rake", "2.5", 2.5, "rake"],
+    ["Rake", "2,5", 2.5, "rake"],
+    ["Rake", "-5", null, "rake"],
+    ["Rake", "1e400", null, "rake"],
+    ["Rake", ".5", 0.5, "rake"],
+    ["Rake", "", null, "rake"],
+    ["Merging Threshold", "12,5", 12.5, "mergingThreshold"],
+    ["Target Exploitability", "", null, "targetExploitability"],
+    ["Starting Pot", "40", 40, "startingPot"],
+    ["Starting Pot", "2.5", null, "startingPot"],
+    ["Starting Pot", "2,5", null, "startingPot"],
+    ["Starting Pot", "-5", null, "startingPot"],
+    ["Starting Pot", "1e400", null, "startingPot"],
+    ["Starting Pot", ".5", null, "startingPot"],
+    ["Starting Pot", "", null, "startingPot"],
+  ] as const)("%s typed as %j shows it and stores %j", async (name, keys, stored, key) => {
+    const { field, user, alert, sent } = renderMenu(1024);
+    await user.clear(field(name));
+    if (keys) await user.type(field(name), keys);
+    expect(field(name).value).toBe(keys);
+    expect(field(name).getAttribute("aria-invalid")).toBe(String(stored === null));
+    await user.click(screen.getByText("Build Tree Only"));
+    expect(sent()?.[key] ?? null).toBe(stored);
+    const message = `• ${i18n.t(`setUpMenu.validationErrors.${key}`)}`;
+    if (stored === null) expect(alert.mock.calls[0]?.[0]).toContain(message);
+    else expect(alert).not.toHaveBeenCalled();
+  });
+
+  test.each([
+    ["en", "4,294,967,295"],
+    ["de", "4.294.967.295"],
+  ])("in %s the chip limit is named as %s", async (language, limit) => {
+    await i18n.changeLanguage(language);
+    try {
+      const { field, user, alert, sent } = renderMenu();
+      await user.clear(field(i18n.t("setUpMenu.basicGameSettings.startingPot")));
+      await user.type(field(i18n.t("setUpMenu.basicGameSettings.startingPot")), "4294967196");
+      await user.click(screen.getByText(i18n.t("setUpMenu.buttons.buildTreeOnly")));
+      expect(sent()).toBeUndefined();
+      expect(alert.mock.calls[0]?.[0]).toContain(` ${limit} `);
+    } finally {
+      await i18n.changeLanguage("en");
+    }
   });
 
   test("an invalid spot shows every problem and is never sent", async () => {

@@ -24,7 +24,7 @@ interface SetUpMenuProps {
 
 /** Where the user describes a spot, checks its memory need and builds or solves it. */
 export function SetUpMenu({ open, onClose }: SetUpMenuProps) {
-  const { t } = useTranslation();
+  const { t, i18n } = useTranslation();
   const controller = useController();
   const wide = useWindowSize().width >= breakpoints.wideMinWidth;
   const closable = useAppSelector(selectFirstRunComplete);
@@ -40,7 +40,7 @@ export function SetUpMenu({ open, onClose }: SetUpMenuProps) {
   const validate = () => {
     const result = validateSpot(params);
     setMarks(result.marks);
-    if (result.messages.length) void controller.alert(validationMessage(t, result.messages));
+    if (result.messages.length) void controller.alert(validationMessage(i18n, result.messages));
     return result.messages.length === 0;
   };
 

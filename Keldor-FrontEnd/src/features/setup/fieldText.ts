@@ -1,16 +1,22 @@
 export type FieldKind = "integer" | "decimal";
 
-const PATTERNS: Record<FieldKind, RegExp> = { integer: /^\d*$/, decimal: /^\d*\.?\d*$/ };
+// A decimal takes a point or a comma, since half the languages write a comma, with a digit on at
+// least one side of it.
+const PATTERNS: Record<FieldKind, RegExp> = {
+  integer: /^\d+$/,
+  decimal: /^(\d+[.,]?\d*|[.,]\d+)$/,
+};
 
 /**
- * The text a number field takes after an edit: "" when the text does not begin with a digit
- * (letters, a lone point), the text itself when it is a number of the field's kind, and null
- * when the edit is refused and the field keeps its text.
+ * The number a field's text stands for, or NaN when the text is no number of the field's kind
+ * (empty, a sign, an exponent, a second separator, a separator in a whole number). Such a text
+ * stays in the field for the menu's validation to refuse: dropping the key instead would join the
+ * digits around it, so that "2.5" became 25.
  */
-export function nextFieldText(kind: FieldKind, text: string): string | null {
-  if (text !== "" && !/^\d/.test(text)) return "";
-  return PATTERNS[kind].test(text) ? text : null;
+export function numberOfText(kind: FieldKind, text: string): number {
+  const trimmed = text.trim();
+  return PATTERNS[kind].test(trimmed) ? Number(trimmed.replace(",", ".")) : NaN;
 }
 
-/** The stored integer of an integer field's text. */
-export const integerOf = (text: string): number => (text === "" ? 0 : Number.parseInt(text, 10));
+/** The text a field shows for a value set from elsewhere (a Clear, the host's spot). */
+export const textOfNumber = (value: number): string => (Number.isNaN(value) ? "" : String(value));

@@ -1,32 +1,24 @@
 import { describe, expect, test } from "vitest";
 import { classCombos, COMBINATION_CLASS, NUM_OF_COMBINATIONS } from "../../app/cards";
-import { integerOf, nextFieldText } from "./fieldText";
+import { numberOfText } from "./fieldText";
 import { gigabytes } from "./MemoryIndicator";
 import { paintClass, strokeMode, topPercentWeights } from "./rangePainting";
 import { rangeText } from "./rangeText";
 
-describe("number fields", () => {
-  test.each([
-    ["integer", "25", "25"],
-    ["integer", "", ""],
-    ["integer", "abc", ""],
-    ["integer", ".", ""],
-    ["integer", "25a", null],
-    ["integer", "2.5", null],
-    ["integer", "-5", ""],
-    ["integer", "5-", null],
-    ["decimal", "0.5", "0.5"],
-    ["decimal", "1.", "1."],
-    ["decimal", ".", ""],
-    ["decimal", "0.5.1", null],
-    ["decimal", "1e3", null],
-  ] as const)("%s field given %j takes %j", (kind, text, next) => {
-    expect(nextFieldText(kind, text)).toBe(next);
-  });
-
-  test("an emptied integer field stores 0", () => {
-    expect([integerOf(""), integerOf("007")]).toEqual([0, 7]);
-  });
+test.each([
+  ["integer", "007", 7],
+  ["integer", " 25 ", 25],
+  ["integer", "25a", NaN],
+  ["integer", "5-", NaN],
+  ["decimal", "5.", 5],
+  ["decimal", "0,25", 0.25],
+  ["decimal", ",", NaN],
+  ["decimal", "0.5.1", NaN],
+  ["decimal", "1,5.2", NaN],
+  ["decimal", "1e3", NaN],
+  ["decimal", "0x10", NaN],
+] as const)("a %s field reading %j stores %d", (kind, text, stored) => {
+  expect(numberOfText(kind, text)).toBe(stored);
 });
 
 const rangeOf = (classes: number[]) => {

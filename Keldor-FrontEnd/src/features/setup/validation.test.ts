@@ -2,7 +2,7 @@ import { describe, expect, test } from "vitest";
 import { classCombos } from "../../app/cards";
 import { defaultStartingParams } from "../../app/defaults";
 import type { IPostFlopStartingParameters } from "../../app/hostTypes";
-import { validateSpot } from "./validation";
+import { CHIP_LIMIT, SIZE_LIMIT, validateSpot } from "./validation";
 
 const E = "setUpMenu.validationErrors.";
 
@@ -31,6 +31,41 @@ const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][
     { rakeCap: -1, allInThreshold: -1, mergingThreshold: -1, maxNumberOfActions: -1 },
     ["rakeCap", "allInThreshold", "mergingThreshold", "maxNumberOfActions"],
     ["rakeCap", "allInThreshold", "mergingThreshold", "maxNumberOfActions"],
+  ],
+  ["a decimal rake", { rake: 2.5 }, [], []],
+  // The final pot, pot plus both stacks, is the largest amount the engine's tree holds.
+  [
+    "pot and stacks at the chip limit",
+    { startingPot: 1, effectiveStack: (CHIP_LIMIT - 1) / 2, rakeCap: CHIP_LIMIT },
+    [],
+    [],
+  ],
+  [
+    "one chip more in the pot",
+    { startingPot: 2, effectiveStack: (CHIP_LIMIT - 1) / 2 },
+    ["chipLimit"],
+    ["startingPot", "smallestStack"],
+  ],
+  [
+    "one chip more in each stack",
+    { startingPot: 1, effectiveStack: (CHIP_LIMIT + 1) / 2 },
+    ["chipLimit"],
+    ["startingPot", "smallestStack"],
+  ],
+  ["a pot of 2^53", { startingPot: 2 ** 53 }, ["chipLimit"], ["startingPot", "smallestStack"]],
+  ["a stack of 2^53", { effectiveStack: 2 ** 53 }, ["chipLimit"], ["startingPot", "smallestStack"]],
+  ["a rake cap one chip over", { rakeCap: CHIP_LIMIT + 1 }, ["rakeCapLimit"], ["rakeCap"]],
+  // A field whose text is no number holds NaN: its own message only.
+  ["a pot typed as no number", { startingPot: NaN }, ["startingPot"], ["startingPot"]],
+  [
+    "sizes at the host's limit, and one over in a list the board does not use",
+    {
+      board: [52, 40, 34, 26],
+      oopTurnBets: [{ value: SIZE_LIMIT, betType: 0 }],
+      ipFlopRaises: [{ value: SIZE_LIMIT + 1, betType: 0 }],
+    },
+    ["ip.flop.raisesLimit"],
+    ["ipFlopRaises"],
   ],
   [
     "a NaN exploitability",

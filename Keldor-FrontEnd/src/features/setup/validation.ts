@@ -1,4 +1,4 @@
-import type { TFunction } from "i18next";
+import type { i18n as I18n } from "i18next";
 import { HOLE_CARD_COMBINATIONS, NUM_OF_COMBINATIONS } from "../../app/cards";
 import type {
   Bet,
@@ -8,6 +8,17 @@ import type {
   Street,
 } from "../../app/hostTypes";
 import { STREETS } from "../../app/hostTypes";
+import { problemsMessage } from "../../app/problemsMessage";
+
+/**
+ * The engine's amount limit: its game tree holds every chip amount as an unsigned 32-bit value,
+ * and the largest amount of a spot is its final pot, the starting pot plus twice the smallest
+ * stack.
+ */
+export const CHIP_LIMIT = 4_294_967_295;
+
+/** The largest bet or raise size the host takes, in percent of the pot (a thousand pots). */
+export const SIZE_LIMIT = 100_000;
 
 /** Number fields whose message and red title share the field's name. */
 type NumberField =
@@ -26,9 +37,11 @@ export type ValidityMarks = Record<MarkKey, boolean>;
 type MessageKey =
   | NumberField
   | "effectiveStack"
+  | "chipLimit"
+  | "rakeCapLimit"
   | "board"
   | `${Player}.blockedRanges.${"unblocked" | "range"}`
-  | `${Player}.${Lowercase<Street>}.${"bets" | "raises" | "allIn"}`;
+  | `${Player}.${Lowercase<Street>}.${"bets" | "betsLimit" | "raises" | "raisesLimit" | "allIn"}`;
 export type ValidationMessage = `setUpMenu.validationErrors.${MessageKey}`;
 
 const isNumber = (x: unknown): x is number => typeof x === "number" && Number.isFinite(x);
@@ -39,6 +52,9 @@ const boardIsComplete = (board: unknown[]) =>
 
 const validSizes = (list: Bet[]) =>
   list.every((bet) => isNumber(bet.value)) && list.some((bet) => bet.value > 0);
+
+// A size that is no number is the other rule's to report.
+const sizesWithinLimit = (list: Bet[]) => list.every((bet) => !(bet.value > SIZE_LIMIT));
 
 const validRange = (range: unknown[]) =>
   range.length >= 1 &&
@@ -59,7 +75,7 @@ function rangeUnblocked(range: number[], board: number[]) {
 
 interface Rule {
   message: MessageKey;
-  mark?: MarkKey;
+  mark?: MarkKey | MarkKey[];
   /** Markers skip this gate; messages only count when it holds. */
   applies?: (p: IPostFlopStartingParameters) => boolean;
   passes: (p: IPostFlopStartingParameters) => boolean;
@@ -86,6 +102,7 @@ function playerRules(player: Player): Rule[] {
       const bets = `${player}${street}Bets` as const;
       const raises = `${player}${street}Raises` as const;
       const allIn = `${player}${street}AllIn` as const;
+      // The host refuses an oversized list on any board, so the limits have no gate.
       return [
         {
           message: `${player}.${lower}.bets`,
@@ -94,10 +111,20 @@ function playerRules(player: Player): Rule[] {
           passes: (p) => validSizes(p[bets]),
         },
         {
+          message: `${player}.${lower}.betsLimit`,
+          mark: bets,
+          passes: (p) => sizesWithinLimit(p[bets]),
+        },
+        {
           message: `${player}.${lower}.raises`,
           mark: raises,
           applies,
           passes: (p) => validSizes(p[raises]),
+        },
+        {
+          message: `${player}.${lower}.raisesLimit`,
+          mark: raises,
+          passes: (p) => sizesWithinLimit(p[raises]),
         },
         {
           message: `${player}.${lower}.allIn`,
@@ -126,8 +153,21 @@ const RULES: Rule[] = [
     mark: "smallestStack",
     passes: (p) => isInteger(p.effectiveStack) && p.effectiveStack > 0,
   },
+  {
+    // A pot or stack that is no whole number is its own rule's to report.
+    message: "chipLimit",
+    mark: ["startingPot", "smallestStack"],
+    passes: (p) =>
+      !(isInteger(p.startingPot) && isInteger(p.effectiveStack)) ||
+      p.startingPot + 2 * p.effectiveStack <= CHIP_LIMIT,
+  },
   numberRule("rake", isNumber, (x) => x >= 0 && x <= 100),
   numberRule("rakeCap", isInteger, nonNegative),
+  {
+    message: "rakeCapLimit",
+    mark: "rakeCap",
+    passes: (p) => !isInteger(p.rakeCap) || p.rakeCap <= CHIP_LIMIT,
+  },
   numberRule("allInThreshold", isNumber, nonNegative),
   numberRule("mergingThreshold", isNumber, nonNegative),
   numberRule("maxNumberOfActions", isInteger, nonNegative),
@@ -137,8 +177,10 @@ const RULES: Rule[] = [
   ...playerRules("ip"),
 ];
 
+const marksOf = (rule: Rule): MarkKey[] => (rule.mark === undefined ? [] : [rule.mark].flat());
+
 export const ALL_VALID: ValidityMarks = Object.fromEntries(
-  RULES.flatMap((rule) => (rule.mark ? [[rule.mark, true]] : [])),
+  RULES.flatMap((rule) => marksOf(rule).map((mark) => [mark, true])),
 ) as ValidityMarks;
 
 export interface Validation {
@@ -152,13 +194,20 @@ export function validateSpot(params: IPostFlopStartingParameters): Validation {
   const messages: ValidationMessage[] = [];
   for (const rule of RULES) {
     const passes = rule.passes(params);
-    if (rule.mark && !passes) marks[rule.mark] = false;
+    if (!passes) for (const mark of marksOf(rule)) marks[mark] = false;
     if (!passes && (rule.applies?.(params) ?? true))
       messages.push(`setUpMenu.validationErrors.${rule.message}`);
   }
   return { marks, messages };
 }
 
-/** The one message that lists every problem. */
-export const validationMessage = (t: TFunction, messages: ValidationMessage[]) =>
-  `${t("setUpMenu.validationErrors.topMessage")}\n\n${messages.map((key) => `• ${t(key)}`).join("\n")}`;
+/** The one message that lists every problem, the limits written as the language writes numbers. */
+export function validationMessage(i18n: I18n, messages: ValidationMessage[]) {
+  // Western digits whatever the language: they are the digits the fields take.
+  const format = new Intl.NumberFormat(i18n.resolvedLanguage ?? "en", { numberingSystem: "latn" });
+  const limits = { chipLimit: format.format(CHIP_LIMIT), sizeLimit: format.format(SIZE_LIMIT) };
+  return problemsMessage(
+    i18n.t,
+    messages.map((key) => i18n.t(key, limits)),
+  );
+}

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – رهانات ${name} – يجب وجود رهان صالح واحد على الأقل أكبر من 0.`,
+  betsLimit: `${position} – رهانات ${name} – يجب ألا يتجاوز كل رهان {{sizeLimit}} % من القِدر.`,
   raises: `${position} – رفعات ${name} – يجب وجود رفع صالح واحد على الأقل أكبر من 0.`,
+  raisesLimit: `${position} – رفعات ${name} – يجب ألا يتجاوز كل رفع {{sizeLimit}} % من القِدر.`,
   allIn: `${position} – كل الرقائق في ${name} – يجب أن يكون صالحًا.`,
 });
 const player = (position: string) => ({
@@ -74,7 +76,7 @@ const ar: Translation = {
   },
   menuBar: { help: "مساعدة" },
   playerActionsNode: { toAct: "دوره" },
-  chanceSelector: { select: "اختر" },
+  chanceSelector: { select: "اختر {{street}}" },
   gameInfo: {
     elapsed: "المنقضي",
     timeLeft: "المتبقي",
@@ -119,8 +121,11 @@ const ar: Translation = {
       topMessage: "يُرجى إصلاح المشكلات التالية:",
       startingPot: "القِدر الابتدائي – يجب أن يكون أكبر من 0.",
       effectiveStack: "الرصيد الفعلي – يجب أن يكون أكبر من 0.",
+      chipLimit:
+        "القِدر الابتدائي وأصغر رصيد – يجب ألا يتجاوز القِدر الابتدائي مع ضعف أصغر رصيد {{chipLimit}} رقاقة.",
       rake: "العمولة – يجب أن تكون بين 0 و100. القيمة 0 تلغي العمولة.",
       rakeCap: "سقف العمولة – يجب أن يكون أكبر من 0 أو يساويه. القيمة 0 تلغي السقف.",
+      rakeCapLimit: "سقف العمولة – يجب ألا يتجاوز {{chipLimit}} رقاقة.",
       allInThreshold:
         "عتبة كل الرقائق – يجب أن تكون أكبر من 0 أو تساويه. القيمة 0 تلغي هذه العتبة.",
       mergingThreshold: "عتبة الدمج – يجب أن تكون أكبر من 0 أو تساويه. القيمة 0 تلغي عتبة الدمج.",

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Apuestas en el ${name} – Debe haber al menos 1 apuesta válida mayor que 0.`,
+  betsLimit: `${position} – Apuestas en el ${name} – Cada apuesta debe ser como máximo el {{sizeLimit}} % del bote.`,
   raises: `${position} – Subidas en el ${name} – Debe haber al menos 1 subida válida mayor que 0.`,
+  raisesLimit: `${position} – Subidas en el ${name} – Cada subida debe ser como máximo el {{sizeLimit}} % del bote.`,
   allIn: `${position} – All-in en el ${name} – Debe ser válido.`,
 });
 const player = (position: string, lower: string) => ({
@@ -72,11 +74,12 @@ const es: Translation = {
   },
   menuBar: { help: "Ayuda" },
   playerActionsNode: { toAct: "Por actuar" },
-  chanceSelector: { select: "Elegir" },
+  chanceSelector: { select: "Elegir {{street}}" },
   gameInfo: {
     elapsed: "Transcurrido",
     timeLeft: "Tiempo restante",
-    exploitability: "Explotabilidad",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Explota\u00ADbilidad",
     ofPot: "del bote",
     new: "Nuevo",
   },
@@ -117,8 +120,11 @@ const es: Translation = {
       topMessage: "Corrige los siguientes problemas:",
       startingPot: "Bote inicial – Debe ser mayor que 0.",
       effectiveStack: "Stack efectivo – Debe ser mayor que 0.",
+      chipLimit:
+        "Bote inicial y stack más pequeño – El bote inicial más dos veces el stack más pequeño no debe superar {{chipLimit}} fichas.",
       rake: "Rake – Debe estar entre 0 y 100. 0 desactiva el rake.",
       rakeCap: "Tope de rake – Debe ser mayor o igual que 0. 0 desactiva el tope de rake.",
+      rakeCapLimit: "Tope de rake – No debe superar {{chipLimit}} fichas.",
       allInThreshold:
         "Umbral de all-in – Debe ser mayor o igual que 0. 0 desactiva el umbral de all-in.",
       mergingThreshold:
@@ -140,8 +146,8 @@ const es: Translation = {
       underPair: "Pareja baja",
       bottomPair: "Pareja inferior",
       middlePair: "Pareja media",
-      topPair: "Top pair",
-      overPair: "Overpair",
+      topPair: "Pareja superior",
+      overPair: "Sobrepareja",
       twoPair: "Doble pareja",
       topTwoPair: "Doble pareja alta",
       threeOfAKind: "Trío",

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Mises au ${name} – Au moins une mise valide supérieure à 0 est requise.`,
+  betsLimit: `${position} – Mises au ${name} – Chaque mise doit valoir au plus {{sizeLimit}} % du pot.`,
   raises: `${position} – Relances au ${name} – Au moins une relance valide supérieure à 0 est requise.`,
+  raisesLimit: `${position} – Relances au ${name} – Chaque relance doit valoir au plus {{sizeLimit}} % du pot.`,
   allIn: `${position} – Tapis au ${name} – Doit être valide.`,
 });
 const player = (position: string, lower: string) => ({
@@ -72,11 +74,12 @@ const fr: Translation = {
   },
   menuBar: { help: "Aide" },
   playerActionsNode: { toAct: "À jouer" },
-  chanceSelector: { select: "Choisir" },
+  chanceSelector: { select: "Choisir {{street}}" },
   gameInfo: {
     elapsed: "Écoulé",
     timeLeft: "Temps restant",
-    exploitability: "Exploitabilité",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploita\u00ADbilité",
     ofPot: "du pot",
     new: "Nouveau",
   },
@@ -117,8 +120,11 @@ const fr: Translation = {
       topMessage: "Veuillez corriger les points suivants :",
       startingPot: "Pot de départ – Doit être supérieur à 0.",
       effectiveStack: "Tapis effectif – Doit être supérieur à 0.",
+      chipLimit:
+        "Pot de départ et plus petit tapis – Le pot de départ plus deux fois le plus petit tapis ne doit pas dépasser {{chipLimit}} jetons.",
       rake: "Rake – Doit être compris entre 0 et 100. 0 désactive le rake.",
       rakeCap: "Plafond du rake – Doit être supérieur ou égal à 0. 0 désactive le plafond.",
+      rakeCapLimit: "Plafond du rake – Ne doit pas dépasser {{chipLimit}} jetons.",
       allInThreshold:
         "Seuil de tapis – Doit être supérieur ou égal à 0. 0 désactive le seuil de tapis.",
       mergingThreshold:

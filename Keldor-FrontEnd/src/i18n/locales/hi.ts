@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – ${name} बेट – 0 से बड़ी कम से कम 1 मान्य बेट ज़रूरी है।`,
+  betsLimit: `${position} – ${name} बेट – हर बेट पॉट के अधिकतम {{sizeLimit}} % तक हो सकती है।`,
   raises: `${position} – ${name} रेज़ – 0 से बड़ी कम से कम 1 मान्य रेज़ ज़रूरी है।`,
+  raisesLimit: `${position} – ${name} रेज़ – हर रेज़ पॉट के अधिकतम {{sizeLimit}} % तक हो सकती है।`,
   allIn: `${position} – ${name} ऑल-इन – मान्य होना चाहिए।`,
 });
 const player = (position: string) => ({
@@ -70,7 +72,7 @@ const hi: Translation = {
   },
   menuBar: { help: "सहायता" },
   playerActionsNode: { toAct: "बारी" },
-  chanceSelector: { select: "चुनें" },
+  chanceSelector: { select: "{{street}} चुनें" },
   gameInfo: {
     elapsed: "बीता समय",
     timeLeft: "बचा समय",
@@ -115,8 +117,11 @@ const hi: Translation = {
       topMessage: "कृपया ये समस्याएँ ठीक करें:",
       startingPot: "शुरुआती पॉट – 0 से बड़ा होना चाहिए।",
       effectiveStack: "प्रभावी स्टैक – 0 से बड़ा होना चाहिए।",
+      chipLimit:
+        "शुरुआती पॉट और सबसे छोटा स्टैक – शुरुआती पॉट और सबसे छोटे स्टैक का दोगुना मिलाकर {{chipLimit}} चिप से अधिक नहीं होना चाहिए।",
       rake: "रेक – 0 और 100 के बीच होना चाहिए। 0 रेक बंद करता है।",
       rakeCap: "रेक सीमा – 0 या उससे बड़ी होनी चाहिए। 0 रेक सीमा बंद करता है।",
+      rakeCapLimit: "रेक सीमा – {{chipLimit}} चिप से अधिक नहीं होनी चाहिए।",
       allInThreshold: "ऑल-इन सीमा – 0 या उससे बड़ी होनी चाहिए। 0 ऑल-इन सीमा बंद करता है।",
       mergingThreshold: "मर्जिंग सीमा – 0 या उससे बड़ी होनी चाहिए। 0 मर्जिंग सीमा बंद करता है।",
       maxNumberOfActions: "प्रति राउंड अधिकतम चालें – 0 या उससे बड़ी होनी चाहिए।",
@@ -131,20 +136,20 @@ const hi: Translation = {
   madeHands: {
     madeHands: {
       highCard: "हाई कार्ड",
-      aceHigh: "इक्का हाई",
-      pair: "जोड़ी",
+      aceHigh: "ऐस हाई",
+      pair: "पेयर",
       underPair: "अंडर पेयर",
-      bottomPair: "निचली जोड़ी",
-      middlePair: "बीच की जोड़ी",
+      bottomPair: "बॉटम पेयर",
+      middlePair: "मिडल पेयर",
       topPair: "टॉप पेयर",
       overPair: "ओवर पेयर",
-      twoPair: "दो जोड़ी",
-      topTwoPair: "टॉप दो जोड़ी",
+      twoPair: "टू पेयर",
+      topTwoPair: "टॉप टू पेयर",
       threeOfAKind: "ट्रिप्स",
       set: "सेट",
       straight: "स्ट्रेट",
-      bottomStraight: "निचला स्ट्रेट",
-      middleStraight: "बीच का स्ट्रेट",
+      bottomStraight: "बॉटम स्ट्रेट",
+      middleStraight: "मिडल स्ट्रेट",
       nutStraight: "नट स्ट्रेट",
       flush: "फ्लश",
       nutFlush: "नट फ्लश",

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Puntate al ${name} – Serve almeno 1 puntata valida maggiore di 0.`,
+  betsLimit: `${position} – Puntate al ${name} – Ogni puntata deve essere al massimo il {{sizeLimit}} % del piatto.`,
   raises: `${position} – Rilanci al ${name} – Serve almeno 1 rilancio valido maggiore di 0.`,
+  raisesLimit: `${position} – Rilanci al ${name} – Ogni rilancio deve essere al massimo il {{sizeLimit}} % del piatto.`,
   allIn: `${position} – All-in al ${name} – Deve essere valido.`,
 });
 const player = (position: string, lower: string) => ({
@@ -71,11 +73,12 @@ const it: Translation = {
   },
   menuBar: { help: "Aiuto" },
   playerActionsNode: { toAct: "Di turno" },
-  chanceSelector: { select: "Scegli" },
+  chanceSelector: { select: "Scegli {{street}}" },
   gameInfo: {
     elapsed: "Trascorso",
     timeLeft: "Tempo rimanente",
-    exploitability: "Sfruttabilità",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Sfrutta\u00ADbilità",
     ofPot: "del piatto",
     new: "Nuovo",
   },
@@ -116,8 +119,11 @@ const it: Translation = {
       topMessage: "Correggi i seguenti problemi:",
       startingPot: "Piatto iniziale – Deve essere maggiore di 0.",
       effectiveStack: "Stack effettivo – Deve essere maggiore di 0.",
+      chipLimit:
+        "Piatto iniziale e stack più piccolo – Il piatto iniziale più due volte lo stack più piccolo non deve superare {{chipLimit}} chip.",
       rake: "Rake – Deve essere tra 0 e 100. 0 disattiva il rake.",
       rakeCap: "Tetto del rake – Deve essere maggiore o uguale a 0. 0 disattiva il tetto.",
+      rakeCapLimit: "Tetto del rake – Non deve superare {{chipLimit}} chip.",
       allInThreshold:
         "Soglia all-in – Deve essere maggiore o uguale a 0. 0 disattiva la soglia all-in.",
       mergingThreshold:
@@ -139,8 +145,8 @@ const it: Translation = {
       underPair: "Coppia sotto",
       bottomPair: "Coppia bassa",
       middlePair: "Coppia media",
-      topPair: "Top pair",
-      overPair: "Overpair",
+      topPair: "Coppia alta",
+      overPair: "Sovracoppia",
       twoPair: "Doppia coppia",
       topTwoPair: "Doppia coppia alta",
       threeOfAKind: "Tris",

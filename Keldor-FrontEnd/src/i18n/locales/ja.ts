@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}のベット – 0 より大きい有効なベットが 1 つ以上必要です。`,
+  betsLimit: `${position} ${name}のベット – 各ベットはポットの {{sizeLimit}} % 以下にしてください。`,
   raises: `${position} ${name}のレイズ – 0 より大きい有効なレイズが 1 つ以上必要です。`,
+  raisesLimit: `${position} ${name}のレイズ – 各レイズはポットの {{sizeLimit}} % 以下にしてください。`,
   allIn: `${position} ${name}のオールイン – 有効な値である必要があります。`,
 });
 const player = (position: string) => ({
@@ -70,7 +72,7 @@ const ja: Translation = {
   },
   menuBar: { help: "ヘルプ" },
   playerActionsNode: { toAct: "手番" },
-  chanceSelector: { select: "選択" },
+  chanceSelector: { select: "{{street}}を選択" },
   gameInfo: {
     elapsed: "経過時間",
     timeLeft: "残り時間",
@@ -115,8 +117,11 @@ const ja: Translation = {
       topMessage: "次の問題を修正してください：",
       startingPot: "開始ポット – 0 より大きくする必要があります。",
       effectiveStack: "有効スタック – 0 より大きくする必要があります。",
+      chipLimit:
+        "開始ポットと最小スタック – 開始ポットと最小スタックの 2 倍の合計は {{chipLimit}} チップ以下にしてください。",
       rake: "レーキ – 0 から 100 の間で指定してください。0 でレーキなしになります。",
       rakeCap: "レーキ上限 – 0 以上で指定してください。0 で上限なしになります。",
+      rakeCapLimit: "レーキ上限 – {{chipLimit}} チップ以下にしてください。",
       allInThreshold:
         "オールインしきい値 – 0 以上で指定してください。0 でオールインしきい値を無効にします。",
       mergingThreshold: "統合しきい値 – 0 以上で指定してください。0 で統合しきい値を無効にします。",

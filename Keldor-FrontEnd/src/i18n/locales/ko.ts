@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name} 벳 – 0보다 큰 유효한 벳이 1개 이상 있어야 합니다.`,
+  betsLimit: `${position} ${name} 벳 – 각 벳은 팟의 {{sizeLimit}}% 이하여야 합니다.`,
   raises: `${position} ${name} 레이즈 – 0보다 큰 유효한 레이즈가 1개 이상 있어야 합니다.`,
+  raisesLimit: `${position} ${name} 레이즈 – 각 레이즈는 팟의 {{sizeLimit}}% 이하여야 합니다.`,
   allIn: `${position} ${name} 올인 – 유효해야 합니다.`,
 });
 const player = (position: string) => ({
@@ -69,7 +71,7 @@ const ko: Translation = {
   },
   menuBar: { help: "도움말" },
   playerActionsNode: { toAct: "차례" },
-  chanceSelector: { select: "선택" },
+  chanceSelector: { select: "{{street}} 선택" },
   gameInfo: {
     elapsed: "경과 시간",
     timeLeft: "남은 시간",
@@ -114,8 +116,11 @@ const ko: Translation = {
       topMessage: "다음 문제를 해결하세요:",
       startingPot: "시작 팟 – 0보다 커야 합니다.",
       effectiveStack: "유효 스택 – 0보다 커야 합니다.",
+      chipLimit:
+        "시작 팟과 가장 작은 스택 – 시작 팟에 가장 작은 스택의 두 배를 더한 값은 {{chipLimit}}칩을 넘을 수 없습니다.",
       rake: "레이크 – 0에서 100 사이여야 합니다. 0이면 레이크를 끕니다.",
       rakeCap: "레이크 상한 – 0 이상이어야 합니다. 0이면 상한을 끕니다.",
+      rakeCapLimit: "레이크 상한 – {{chipLimit}}칩을 넘을 수 없습니다.",
       allInThreshold: "올인 임계값 – 0 이상이어야 합니다. 0이면 올인 임계값을 끕니다.",
       mergingThreshold: "병합 임계값 – 0 이상이어야 합니다. 0이면 병합 임계값을 끕니다.",
       maxNumberOfActions: "라운드당 최대 액션 수 – 0 이상이어야 합니다.",

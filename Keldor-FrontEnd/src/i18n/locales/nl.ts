@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}-bets – Er moet minstens 1 geldige bet groter dan 0 zijn.`,
+  betsLimit: `${position} ${name}-bets – Elke bet mag hoogstens {{sizeLimit}} % van de pot zijn.`,
   raises: `${position} ${name}-raises – Er moet minstens 1 geldige raise groter dan 0 zijn.`,
+  raisesLimit: `${position} ${name}-raises – Elke raise mag hoogstens {{sizeLimit}} % van de pot zijn.`,
   allIn: `${position} ${name}-all-in – Moet geldig zijn.`,
 });
 const player = (position: string, lower: string) => ({
@@ -72,11 +74,12 @@ const nl: Translation = {
   },
   menuBar: { help: "Help" },
   playerActionsNode: { toAct: "Aan de beurt" },
-  chanceSelector: { select: "Kies" },
+  chanceSelector: { select: "Kies {{street}}" },
   gameInfo: {
     elapsed: "Verstreken",
     timeLeft: "Resterend",
-    exploitability: "Exploiteerbaarheid",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploiteer\u00ADbaarheid",
     ofPot: "van de pot",
     new: "Nieuw",
   },
@@ -117,8 +120,11 @@ const nl: Translation = {
       topMessage: "Los de volgende problemen op:",
       startingPot: "Startpot – Moet groter dan 0 zijn.",
       effectiveStack: "Effectieve stack – Moet groter dan 0 zijn.",
+      chipLimit:
+        "Startpot en kleinste stack – De startpot plus twee keer de kleinste stack mag niet meer dan {{chipLimit}} chips zijn.",
       rake: "Rake – Moet tussen 0 en 100 liggen. 0 zet de rake uit.",
       rakeCap: "Rake-plafond – Moet groter dan of gelijk aan 0 zijn. 0 zet het plafond uit.",
+      rakeCapLimit: "Rake-plafond – Mag niet meer dan {{chipLimit}} chips zijn.",
       allInThreshold:
         "All-in-drempel – Moet groter dan of gelijk aan 0 zijn. 0 zet de all-in-drempel uit.",
       mergingThreshold:
@@ -146,10 +152,10 @@ const nl: Translation = {
       topTwoPair: "Hoogste twee paar",
       threeOfAKind: "Trips",
       set: "Set",
-      straight: "Straat",
-      bottomStraight: "Lage straat",
-      middleStraight: "Middelste straat",
-      nutStraight: "Nut-straat",
+      straight: "Straight",
+      bottomStraight: "Lage straight",
+      middleStraight: "Middelste straight",
+      nutStraight: "Nut-straight",
       flush: "Flush",
       nutFlush: "Nut-flush",
       fullHouse: "Full house",
@@ -158,16 +164,16 @@ const nl: Translation = {
       royalFlush: "Royal flush",
     },
     drawsAndCombos: {
-      flopOesd: "Open straatdraw flop",
-      turnOesd: "Open straatdraw turn",
+      flopOesd: "Open-ended straightdraw flop",
+      turnOesd: "Open-ended straightdraw turn",
       flopGutShot: "Gutshot flop",
       turnGutShot: "Gutshot turn",
       flopDoubleGutShot: "Dubbele gutshot flop",
       turnDoubleGutShot: "Dubbele gutshot turn",
       flopFlushDraw: "Flushdraw flop",
       turnFlushDraw: "Flushdraw turn",
-      ppFlopStraightDraw: "PP + straatdraw flop",
-      ppTurnStraightDraw: "PP + straatdraw turn",
+      ppFlopStraightDraw: "PP + straightdraw flop",
+      ppTurnStraightDraw: "PP + straightdraw turn",
       ppFlopFlushDraw: "PP + flushdraw flop",
       ppTurnFlushDraw: "PP + flushdraw turn",
     },

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Zakłady na ${name} – Potrzebny jest co najmniej 1 prawidłowy zakład większy od 0.`,
+  betsLimit: `${position} – Zakłady na ${name} – Każdy zakład może wynosić najwyżej {{sizeLimit}} % puli.`,
   raises: `${position} – Przebicia na ${name} – Potrzebne jest co najmniej 1 prawidłowe przebicie większe od 0.`,
+  raisesLimit: `${position} – Przebicia na ${name} – Każde przebicie może wynosić najwyżej {{sizeLimit}} % puli.`,
   allIn: `${position} – All-in na ${name} – Musi być prawidłowy.`,
 });
 const player = (position: string, lower: string) => ({
@@ -74,11 +76,12 @@ const pl: Translation = {
   },
   menuBar: { help: "Pomoc" },
   playerActionsNode: { toAct: "Do ruchu" },
-  chanceSelector: { select: "Wybierz" },
+  chanceSelector: { select: "Wybierz {{street}}" },
   gameInfo: {
     elapsed: "Upłynęło",
     timeLeft: "Pozostało",
-    exploitability: "Eksploatowalność",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Eksploato\u00ADwalność",
     ofPot: "puli",
     new: "Nowa",
   },
@@ -119,8 +122,11 @@ const pl: Translation = {
       topMessage: "Popraw następujące problemy:",
       startingPot: "Pula początkowa – Musi być większa od 0.",
       effectiveStack: "Efektywny stack – Musi być większy od 0.",
+      chipLimit:
+        "Pula początkowa i najmniejszy stack – Pula początkowa plus dwukrotność najmniejszego stacka nie może przekraczać {{chipLimit}} żetonów.",
       rake: "Rake – Musi mieścić się w przedziale od 0 do 100. 0 wyłącza rake.",
       rakeCap: "Limit rake – Musi być większy lub równy 0. 0 wyłącza limit rake.",
+      rakeCapLimit: "Limit rake – Nie może przekraczać {{chipLimit}} żetonów.",
       allInThreshold: "Próg all-in – Musi być większy lub równy 0. 0 wyłącza próg all-in.",
       mergingThreshold: "Próg scalania – Musi być większy lub równy 0. 0 wyłącza próg scalania.",
       maxNumberOfActions: "Maks. liczba akcji na rundę – Musi być większa lub równa 0.",

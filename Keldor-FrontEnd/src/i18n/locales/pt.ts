@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Apostas no ${name} – É preciso ter pelo menos 1 aposta válida maior que 0.`,
+  betsLimit: `${position} – Apostas no ${name} – Cada aposta deve ser no máximo {{sizeLimit}} % do pote.`,
   raises: `${position} – Aumentos no ${name} – É preciso ter pelo menos 1 aumento válido maior que 0.`,
+  raisesLimit: `${position} – Aumentos no ${name} – Cada aumento deve ser no máximo {{sizeLimit}} % do pote.`,
   allIn: `${position} – All-in no ${name} – Deve ser válido.`,
 });
 const player = (position: string, lower: string) => ({
@@ -73,11 +75,12 @@ const pt: Translation = {
   },
   menuBar: { help: "Ajuda" },
   playerActionsNode: { toAct: "A agir" },
-  chanceSelector: { select: "Escolher" },
+  chanceSelector: { select: "Escolher {{street}}" },
   gameInfo: {
     elapsed: "Decorrido",
     timeLeft: "Tempo restante",
-    exploitability: "Explorabilidade",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Explora\u00ADbilidade",
     ofPot: "do pote",
     new: "Novo",
   },
@@ -118,8 +121,11 @@ const pt: Translation = {
       topMessage: "Corrija os seguintes problemas:",
       startingPot: "Pote inicial – Deve ser maior que 0.",
       effectiveStack: "Stack efetivo – Deve ser maior que 0.",
+      chipLimit:
+        "Pote inicial e menor stack – O pote inicial mais duas vezes o menor stack não pode passar de {{chipLimit}} fichas.",
       rake: "Rake – Deve estar entre 0 e 100. 0 desativa o rake.",
       rakeCap: "Teto do rake – Deve ser maior ou igual a 0. 0 desativa o teto do rake.",
+      rakeCapLimit: "Teto do rake – Não pode passar de {{chipLimit}} fichas.",
       allInThreshold:
         "Limiar de all-in – Deve ser maior ou igual a 0. 0 desativa o limiar de all-in.",
       mergingThreshold:
@@ -141,8 +147,8 @@ const pt: Translation = {
       underPair: "Par abaixo",
       bottomPair: "Par baixo",
       middlePair: "Par do meio",
-      topPair: "Top pair",
-      overPair: "Overpair",
+      topPair: "Par alto",
+      overPair: "Sobrepar",
       twoPair: "Dois pares",
       topTwoPair: "Dois pares altos",
       threeOfAKind: "Trinca",

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Ставки на ${name} – Нужна хотя бы 1 допустимая ставка больше 0.`,
+  betsLimit: `${position} – Ставки на ${name} – Каждая ставка должна быть не больше {{sizeLimit}} % банка.`,
   raises: `${position} – Рейзы на ${name} – Нужен хотя бы 1 допустимый рейз больше 0.`,
+  raisesLimit: `${position} – Рейзы на ${name} – Каждый рейз должен быть не больше {{sizeLimit}} % банка.`,
   allIn: `${position} – Олл-ин на ${name} – Должен быть допустимым.`,
 });
 const player = (position: string, lower: string) => ({
@@ -74,11 +76,12 @@ const ru: Translation = {
   },
   menuBar: { help: "Справка" },
   playerActionsNode: { toAct: "Ход" },
-  chanceSelector: { select: "Выбрать" },
+  chanceSelector: { select: "Выбрать {{street}}" },
   gameInfo: {
     elapsed: "Прошло",
     timeLeft: "Осталось",
-    exploitability: "Эксплуатируемость",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Эксплуати\u00ADруемость",
     ofPot: "банка",
     new: "Новая",
   },
@@ -119,8 +122,11 @@ const ru: Translation = {
       topMessage: "Исправьте следующие ошибки:",
       startingPot: "Начальный банк – Должен быть больше 0.",
       effectiveStack: "Эффективный стек – Должен быть больше 0.",
+      chipLimit:
+        "Начальный банк и наименьший стек – Начальный банк плюс удвоенный наименьший стек не должен превышать {{chipLimit}} фишек.",
       rake: "Рейк – Должен быть от 0 до 100. 0 отключает рейк.",
       rakeCap: "Предел рейка – Должен быть не меньше 0. 0 отключает предел рейка.",
+      rakeCapLimit: "Предел рейка – Не должен превышать {{chipLimit}} фишек.",
       allInThreshold: "Порог олл-ина – Должен быть не меньше 0. 0 отключает порог олл-ина.",
       mergingThreshold: "Порог слияния – Должен быть не меньше 0. 0 отключает порог слияния.",
       maxNumberOfActions: "Макс. число действий за улицу – Должно быть не меньше 0.",

@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Satsningar på ${name} – Minst 1 giltig satsning större än 0 krävs.`,
+  betsLimit: `${position} – Satsningar på ${name} – Varje satsning får vara högst {{sizeLimit}} % av potten.`,
   raises: `${position} – Höjningar på ${name} – Minst 1 giltig höjning större än 0 krävs.`,
+  raisesLimit: `${position} – Höjningar på ${name} – Varje höjning får vara högst {{sizeLimit}} % av potten.`,
   allIn: `${position} – All-in på ${name} – Måste vara giltig.`,
 });
 const player = (position: string, lower: string) => ({
@@ -70,11 +72,12 @@ const sv: Translation = {
   },
   menuBar: { help: "Hjälp" },
   playerActionsNode: { toAct: "Att agera" },
-  chanceSelector: { select: "Välj" },
+  chanceSelector: { select: "Välj {{street}}" },
   gameInfo: {
     elapsed: "Förfluten tid",
     timeLeft: "Tid kvar",
-    exploitability: "Exploaterbarhet",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Exploater\u00ADbarhet",
     ofPot: "av potten",
     new: "Ny",
   },
@@ -115,8 +118,11 @@ const sv: Translation = {
       topMessage: "Åtgärda följande problem:",
       startingPot: "Startpott – Måste vara större än 0.",
       effectiveStack: "Effektiv stack – Måste vara större än 0.",
+      chipLimit:
+        "Startpott och minsta stack – Startpotten plus två gånger den minsta stacken får inte överstiga {{chipLimit}} marker.",
       rake: "Rake – Måste vara mellan 0 och 100. 0 stänger av rake.",
       rakeCap: "Raketak – Måste vara större än eller lika med 0. 0 stänger av raketaket.",
+      rakeCapLimit: "Raketak – Får inte överstiga {{chipLimit}} marker.",
       allInThreshold:
         "All-in-tröskel – Måste vara större än eller lika med 0. 0 stänger av all-in-tröskeln.",
       mergingThreshold:

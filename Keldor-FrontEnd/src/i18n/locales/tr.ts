@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – ${name} bahisleri – 0'dan büyük en az 1 geçerli bahis gerekir.`,
+  betsLimit: `${position} – ${name} bahisleri – Her bahis en fazla potun %{{sizeLimit}} kadarı olabilir.`,
   raises: `${position} – ${name} artırmaları – 0'dan büyük en az 1 geçerli artırma gerekir.`,
+  raisesLimit: `${position} – ${name} artırmaları – Her artırma en fazla potun %{{sizeLimit}} kadarı olabilir.`,
   allIn: `${position} – ${name} all-in – Geçerli olmalıdır.`,
 });
 const player = (position: string, lower: string) => ({
@@ -72,11 +74,12 @@ const tr: Translation = {
   },
   menuBar: { help: "Yardım" },
   playerActionsNode: { toAct: "Sıra" },
-  chanceSelector: { select: "Seç" },
+  chanceSelector: { select: "{{street}} seç" },
   gameInfo: {
     elapsed: "Geçen",
     timeLeft: "Kalan süre",
-    exploitability: "Sömürülebilirlik",
+    // May break at its hyphenation point beside a long figure.
+    exploitability: "Sömürüle\u00ADbilirlik",
     ofPot: "pot",
     new: "Yeni",
   },
@@ -117,8 +120,11 @@ const tr: Translation = {
       topMessage: "Lütfen şu sorunları düzeltin:",
       startingPot: "Başlangıç potu – 0'dan büyük olmalıdır.",
       effectiveStack: "Efektif stack – 0'dan büyük olmalıdır.",
+      chipLimit:
+        "Başlangıç potu ve en küçük stack – Başlangıç potu ile en küçük stack'in iki katının toplamı {{chipLimit}} fişi aşmamalıdır.",
       rake: "Rake – 0 ile 100 arasında olmalıdır. 0 rake'i kapatır.",
       rakeCap: "Rake üst sınırı – 0 veya daha büyük olmalıdır. 0 üst sınırı kapatır.",
+      rakeCapLimit: "Rake üst sınırı – {{chipLimit}} fişi aşmamalıdır.",
       allInThreshold: "All-in eşiği – 0 veya daha büyük olmalıdır. 0 all-in eşiğini kapatır.",
       mergingThreshold:
         "Birleştirme eşiği – 0 veya daha büyük olmalıdır. 0 birleştirme eşiğini kapatır.",

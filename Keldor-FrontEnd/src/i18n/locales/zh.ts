@@ -3,7 +3,9 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position}${name}下注 – 至少需要 1 个大于 0 的有效下注。`,
+  betsLimit: `${position}${name}下注 – 每个下注不得超过底池的 {{sizeLimit}}%。`,
   raises: `${position}${name}加注 – 至少需要 1 个大于 0 的有效加注。`,
+  raisesLimit: `${position}${name}加注 – 每个加注不得超过底池的 {{sizeLimit}}%。`,
   allIn: `${position}${name}全下 – 必须有效。`,
 });
 const player = (position: string) => ({
@@ -69,7 +71,7 @@ const zh: Translation = {
   },
   menuBar: { help: "帮助" },
   playerActionsNode: { toAct: "待行动" },
-  chanceSelector: { select: "选择" },
+  chanceSelector: { select: "选择{{street}}" },
   gameInfo: {
     elapsed: "已用时间",
     timeLeft: "剩余时间",
@@ -114,8 +116,10 @@ const zh: Translation = {
       topMessage: "请修正以下问题：",
       startingPot: "初始底池 – 必须大于 0。",
       effectiveStack: "有效筹码 – 必须大于 0。",
+      chipLimit: "初始底池和最小筹码 – 初始底池加上两倍最小筹码不得超过 {{chipLimit}} 个筹码。",
       rake: "抽水 – 必须在 0 到 100 之间。0 表示不抽水。",
       rakeCap: "抽水上限 – 必须大于或等于 0。0 表示不设上限。",
+      rakeCapLimit: "抽水上限 – 不得超过 {{chipLimit}} 个筹码。",
       allInThreshold: "全下阈值 – 必须大于或等于 0。0 表示关闭全下阈值。",
       mergingThreshold: "合并阈值 – 必须大于或等于 0。0 表示关闭合并阈值。",
       maxNumberOfActions: "每轮最多行动数 – 必须大于或等于 0。",

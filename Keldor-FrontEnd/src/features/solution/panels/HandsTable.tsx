@@ -9,6 +9,9 @@ import { StrategyBar } from "../ui/StrategyBar";
 import styles from "./HandsTable.module.css";
 import { EquityCells, EquityHeaders, FrequencyCell, percent, TableBar } from "./TableCells";
 
+// The space before a bet's amount: a heading may wrap, but never between an action and its amount.
+const AMOUNT_SPACE = / (?=[\d.]+[KMBT]?$)/;
+
 interface HandsTableProps {
   combos: readonly HandEntry[];
   actions: readonly ActionEntry[];
@@ -34,7 +37,7 @@ export const HandsTable = memo(function HandsTable({
           <th>{t("common.frequency")}</th>
           <th>{t("common.strategy")}</th>
           {actions.slice(0, actionCount).map((action, k) => (
-            <th key={k}>{actionLabel(action, t)}</th>
+            <th key={k}>{actionLabel(action, t).replace(AMOUNT_SPACE, "\u00A0")}</th>
           ))}
           <EquityHeaders />
         </tr>
@@ -46,8 +49,8 @@ export const HandsTable = memo(function HandsTable({
             <tr key={combo.canonicalHandIndex}>
               <td>
                 <span className={styles.cards}>
-                  <CardFace card={first} width={24} height={17} />
-                  <CardFace card={second} width={24} height={17} />
+                  <CardFace card={first} width={21} height={17} />
+                  <CardFace card={second} width={21} height={17} />
                 </span>
               </td>
               <FrequencyCell weight={combo.weight} />

@@ -23,9 +23,7 @@ interface RowProps {
 function Row({ label, labelClass, entry, colors: actionColors, evScale }: RowProps) {
   return (
     <tr>
-      <td className={labelClass} title={label}>
-        {label}
-      </td>
+      <td className={labelClass}>{label}</td>
       <td>
         <StrategyBar
           className={styles.strategy}

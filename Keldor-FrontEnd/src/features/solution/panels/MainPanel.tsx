@@ -111,7 +111,7 @@ export function MainPanel() {
   return (
     <div className={panel.panel}>
       <div className={panel.tabs}>
-        <div className={styles.controls} style={{ width: 210 }}>
+        <div className={styles.controls} style={{ minWidth: 210 }}>
           {mainOption === "EQUITY_CHART" ? <ChartControls /> : <MatrixControls />}
         </div>
         <div className={styles.right} style={{ width: 335 }}>
@@ -140,7 +140,7 @@ export function NarrowMainPanel() {
   return (
     <div className={panel.panel}>
       <div className={panel.tabs}>
-        <div className={styles.controls} style={{ width: 210 }}>
+        <div className={styles.controls} style={{ minWidth: 210 }}>
           {chart ? <ChartControls /> : <MatrixControls />}
         </div>
         <div className={styles.right} style={{ minWidth: 50 }}>

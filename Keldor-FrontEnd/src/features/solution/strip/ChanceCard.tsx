@@ -35,7 +35,7 @@ export const ChanceCard = memo(function ChanceCard({ index, node, card, onPick }
             onPick(index);
           }}
         >
-          {t("chanceSelector.select")} {street}
+          {t("chanceSelector.select", { street })}
         </button>
       </div>
     </div>

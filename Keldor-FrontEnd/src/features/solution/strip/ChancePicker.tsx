@@ -19,7 +19,7 @@ export function ChancePicker({ picker, narrow }: ChancePickerProps) {
   const { t } = useTranslation();
   const controller = useController();
   const node = useAppSelector(selectGameNodes)[picker.editing ?? -1];
-  const street = isChanceNode(node) ? ` ${t(roundKey(node))}` : "";
+  const street = isChanceNode(node) ? t(roundKey(node)) : "";
   return (
     <BoardPicker
       open={picker.open}
@@ -27,7 +27,7 @@ export function ChancePicker({ picker, narrow }: ChancePickerProps) {
       startingCards={NO_CARDS}
       blockedCards={picker.blocked}
       narrow={narrow}
-      label={t("chanceSelector.select") + street}
+      label={t("chanceSelector.select", { street }).trim()}
       onClose={picker.close}
       onContinue={([card]) => {
         if (picker.editing !== null && isCardValue(card))

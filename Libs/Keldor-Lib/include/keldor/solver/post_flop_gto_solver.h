@@ -54,7 +54,8 @@ class PostFlopGTOSolver {
   // more than the memory available.
   // Throws std::runtime_error when the builder failed, std::invalid_argument
   // for a range card outside 1..52 ("Input cards are not valid."),
-  // std::out_of_range for a board of more than five cards.
+  // std::out_of_range for a board of more than five cards and for chip
+  // amounts a tree cannot hold (requireChipsFit), leaving no tree.
   std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // The size in bytes a build of `state` would return, or 0 when cancelled;

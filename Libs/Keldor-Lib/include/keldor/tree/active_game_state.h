@@ -28,6 +28,11 @@ namespace Keldor {
 // Street totals in chips, ascending.
 using BetAmounts = std::pmr::vector<std::uint64_t>;
 
+// std::out_of_range when a tree cannot hold the spot's chip amounts: its final
+// pot (starting pot plus both stacks) or its rake cap is above
+// KELDOR_MAX_CHIPS. Within that, no amount of the tree wraps.
+void requireChipsFit(const PostFlopStartingGameState& spot);
+
 class ActiveGameState {
  public:
   static constexpr int OOP_TO_ACT = 0;
@@ -36,8 +41,9 @@ class ActiveGameState {
   static constexpr int TERMINAL = 3;
 
   // OOP to act with both stacks at the effective stack, the starting pot, no
-  // bets, and the spot's board in the first slots (std::out_of_range for more
-  // than five cards).
+  // bets, and the spot's board in the first slots. std::out_of_range for more
+  // than five cards, and for chip amounts a tree cannot hold (a final pot or
+  // rake cap above KELDOR_MAX_CHIPS).
   explicit ActiveGameState(const PostFlopStartingGameState& startingState);
   // A state must not outlive its spot.
   explicit ActiveGameState(PostFlopStartingGameState&&) = delete;
