@@ -14,7 +14,7 @@ const wanted = process.argv.slice(2);
 const files = (await readdir(folder))
   .filter((file) => file.endsWith(".js"))
   .filter((file) => wanted.length === 0 || wanted.some((word) => file.includes(word)))
-  .sort();
+  .sort((a, b) => parseInt(a, 10) - parseInt(b, 10) || a.localeCompare(b));
 
 // A scenario that fails is run once more on a fresh program: on a loaded machine
 // WebKit can hold a WebDriver answer past its timeout. Both outcomes are printed.
