@@ -202,6 +202,14 @@ export function waitForGameInfo(browser, condition, message, timeout = LONG) {
   );
 }
 
+/** Waits until the solve under way has ended: Solve is offered again beside a figure. */
+export const waitForSolved = (browser) =>
+  waitForGameInfo(
+    browser,
+    (info) => info.button === "Solve" && info.exploitability > 0,
+    "solving never finished",
+  );
+
 export async function solveButton(browser) {
   const button = await browser.$('//button[normalize-space()="New"]/following-sibling::button[1]');
   await button.click();

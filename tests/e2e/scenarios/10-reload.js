@@ -9,6 +9,7 @@ import {
   solveFromMenu,
   startKeldor,
   waitForGameInfo,
+  waitForSolved,
 } from "../lib/keldor.js";
 import { LONG, assert, settle, until } from "../lib/ui.js";
 
@@ -28,11 +29,7 @@ export async function run(app) {
 
   await enterSpot(browser, riverSpot);
   await solveFromMenu(browser);
-  await waitForGameInfo(
-    browser,
-    (info) => info.button === "Solve" && info.exploitability > 0,
-    "solving never finished",
-  );
+  await waitForSolved(browser);
   await settle(browser);
   const solution = await screenPixels(left);
   await app.screenCapture("solved");

@@ -12,7 +12,7 @@ import {
   solveFromMenu,
   startKeldor,
   turnSpot,
-  waitForGameInfo,
+  waitForSolved,
 } from "../lib/keldor.js";
 import { SHORT, assert, settle, until, visibleAtCentre } from "../lib/ui.js";
 
@@ -44,11 +44,7 @@ export async function run(app) {
   const browser = await startKeldor(app);
   await enterSpot(browser, turnSpot);
   await solveFromMenu(browser);
-  await waitForGameInfo(
-    browser,
-    (info) => info.button === "Solve" && info.exploitability > 0,
-    "no solve",
-  );
+  await waitForSolved(browser);
 
   const matrix = async () => (await mainMatrix(browser)).takeScreenshot();
   let seen = await view(browser, matrix);

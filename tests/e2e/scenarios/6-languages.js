@@ -8,7 +8,7 @@ import {
   solveFromMenu,
   startKeldor,
   turnSpot,
-  waitForGameInfo,
+  waitForSolved,
 } from "../lib/keldor.js";
 import { SHORT, assert, settle, until, visibleAtCentre } from "../lib/ui.js";
 
@@ -115,11 +115,7 @@ export async function run(app) {
   await expectLanguage(browser, LANGUAGES.english);
   await enterSpot(browser, turnSpot);
   await solveFromMenu(browser);
-  await waitForGameInfo(
-    browser,
-    (info) => info.button === "Solve" && info.exploitability > 0,
-    "no solve",
-  );
+  await waitForSolved(browser);
   const walk = async (act, cards) => {
     await act();
     await until(

@@ -4,7 +4,7 @@ import {
   chooseTab,
   solveFromMenu,
   startKeldor,
-  waitForGameInfo,
+  waitForSolved,
 } from "../lib/keldor.js";
 import { assert, settle, until } from "../lib/ui.js";
 
@@ -131,11 +131,7 @@ export async function run(app) {
   const browser = await startKeldor(app);
   // The spot Keldor opens with, a river, solved to its default target.
   await solveFromMenu(browser);
-  await waitForGameInfo(
-    browser,
-    (info) => info.button === "Solve" && info.exploitability > 0,
-    "no solve",
-  );
+  await waitForSolved(browser);
   const params = await invoke(browser, "get_starting_params");
   const pot = params.startingPot;
   const blocked = (i) => HANDS[i].some((c) => params.board.includes(c));

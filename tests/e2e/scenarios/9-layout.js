@@ -5,7 +5,7 @@ import {
   solveFromMenu,
   startKeldor,
   turnSpot,
-  waitForGameInfo,
+  waitForSolved,
 } from "../lib/keldor.js";
 import { assert, until } from "../lib/ui.js";
 
@@ -155,11 +155,7 @@ export async function run(app) {
   const browser = await startKeldor(app);
   await enterSpot(browser, turnSpot);
   await solveFromMenu(browser);
-  await waitForGameInfo(
-    browser,
-    (info) => info.button === "Solve" && info.exploitability > 0,
-    "no solve",
-  );
+  await waitForSolved(browser);
   await browser.execute(() => {
     const style = document.createElement("style");
     style.textContent =
