@@ -46,14 +46,31 @@ export async function run(app) {
     return near(bar, state) && distance(now, solution) < distance(now, menu);
   };
   await killPageProcess(browser);
-  await until(browser, () => shows(SOLVING), "the solve was not shown after the reload", LONG);
+  await holds(browser, () => shows(SOLVING), "the solve was not shown after the reload");
   await app.screenCapture("solving-after-reload");
 
   await pointerClickAt(solve, window);
   await until(browser, () => shows(IDLE), "the stop button did not stop the solve", LONG);
   await killPageProcess(browser);
-  await until(browser, () => shows(IDLE), "the solution was not shown after the reload", LONG);
+  await holds(browser, () => shows(IDLE), "the solution was not shown after the reload");
   await app.screenCapture("idle-after-reload");
+}
+
+// Waits until the screen has shown the same state for a few seconds on end: the window keeps the
+// dead page's last picture until the new page draws, so one matching look may be that picture,
+// and the page loaded again first shows a blank and the waiting set-up menu.
+async function holds(browser, check, message, steadyMs = 3000) {
+  let since = null;
+  await until(
+    browser,
+    async () => {
+      if (!(await check())) since = null;
+      else since ??= Date.now();
+      return since !== null && Date.now() - since >= steadyMs;
+    },
+    message,
+    LONG,
+  );
 }
 
 // Ends the window's web process as a crash would, and waits until the host has
