@@ -471,6 +471,23 @@ describe("node refresh", () => {
     expect(refresh?.args).toEqual({ actions: [2] });
     expect(store.getState().solver.activeGameNodeIdx).toBe(1);
   });
+
+  test("a choice made while a refresh is in flight is fetched after it, not dropped", async () => {
+    const reply = deferred();
+    const { fake, controller, store } = await started();
+    fake.answer("get_hands_from_node", () => reply.promise);
+    store.dispatch({ type: "solver/setGameNodeActionIdxHistory", payload: [1] });
+    const select = controller.setGameNodeActive(0);
+    fake.answer("get_hands_from_node", [playerView(0), playerView(1), playerView(0)]);
+    const choice = controller.actionOrChanceUpdated(1, 2);
+    reply.resolve([playerView(0), playerView(1)]);
+    await vi.advanceTimersByTimeAsync(200);
+    await Promise.all([select, choice]);
+    const refresh = fake.calls.filter((c) => c.cmd === "get_hands_from_node").at(-1);
+    expect(refresh?.args).toEqual({ actions: [1, 2] });
+    expect(store.getState().solver.gameNodes).toHaveLength(3);
+    expect(store.getState().solver.activeGameNodeIdx).toBe(2);
+  });
 });
 
 describe("update", () => {

@@ -392,6 +392,9 @@ export class AppController implements Controller {
   async actionOrChanceUpdated(nodeIdx: number, choice: number) {
     const path = [...this.state.solver.gameNodeActionIdxHistory.slice(0, nodeIdx), choice];
     this.store.dispatch(setGameNodeActionIdxHistory(path));
+    // A refresh in flight (a card just selected) reads the path before this choice: dropping
+    // this one behind it would show the choice with no nodes after it.
+    await this.waitForCondition(() => !this.generatingLatestNodes);
     await this.updateLatestNodes(path);
     if (isPlayerNode(this.state.solver.gameNodes[path.length]))
       this.store.dispatch(setActiveGameNodeIdx(path.length));
