@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "file_io.h"
 
 namespace keldor {
 
@@ -20,12 +21,9 @@ constexpr std::size_t kLegacyFormLimit = std::size_t{4} << 20;
 // Feeds the whole file to `take` a piece at a time; false when it cannot be read.
 bool read_pieces(int fd, const std::function<void(const unsigned char*, std::size_t)>& take) {
   std::array<unsigned char, 64 * 1024> piece{};
-  off_t offset = 0;
+  std::uint64_t offset = 0;
   for (;;) {
-    const ssize_t length = ::pread(fd, piece.data(), piece.size(), offset);
-    if (length < 0 && errno == EINTR) {
-      continue;
-    }
+    const ssize_t length = read_at(fd, offset, piece.data(), piece.size());
     if (length < 0) {
       return false;
     }
@@ -33,7 +31,7 @@ bool read_pieces(int fd, const std::function<void(const unsigned char*, std::siz
       return true;
     }
     take(piece.data(), static_cast<std::size_t>(length));
-    offset += length;
+    offset += static_cast<std::uint64_t>(length);
   }
 }
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <span>
 #include <vector>
 
+#include "file_io.h"
 #include "updater.h"
 
 namespace keldor {
@@ -45,21 +45,9 @@ struct Staged {
   std::string previous;
 };
 
-// Reads exactly `length` bytes at `offset`; false when the file ends first.
-bool read_at(int fd, std::uint64_t offset, unsigned char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t got = ::pread(fd, data, length, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0) {
-      return false;
-    }
-    data += got;
-    offset += static_cast<std::uint64_t>(got);
-    length -= static_cast<std::size_t>(got);
-  }
-  return true;
+// False when the file ends first.
+bool read_exactly(int fd, std::uint64_t offset, unsigned char* data, std::size_t length) {
+  return read_at(fd, offset, data, length) == static_cast<ssize_t>(length);
 }
 
 // Copies one entry of the archive into `fd` a piece at a time.
@@ -68,8 +56,8 @@ bool copy_entry(int archive, const BundleEntry& entry, int fd) {
   for (std::uint64_t done = 0; done < entry.size;) {
     const auto length =
         static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), entry.size - done));
-    if (!read_at(archive, entry.offset + done, piece.data(), length) ||
-        ::write(fd, piece.data(), length) != static_cast<ssize_t>(length)) {
+    if (!read_exactly(archive, entry.offset + done, piece.data(), length) ||
+        !write_all(fd, reinterpret_cast<const char*>(piece.data()), length)) {
       return false;
     }
     done += length;
@@ -144,7 +132,7 @@ std::map<std::string, BundleEntry> read_update_bundle(int archive) {
   const std::span<const unsigned char> header(block);
   std::uint64_t offset = 0;
   while (offset + kBlock <= archive_size) {
-    if (!read_at(archive, offset, block.data(), block.size())) {
+    if (!read_exactly(archive, offset, block.data(), block.size())) {
       throw UpdateError("the update archive cannot be read");
     }
     if (std::all_of(header.begin(), header.end(), [](unsigned char c) { return c == 0; })) {

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "file_io.h"
 #include "minisign.h"
 #include "update_bundle.h"
 
@@ -237,20 +237,7 @@ class DownloadFile {
   DownloadFile& operator=(const DownloadFile&) = delete;
 
   int fd() const { return fd_; }
-  bool append(const char* data, std::size_t length) const {
-    while (length > 0) {
-      const ssize_t written = ::write(fd_, data, length);
-      if (written < 0 && errno == EINTR) {
-        continue;
-      }
-      if (written <= 0) {
-        return false;
-      }
-      data += written;
-      length -= static_cast<std::size_t>(written);
-    }
-    return true;
-  }
+  bool append(const char* data, std::size_t length) const { return write_all(fd_, data, length); }
 
  private:
   int fd_ = -1;

@@ -92,8 +92,8 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
   MemoryReport::reset();
   cancelEstimate_ = true;
   reset();
-  // Refused before a root exists, so a refused spot leaves no tree at all.
   const Board board = paddedBoard(spot.board());
+  // Refused before a root exists, so a refused spot leaves no tree at all.
   requireChipsFit(spot);
   state_ = std::move(spot);
   root_ = std::make_unique<PostFlopPlayerActionNode>(0);
