@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,8 +19,6 @@
 namespace keldor {
 
 namespace {
-
-constexpr std::string_view kAcknowledgement = "ok";
 
 sockaddr_un address_of(const std::filesystem::path& path) {
   sockaddr_un address{};
@@ -50,39 +47,31 @@ bool send_all(int fd, std::string_view data) {
   return true;
 }
 
-// True once `fd` can be read; false at `deadline` or as soon as `stop_fd`
-// (ignored when negative) is signalled.
-bool readable_before(int fd, Clock::time_point deadline, int stop_fd) {
+// True once `fd` can be read; false at `deadline`.
+bool readable_before(int fd, Clock::time_point deadline) {
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       return false;
     }
-    pollfd watched[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
-    // A wait without end wakes up once a minute, which changes nothing.
-    const int ready =
-        ::poll(watched, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 60000)));
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno != EINTR) {
       return false;
     }
-    if (watched[1].revents != 0) {
-      return false;
-    }
-    if (watched[0].revents != 0) {
+    if (ready > 0) {
       return true;
     }
   }
 }
 
-// Reads until the peer closes its side; nullopt beyond `limit`, on error, at
-// `deadline` (a whole message, however it is cut up) or once `stop_fd` is
-// signalled.
-std::optional<std::string> receive_all(int fd, std::size_t limit, Clock::time_point deadline,
-                                       int stop_fd = -1) {
+// Reads until the peer closes its side; nullopt beyond `limit`, on error or
+// at `deadline`.
+std::optional<std::string> receive_all(int fd, std::size_t limit, Clock::time_point deadline) {
   std::string data;
   char buffer[4096];
   for (;;) {
-    if (!readable_before(fd, deadline, stop_fd)) {
+    if (!readable_before(fd, deadline)) {
       return std::nullopt;
     }
     const ssize_t received = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
@@ -97,12 +86,6 @@ std::optional<std::string> receive_all(int fd, std::size_t limit, Clock::time_po
     }
     data.append(buffer, static_cast<std::size_t>(received));
   }
-}
-
-bool is_own_user(int fd) {
-  ucred peer{};
-  socklen_t length = sizeof(peer);
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
 }
 
 }  // namespace
@@ -176,7 +159,8 @@ Launch SingleInstance::hand_over(const std::string& message) const {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
       set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
       const bool accepted = send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0 &&
-                            receive_all(fd, kAcknowledgement.size(), deadline) == kAcknowledgement;
+                            receive_all(fd, LaunchServer::kAcknowledgement.size(), deadline) ==
+                                LaunchServer::kAcknowledgement;
       ::close(fd);
       return accepted ? Launch::handed_over : Launch::not_answering;
     }
@@ -192,64 +176,47 @@ bool SingleInstance::listen() {
   listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
   const auto address = address_of(socket_path_);
+  // A crowd of clients connecting at once waits in the queue rather than
+  // being refused, so a launch among them is still taken.
   if (listen_fd_ < 0 || stop_fd_ < 0 ||
       ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, 8) != 0) {
+      ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, SOMAXCONN) != 0) {
     return true;  // the first instance, only without a listener
   }
   listener_ = std::thread([this] {
-    constexpr auto forever = Clock::time_point::max();
-    while (readable_before(listen_fd_, forever, stop_fd_)) {
-      const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-      if (client < 0) {
-        if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED) {
-          continue;
-        }
-        return;
-      }
-      serve(client);
-      ::close(client);
-    }
+    LaunchServer(listen_fd_, stop_fd_, {kMessageLimit, kMessageBound, kConnectionLimit},
+                 [this](std::string_view message) { return read_launch(message); })
+        .run();
   });
   return true;
 }
 
-void SingleInstance::serve(int client) const {
-  if (!is_own_user(client)) {
-    return;
-  }
-  // From the connection on, not per read: a peer that trickles its message
-  // must not hold the next launch, nor the program's end, for longer.
-  const auto message = receive_all(client, kMessageLimit, Clock::now() + kMessageBound, stop_fd_);
-  if (!message) {
-    return;
-  }
-  const auto parsed = nlohmann::json::parse(*message, nullptr, false);
+LaunchServer::Delivery SingleInstance::read_launch(std::string_view message) const {
+  const auto parsed = nlohmann::json::parse(message, nullptr, false);
   const auto field = [&parsed](const char* key) {
     const auto found = parsed.find(key);
     return found != parsed.end() && found->is_string() ? found->get<std::string>() : std::string();
   };
   if (!parsed.is_object() || field("id") != identifier_ || !parsed.contains("args") ||
       !parsed["args"].is_array()) {
-    return;
+    return {};
   }
   std::vector<std::string> arguments;
   for (const auto& argument : parsed["args"]) {
     if (!argument.is_string()) {
-      return;
+      return {};
     }
     arguments.push_back(argument.get<std::string>());
   }
-  // A launch that gave up waiting has told its user so: it gets nothing late.
-  if (send_all(client, kAcknowledgement)) {
-    handler_(std::move(arguments), field("cwd"));
-  }
+  return [this, arguments = std::move(arguments), directory = field("cwd")]() mutable {
+    handler_(std::move(arguments), std::move(directory));
+  };
 }
 
 void SingleInstance::release() {
   if (listen_fd_ >= 0) {
     if (listener_.joinable()) {
-      // Wakes the listener wherever it waits, on a launch or on a client.
+      // Wakes the listener whatever its clients are doing.
       ::eventfd_write(stop_fd_, 1);
       listener_.join();
     }

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "launch_server.h"
+
 namespace keldor {
 
 // How a launch went through the guard.
@@ -56,11 +58,13 @@ class SingleInstance {
   // A whole message must arrive within this of its connection, however slowly
   // a peer writes it.
   static constexpr std::chrono::milliseconds kMessageBound{3000};
+  // Bounds the clients served at once: their messages and descriptors.
+  static constexpr std::size_t kConnectionLimit = 64;
 
  private:
   Launch hand_over(const std::string& message) const;
   bool listen();
-  void serve(int client) const;
+  LaunchServer::Delivery read_launch(std::string_view message) const;
 
   std::filesystem::path socket_path_;
   std::string identifier_;

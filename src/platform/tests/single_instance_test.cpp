@@ -175,6 +175,84 @@ class SlowWriter {
   std::thread thread_;
 };
 
+// How the clients of a crowd behave: none of them is a launch.
+enum class Manner {
+  silent,  // connects and writes nothing
+  slow,    // writes a launch message a byte at a time
+  full,    // writes all a message may hold at once and never ends it
+};
+
+// Many clients of the guard's socket, driven together by one thread in steps
+// of 0.2 s. A client the listener's queue has no room for tries again at the
+// next step, so the whole crowd gets in as soon as the listener lets it.
+class Crowd {
+ public:
+  Crowd(std::string socket_path, Manner manner, std::size_t size)
+      : socket_path_(std::move(socket_path)), manner_(manner), clients_(size) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        for (Client& client : clients_) {
+          step(client);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+    });
+  }
+  ~Crowd() {
+    stop_ = true;
+    thread_.join();
+    for (const Client& client : clients_) {
+      ::close(client.fd);
+    }
+  }
+  Crowd(const Crowd&) = delete;
+  Crowd& operator=(const Crowd&) = delete;
+
+ private:
+  struct Client {
+    int fd = -1;
+    std::size_t sent = 0;
+  };
+
+  void step(Client& client) const {
+    if (client.fd < 0 && !connect(client)) {
+      return;
+    }
+    static const std::string slow_message =
+        R"({"id":"com.keldor.keldor","args":["crowd"],"cwd":"/"})" + std::string(200, ' ');
+    static const std::string full_message(keldor::SingleInstance::kMessageLimit, ' ');
+    const std::string_view message = manner_ == Manner::slow   ? slow_message
+                                     : manner_ == Manner::full ? full_message
+                                                               : std::string_view();
+    if (client.sent < message.size()) {
+      const std::size_t piece = manner_ == Manner::full ? message.size() - client.sent : 1;
+      const ssize_t sent =
+          ::send(client.fd, message.data() + client.sent, piece, MSG_DONTWAIT | MSG_NOSIGNAL);
+      client.sent += static_cast<std::size_t>(std::max<ssize_t>(sent, 0));
+    }
+  }
+
+  bool connect(Client& client) const {
+    client.fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path_.c_str(), sizeof(address.sun_path) - 1);
+    if (::connect(client.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+      client.sent = 0;
+      return true;
+    }
+    ::close(client.fd);
+    client.fd = -1;
+    return false;
+  }
+
+  std::string socket_path_;
+  Manner manner_;
+  std::vector<Client> clients_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -290,6 +368,46 @@ TEST_F(SingleInstanceTest, TheFirstInstanceEndsAtOnceWhileAClientIsHalfWayThroug
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_FALSE(std::filesystem::exists(socket_));
 }
+
+struct CrowdCase {
+  const char* name;
+  Manner manner;
+  std::size_t size;
+};
+
+void PrintTo(const CrowdCase& crowd, std::ostream* out) {
+  *out << crowd.name;
+}
+
+class SingleInstanceCrowdTest : public SingleInstanceTest,
+                                public ::testing::WithParamInterface<CrowdCase> {};
+
+// Whatever the other clients do, a launch behind them is handed over within
+// its own bound, and the program still ends at once with all of them open.
+TEST_P(SingleInstanceCrowdTest, ALaunchIsHandedOverWhateverOtherClientsDo) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  const Crowd crowd(socket_, GetParam().manner, GetParam().size);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string link = std::string("keldor://open?spot=") + GetParam().name;
+  Probe second({socket_, link});
+  EXPECT_EQ(second.line(), "handed over");
+  EXPECT_EQ(first.line(), "received [\"" + link + "\"] /probe");
+
+  first.signal(SIGTERM);
+  const auto status = first.wait_for(std::chrono::seconds(1));
+  ASSERT_TRUE(status.has_value()) << "still running 1 s after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, SingleInstanceCrowdTest,
+                         ::testing::Values(CrowdCase{"two_silent", Manner::silent, 2},
+                                           CrowdCase{"many_silent", Manner::silent, 200},
+                                           CrowdCase{"slow_writers", Manner::slow, 50},
+                                           CrowdCase{"full_messages", Manner::full, 20}),
+                         [](const ::testing::TestParamInfo<CrowdCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(SingleInstanceTest, ALaunchAfterTheFirstDiedBecomesTheFirst) {
   {

@@ -1,0 +1,63 @@
+#pragma once
+// The listening side of the single-instance socket: every client is served at
+// the same time on one thread, each within its own bound from its connection,
+// so no client, however slow or silent, holds back a launch behind it.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keldor {
+
+struct LaunchServerLimits {
+  std::size_t message_limit;                // bytes one message may take
+  std::chrono::milliseconds message_bound;  // from a connection to its whole message
+  std::size_t connection_limit;             // clients open at once
+};
+
+class LaunchServer {
+ public:
+  // What to do once the sender of a message has been acknowledged; empty for
+  // a message that is not a launch of ours, whose sender gets no answer.
+  using Delivery = std::function<void()>;
+  using Read = std::function<Delivery(std::string_view message)>;
+
+  // `listen_fd` is a non-blocking listening socket; `stop_fd` an eventfd.
+  LaunchServer(int listen_fd, int stop_fd, LaunchServerLimits limits, Read read);
+  ~LaunchServer();
+  LaunchServer(const LaunchServer&) = delete;
+  LaunchServer& operator=(const LaunchServer&) = delete;
+
+  // What a launch's sender is told once its message is taken.
+  static constexpr std::string_view kAcknowledgement = "ok";
+
+  // Serves until `stop_fd` is signalled or the listening socket fails.
+  void run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Connection {
+    int fd;
+    Clock::time_point deadline;
+    std::string message;
+  };
+
+  bool accept_waiting();
+  void make_room();
+  // False once the connection is done with, whatever its end.
+  bool read_from(Connection& connection);
+  void answer(const Connection& connection) const;
+  int wait_ms() const;
+  void close_at(std::size_t index);
+
+  int listen_fd_;
+  int stop_fd_;
+  LaunchServerLimits limits_;
+  Read read_;
+  std::vector<Connection> connections_;  // oldest first
+};
+
+}  // namespace keldor
