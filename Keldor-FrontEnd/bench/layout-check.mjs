@@ -58,8 +58,11 @@ try {
   for (const language of process.argv.slice(2).length ? process.argv.slice(2) : LANGUAGES) {
     await page.setViewportSize({ width: SIZES[0][0], height: SIZES[0][1] });
     await page.goto(URL);
+    // Each language opens as the program does when it starts: the page keeps its place in the
+    // tree through a reload, and the last language ended deep in the recorded line.
     await page.evaluate((code) => {
       localStorage.setItem("uiLanguage", code);
+      sessionStorage.clear();
     }, language);
     await page.reload();
     await page.addStyleTag({

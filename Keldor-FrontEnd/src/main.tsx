@@ -16,7 +16,9 @@ import { StartUp } from "./app/StartUp";
 const store = makeStore();
 const i18n = await createI18n();
 const host = findHost();
-const controller = host ? new AppController(host, store, i18n) : new BrowserController(store);
+const controller = host
+  ? new AppController(host, store, i18n, sessionStorage)
+  : new BrowserController(store);
 
 const root = document.getElementById("root");
 if (root) {

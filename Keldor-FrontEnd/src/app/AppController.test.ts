@@ -12,6 +12,8 @@ import { makeStore } from "./store";
 import { transformPostFlopStartingParams } from "./units";
 import { deferred, FakeHost } from "./testing/fakeHost";
 import { chanceView, playerView } from "./testing/nodeViews";
+import { setSolutionView, type SolutionView } from "../features/solution/viewSlice";
+import type { NodeView } from "./hostTypes";
 
 let i18n: I18n;
 beforeAll(async () => {
@@ -19,6 +21,7 @@ beforeAll(async () => {
   await i18n.changeLanguage("en");
 });
 beforeEach(() => {
+  sessionStorage.clear();
   vi.useFakeTimers();
 });
 afterEach(() => {
@@ -40,7 +43,7 @@ function setUp(configure: (fake: FakeHost) => void = () => {}) {
     .answer("get_starting_params", transformPostFlopStartingParams(defaultStartingParams()));
   configure(fake);
   const store = makeStore();
-  const controller = new AppController(fake.host, store, i18n);
+  const controller = new AppController(fake.host, store, i18n, sessionStorage);
   const metadata = () => selectSolvingMetadata(store.getState());
   const dialogs = () =>
     fake.calls.filter((c) => c.cmd === "plugin:dialog|message").map((c) => c.args.title);
@@ -532,5 +535,114 @@ describe("update", () => {
     expect(dialogs().slice(1)).toEqual(dialogsAfterYes);
     expect(fake.names()).not.toContain("plugin:process|restart");
     expect(store.getState().solver.updating).toBe(0);
+  });
+});
+
+describe("reload", () => {
+  // A turn line: check, check, the river card, a bet, and the in-position player facing it.
+  const RIVER = 1; // 2c, on no board of the page's spot
+  const PATH = [0, 0, RIVER, 1];
+  const LINE = [
+    playerView(0, [0, 30]),
+    playerView(1, [0, 30]),
+    chanceView(),
+    playerView(0, [0, 40]),
+    playerView(1, [0, 0, 100]),
+  ];
+  // Every field away from its first value.
+  const VIEW: SolutionView = {
+    matrixMode: 5,
+    matrixView: "WEIGHTED",
+    mainOption: "EQUITY_CHART",
+    chartMode: "EQR",
+    pocketView: "TABLE",
+    madeView: "DRAWS_AND_COMBOS",
+    lowerOption: "ACTIONS",
+    infoItem: "elapsed",
+  };
+  const spotOf = (startingPot: number) =>
+    transformPostFlopStartingParams({ ...defaultStartingParams(), startingPot });
+
+  /** A host holding a tree along `line`, built from a spot with the given pot. */
+  function hostWithTree(fake: FakeHost, line: () => NodeView[], pot = 25) {
+    return fake
+      .answer("get_starting_params", spotOf(pot))
+      .answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
+        line().slice(0, actions.length + 1),
+      );
+  }
+
+  /** The page loaded again over the same host and storage: a fresh store and controller. */
+  async function reloaded(fake: FakeHost) {
+    const store = makeStore();
+    new AppController(fake.host, store, i18n, sessionStorage).start();
+    const before = fake.calls.length;
+    await vi.advanceTimersByTimeAsync(1000);
+    const walked = fake.calls
+      .slice(before)
+      .filter((c) => c.cmd === "get_hands_from_node")
+      .map((c) => c.args.actions);
+    return { store, solver: store.getState().solver, view: store.getState().view, walked };
+  }
+
+  /** A page that walked the line, selected its first river node and chose every view. */
+  async function walkedPage(line: () => NodeView[]) {
+    const env = await started((f) => hostWithTree(f, line));
+    for (const [i, choice] of PATH.entries()) await env.controller.actionOrChanceUpdated(i, choice);
+    await env.controller.setGameNodeActive(3);
+    env.store.dispatch(setSolutionView(VIEW));
+    return env;
+  }
+
+  test("comes back to the path, the selected node and every view, walking it as clicks do", async () => {
+    const { fake, store } = await walkedPage(() => LINE);
+    const { solver, view, walked } = await reloaded(fake);
+    expect(solver.gameNodeActionIdxHistory).toEqual(PATH);
+    expect(solver.gameNodes).toEqual(store.getState().solver.gameNodes);
+    expect(solver.activeGameNodeIdx).toBe(3);
+    expect(view).toEqual(VIEW);
+    expect(walked).toEqual([[], [0], [0, 0], [0, 0, RIVER], PATH]);
+    expect(solver.resumedTree).toBe(true);
+  });
+
+  test.each([
+    {
+      change: "another tree was built",
+      between: (fake: FakeHost) => fake.answer("get_starting_params", spotOf(30)),
+      walked: [[]],
+    },
+    {
+      change: "the tree no longer offers the bet",
+      between: (_: FakeHost, setLine: (line: NodeView[]) => void) => {
+        setLine(LINE.map((node, i) => (i === 3 ? playerView(0, [0]) : node)));
+      },
+      // The walk stops before asking for a path the tree does not offer.
+      walked: [[], [0], [0, 0], [0, 0, RIVER]],
+    },
+    {
+      change: "the same spot was being built again",
+      between: (fake: FakeHost, _: unknown, controller: AppController) => {
+        fake.answer("build_post_flop_tree", () => new Promise(() => {}));
+        void controller.buildPostFlopTree(defaultStartingParams());
+      },
+      walked: [[]],
+    },
+  ])("starts at the root when $change, the views kept", async ({ between, walked }) => {
+    let line = LINE;
+    const { fake, controller } = await walkedPage(() => line);
+    between(
+      fake,
+      (changed) => {
+        line = changed;
+      },
+      controller,
+    );
+    await vi.advanceTimersByTimeAsync(100);
+    const page = await reloaded(fake);
+    expect(page.solver.gameNodeActionIdxHistory).toEqual([]);
+    expect(page.solver.gameNodes).toHaveLength(1);
+    expect(page.solver.activeGameNodeIdx).toBe(0);
+    expect(page.view).toEqual(VIEW);
+    expect(page.walked).toEqual(walked);
   });
 });

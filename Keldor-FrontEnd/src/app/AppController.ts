@@ -1,10 +1,12 @@
 import type { i18n as I18n } from "i18next";
 import type { Controller } from "./controller";
 import type { Host } from "./host";
+import { selectSolutionView, setSolutionView } from "../features/solution/viewSlice";
 import { ERROR_DIALOG_KEYS, ErrorCode, isPlayerNode } from "./hostTypes";
-import type { IPostFlopStartingParameters } from "./hostTypes";
+import type { GameNode, IPostFlopStartingParameters } from "./hostTypes";
 import { readBytes, readIterationReport, readNodeViews, readStartingParams } from "./hostReplies";
-import { toGameNodes } from "./nodeStrip";
+import { offersChoice, toGameNodes } from "./nodeStrip";
+import { readPlace, writePlace, type Place } from "./place";
 import { problemsMessage } from "./problemsMessage";
 import {
   resetSolver,
@@ -44,11 +46,15 @@ export class AppController implements Controller {
   /** Solving time of the current tree before the open solving period, ms. */
   private accumulatedSolvingTime = 0;
   private periodStart: number | null = null;
+  /** The host's spot of the tree the strip shows, as the host wrote it; null while none is known. */
+  private treeSpot: string | null = null;
 
+  /** `storage` keeps the user's place in the tree through a reload of the page. */
   constructor(
     private readonly host: Host,
     private readonly store: AppStore,
     private readonly i18n: I18n,
+    private readonly storage: Storage | null,
   ) {}
 
   private get state() {
@@ -78,12 +84,16 @@ export class AppController implements Controller {
     void this.cancelEstimatePostFlopMemoryUsage();
     void this.checkForUpdateOnDesktop();
     this.send("generate_hand_look_up_table");
+    // The screens are looked at as before the page was loaded again, from the first picture on.
+    const place = readPlace(this.storage);
+    if (place) this.store.dispatch(setSolutionView(place.view));
     // The node strip's pots and stacks are worked out from the host's spot, so its tree is read
     // once that spot is known.
     void this.loadStartingParams()
-      .then(() => this.resumeHostTree())
+      .then(() => this.resumeHostTree(place))
       .finally(() => {
         this.store.dispatch(startingParamsLoaded());
+        this.keepPlace();
       });
   }
 
@@ -154,13 +164,26 @@ export class AppController implements Controller {
 
   private async loadStartingParams() {
     try {
-      const params = readStartingParams(await this.host.invoke("get_starting_params"));
-      if (params)
+      const reply = await this.host.invoke("get_starting_params");
+      const params = readStartingParams(reply);
+      if (params) {
         this.store.dispatch(setPostFlopStartingParams(deTransformPostFlopStartingParams(params)));
-      else console.error("get_starting_params answered no parameter set");
+        this.treeSpot = JSON.stringify(reply);
+      } else console.error("get_starting_params answered no parameter set");
     } catch (error) {
       // Without the host's spot the menu offers the page's own.
       console.error("get_starting_params failed:", error);
+    }
+  }
+
+  /** The host's spot as the host writes it, which names the tree it holds; null when unknown. */
+  private async hostSpot() {
+    try {
+      const reply = await this.host.invoke("get_starting_params");
+      return readStartingParams(reply) ? JSON.stringify(reply) : null;
+    } catch (error) {
+      console.error("get_starting_params failed:", error);
+      return null;
     }
   }
 
@@ -168,10 +191,10 @@ export class AppController implements Controller {
    * The page is loaded again while the host lives on when the page's process ends: a tree the host
    * already holds is shown as the user left it, with a solve still running reported as such.
    */
-  private async resumeHostTree() {
+  private async resumeHostTree(place: Place | null) {
     // An iteration event of a running solve may have started a refresh: this one must not drop.
     await this.waitForCondition(() => !this.generatingLatestNodes);
-    await this.updateLatestNodes();
+    await this.refresh(() => this.returnTo(place));
     if (!this.metadata.firstRunComplete) return;
     this.store.dispatch(treeResumed());
     const [exited, exploitability] = await Promise.all([
@@ -184,6 +207,59 @@ export class AppController implements Controller {
       meta.exploitability = exploitability;
     if (exited === false) Object.assign(meta, { exitFlag: false, running: true });
     this.setSolvingMetadata(meta);
+  }
+
+  /**
+   * Shows the host's tree at the stored place: its path is walked again one choice at a time, each
+   * choice checked against the nodes the host shows before it is asked for, as a user's clicks
+   * are. A place in another tree, or a path this tree does not offer, leaves the tree at its root.
+   */
+  private async returnTo(place: Place | null) {
+    const root = await this.nodesAlong([]);
+    if (root === null) return;
+    const walked =
+      place?.spot != null && place.spot === this.treeSpot
+        ? await this.walk(root, place.path)
+        : null;
+    if (place === null || walked === null) {
+      this.showNodes(root);
+      return;
+    }
+    this.store.dispatch(setGameNodeActionIdxHistory(place.path));
+    this.showNodes(walked);
+    if (isPlayerNode(walked[place.activeGameNodeIdx]))
+      this.store.dispatch(setActiveGameNodeIdx(place.activeGameNodeIdx));
+  }
+
+  /** The nodes along `path` from the root's, or null where the tree does not offer the path. */
+  private async walk(root: GameNode[], path: readonly number[]) {
+    const { board } = this.state.solver.postFlopStartingParams;
+    let nodes = root;
+    for (let i = 0; i < path.length; i += 1) {
+      if (!offersChoice(nodes, path, i, board)) return null;
+      const next = await this.nodesAlong(path.slice(0, i + 1));
+      if (next === null || next.length !== i + 2) return null;
+      nodes = next;
+    }
+    return nodes;
+  }
+
+  /**
+   * From now on the place is stored whenever it changes. A build forgets the tree's spot before
+   * its command goes out, so a page loaded again during or after it starts at the new tree's root.
+   */
+  private keepPlace() {
+    let kept: unknown[] = [];
+    const keep = () => {
+      const { gameNodeActionIdxHistory: path, activeGameNodeIdx } = this.state.solver;
+      const view = selectSolutionView(this.state);
+      const now = [this.treeSpot, path, activeGameNodeIdx, view];
+      if (now.every((value, i) => value === kept[i])) return;
+      kept = now;
+      writePlace(this.storage, { spot: this.treeSpot, path, activeGameNodeIdx, view });
+    };
+    keep();
+    this.store.subscribe(keep);
   }
 
   /** Replaces the solving metadata and runs the exit poll, the elapsed timer and keep-awake to match. */
@@ -270,9 +346,12 @@ export class AppController implements Controller {
       // refresh after the build must not be dropped as overlapping it.
       await this.waitForCondition(() => !this.generatingLatestNodes);
       void this.cancelEstimatePostFlopMemoryUsage();
+      this.treeSpot = null;
       this.resetSolver();
       this.store.dispatch(setPostFlopStartingParams(params));
       const reply = await this.treeCommand("build_post_flop_tree", params);
+      // Whatever the answer, the host's spot is that of the tree it holds now.
+      this.treeSpot = await this.hostSpot();
       if (reply === REFUSED) {
         // The host turned the spot away before touching its tree: show that tree again, with
         // the spot it was built from.
@@ -372,21 +451,36 @@ export class AppController implements Controller {
   }
 
   async updateLatestNodes(path?: number[]) {
+    await this.refresh(async () => {
+      const nodes = await this.nodesAlong(path ?? this.state.solver.gameNodeActionIdxHistory);
+      if (nodes) this.showNodes(nodes);
+    });
+  }
+
+  /** Runs a node refresh unless one is in flight; a failed one leaves the strip as it is. */
+  private async refresh(fetch: () => Promise<void>) {
     if (this.generatingLatestNodes) return;
     this.generatingLatestNodes = true;
     try {
-      const actions = path ?? this.state.solver.gameNodeActionIdxHistory;
-      const views = readNodeViews(await this.host.invoke("get_hands_from_node", { actions }));
-      if (views.length === 0) return;
-      if (!this.metadata.firstRunComplete)
-        this.setSolvingMetadata({ ...this.metadata, firstRunComplete: true });
-      const params = this.state.solver.postFlopStartingParams;
-      this.store.dispatch(setGameNodes(toGameNodes(views, actions, params)));
+      await fetch();
     } catch (error) {
       console.error("get_hands_from_node failed:", error);
     } finally {
       this.generatingLatestNodes = false;
     }
+  }
+
+  /** The host's nodes along `path` as the strip shows them; null when the host shows none. */
+  private async nodesAlong(path: readonly number[]) {
+    const views = readNodeViews(await this.host.invoke("get_hands_from_node", { actions: path }));
+    if (views.length === 0) return null;
+    return toGameNodes(views, path, this.state.solver.postFlopStartingParams);
+  }
+
+  private showNodes(nodes: GameNode[]) {
+    if (!this.metadata.firstRunComplete)
+      this.setSolvingMetadata({ ...this.metadata, firstRunComplete: true });
+    this.store.dispatch(setGameNodes(nodes));
   }
 
   async actionOrChanceUpdated(nodeIdx: number, choice: number) {

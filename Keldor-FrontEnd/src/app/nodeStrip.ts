@@ -1,3 +1,5 @@
+import { isCardValue } from "./cards";
+import { isChanceNode, isPlayerNode } from "./hostTypes";
 import type { GameNode, IPostFlopStartingParameters, NodeView } from "./hostTypes";
 
 /**
@@ -30,4 +32,23 @@ export function toGameNodes(
     }
     return { kind: 2 };
   });
+}
+
+/**
+ * Whether the strip offers `path[i]` at node i: one of the actions of a player node, or at a
+ * chance node a card that neither the board nor an earlier chance node of the path holds.
+ */
+export function offersChoice(
+  nodes: readonly GameNode[],
+  path: readonly number[],
+  i: number,
+  board: readonly number[],
+): boolean {
+  const node = nodes[i];
+  const choice = path[i];
+  if (choice === undefined || !Number.isInteger(choice) || choice < 0) return false;
+  if (isPlayerNode(node)) return choice < node.actions.length;
+  if (!isChanceNode(node)) return false;
+  const dealt = path.slice(0, i).filter((_, j) => isChanceNode(nodes[j]));
+  return isCardValue(choice) && !board.includes(choice) && !dealt.includes(choice);
 }

@@ -1,7 +1,8 @@
 import { combineSlices, configureStore } from "@reduxjs/toolkit";
+import { solutionViewSlice } from "../features/solution/viewSlice";
 import { setGameNodes, solverSlice } from "./solverSlice";
 
-const rootReducer = combineSlices(solverSlice);
+const rootReducer = combineSlices(solverSlice, solutionViewSlice);
 
 export type RootState = ReturnType<typeof rootReducer>;
 

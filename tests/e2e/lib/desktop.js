@@ -62,10 +62,21 @@ export async function pointerClick(element, window) {
   await pointerClickAt(await elementCentre(element), window);
 }
 
-// The middle of an element in the window's coordinates.
-export async function elementCentre(element) {
+// Where an element is drawn, in the window's coordinates: {x, y, width, height}.
+export async function elementBox(element) {
   const { x, y } = await element.getLocation();
   const { width, height } = await element.getSize();
+  return {
+    x: Math.round(x),
+    y: Math.round(y),
+    width: Math.round(width),
+    height: Math.round(height),
+  };
+}
+
+// The middle of an element in the window's coordinates.
+export async function elementCentre(element) {
+  const { x, y, width, height } = await elementBox(element);
   return { x: Math.round(x + width / 2), y: Math.round(y + height / 2) };
 }
 

@@ -1,9 +1,18 @@
 import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { run as runProgram } from "../lib/app.js";
-import { elementCentre, mainWindow, pointerClickAt, screenPixels } from "../lib/desktop.js";
 import {
+  elementBox,
+  elementCentre,
+  mainWindow,
+  pointerClickAt,
+  screenPixels,
+} from "../lib/desktop.js";
+import {
+  chooseAction,
+  chooseTab,
   enterSpot,
+  mainMatrix,
   riverSpot,
   solveButton,
   solveFromMenu,
@@ -14,7 +23,8 @@ import {
 import { LONG, assert, settle, until } from "../lib/ui.js";
 
 export const title =
-  "the page's process ends while solving and while idle: the page comes back as it was left";
+  "the page's process ends while solving and while idle: the page comes back as it was left, " +
+  "at the node and on the tab the user chose";
 
 // The title bar's colour tells the solving state: primary while the solver runs.
 const SOLVING = [0xf7, 0x66, 0x76];
@@ -31,6 +41,31 @@ export async function run(app) {
   await solveFromMenu(browser);
   await waitForSolved(browser);
   await settle(browser);
+  const whole = { x: window.x, y: window.y, width: window.width, height: window.height };
+  const atRoot = await screenPixels(whole);
+  // The main panel's matrix gives way to the equity chart on the chosen tab.
+  const mainPanel = await elementBox(await mainMatrix(browser));
+
+  // Past the root: the in-position player's node after a check, on the Equities tab.
+  await chooseAction(browser, "Check");
+  const inPosition = await browser.$('(//div[div[@role="button"]])[2]/..');
+  await inPosition.waitForDisplayed();
+  await chooseTab(browser, "Equities");
+  const node = await elementBox(inPosition);
+  const walked = await screenPixels(whole);
+  const regions = [node, mainPanel].map((box) => ({
+    box,
+    walked: crop(walked, whole.width, box),
+    root: crop(atRoot, whole.width, box),
+  }));
+  // The node's card and the chart, where the root showed no card and the matrix.
+  const atPlace = async () => {
+    const now = await screenPixels(whole);
+    return regions.every(({ box, walked: there, root }) => {
+      const seen = crop(now, whole.width, box);
+      return distance(seen, there) < distance(seen, root);
+    });
+  };
   const solution = await screenPixels(left);
   await app.screenCapture("solved");
   // Solving a solved spot trains on until stopped.
@@ -46,13 +81,21 @@ export async function run(app) {
     return near(bar, state) && distance(now, solution) < distance(now, menu);
   };
   await killPageProcess(browser);
-  await holds(browser, () => shows(SOLVING), "the solve was not shown after the reload");
+  await holds(
+    browser,
+    async () => (await shows(SOLVING)) && (await atPlace()),
+    "the solve was not shown at the node and tab after the reload",
+  );
   await app.screenCapture("solving-after-reload");
 
   await pointerClickAt(solve, window);
   await until(browser, () => shows(IDLE), "the stop button did not stop the solve", LONG);
   await killPageProcess(browser);
-  await holds(browser, () => shows(IDLE), "the solution was not shown after the reload");
+  await holds(
+    browser,
+    async () => (await shows(IDLE)) && (await atPlace()),
+    "the solution was not shown at the node and tab after the reload",
+  );
   await app.screenCapture("idle-after-reload");
 }
 
@@ -103,6 +146,14 @@ async function webProcesses(parent) {
 async function titleBarColour(window) {
   const point = { x: window.x + Math.round(window.width / 2), y: window.y + 17 };
   return [...(await screenPixels({ ...point, width: 1, height: 1 }))];
+}
+
+// A rectangle of a picture `width` pixels wide, as 8-bit RGB bytes row by row.
+function crop(picture, width, { x, y, width: w, height: h }) {
+  const rows = [];
+  for (let row = y; row < y + h; row += 1)
+    rows.push(picture.subarray((row * width + x) * 3, (row * width + x + w) * 3));
+  return Buffer.concat(rows);
 }
 
 const near = (colour, expected) => colour.every((c, i) => Math.abs(c - expected[i]) <= 8);

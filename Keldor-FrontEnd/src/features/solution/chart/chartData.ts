@@ -1,6 +1,6 @@
 import type { GameNode } from "../../../app/hostTypes";
 import { latestPlayerNodes } from "../nodes";
-import type { ChartMode } from "../viewState";
+import type { ChartMode } from "../viewSlice";
 
 export interface ChartPoint {
   hand: number;

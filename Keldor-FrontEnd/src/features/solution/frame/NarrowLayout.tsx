@@ -11,7 +11,8 @@ import { PocketHands } from "../panels/PocketHands";
 import { RangeCompare } from "../panels/RangeCompare";
 import { NarrowStrip } from "../strip/NarrowStrip";
 import { TabStrip } from "../ui/TabStrip";
-import { useSolutionView, type LowerOption } from "../viewState";
+import { useSolutionView } from "../viewState";
+import type { LowerOption } from "../viewSlice";
 import styles from "./NarrowLayout.module.css";
 
 const LOWER: readonly LowerOption[] = ["POCKET_HANDS", "MADE_HANDS", "ACTIONS"];

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { breakpoints } from "../../../theme/colors";
 import { useWindowSize } from "../hooks";
-import { SolutionViewProvider } from "../viewState";
+import { OpenSetUpProvider } from "../viewState";
 import { NarrowLayout } from "./NarrowLayout";
 import { HeightNotice, LoadingOverlay, UpdateOverlay } from "./Overlays";
 import styles from "./SolutionFrame.module.css";
@@ -18,9 +18,8 @@ interface SolutionFrameProps {
 export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
   const { width, height } = useWindowSize();
   const wide = width >= breakpoints.wideMinWidth;
-  // The view state lives above the notice, so a window briefly too low loses none of it.
   return (
-    <SolutionViewProvider onOpenSetUp={onOpenSetUp}>
+    <OpenSetUpProvider onOpenSetUp={onOpenSetUp}>
       {height < breakpoints.minHeight ? (
         <HeightNotice />
       ) : (
@@ -32,6 +31,6 @@ export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
           <UpdateOverlay />
         </div>
       )}
-    </SolutionViewProvider>
+    </OpenSetUpProvider>
   );
 }

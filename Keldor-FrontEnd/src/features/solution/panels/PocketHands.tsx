@@ -5,7 +5,8 @@ import { selectActiveGameNode, selectFocusedIsomorphicHand } from "../../../app/
 import { useElementSize } from "../hooks";
 import { combinationsByClass, maxCombinationEv, nodeActionColors } from "../nodes";
 import { TabStrip } from "../ui/TabStrip";
-import { useSolutionView, type PocketView } from "../viewState";
+import type { PocketView } from "../viewSlice";
+import { useSolutionView } from "../viewState";
 import { HandsTable } from "./HandsTable";
 import styles from "./Panel.module.css";
 import { Squares } from "./Squares";

@@ -16,7 +16,6 @@ import { renderWithProviders } from "../../../app/testing/renderWithProviders";
 import paramsText from "../../../fixtures/turn-s2/params.json?raw";
 import viewsText from "../../../fixtures/turn-s2/path-0-0-52.json?raw";
 import { createI18n } from "../../../i18n";
-import { SolutionViewProvider } from "../viewState";
 import { ActionCards } from "./ActionCards";
 import { PocketHands } from "./PocketHands";
 import { RangeCompare } from "./RangeCompare";
@@ -95,12 +94,7 @@ describe("pocket hands", () => {
     act(() => {
       store.dispatch(isomorphicHandClicked(hand));
     });
-    const { container } = renderWithProviders(
-      <SolutionViewProvider onOpenSetUp={() => undefined}>
-        <PocketHands />
-      </SolutionViewProvider>,
-      { i18n, store },
-    );
+    const { container } = renderWithProviders(<PocketHands />, { i18n, store });
     const all = classCombos(hand).length;
     const live = classCombos(hand).filter((i) => node.canonicalRange[i]?.active).length;
     expect(screen.getAllByText("%")).toHaveLength(all);

@@ -48,7 +48,7 @@ async function renderStrip(path: number[], narrow = false) {
   const store = makeStore();
   store.dispatch(setPostFlopStartingParams({ ...defaultStartingParams(), board: BOARD }));
   store.dispatch(setGameNodeActionIdxHistory(path));
-  const controller = new AppController(fake.host, store, i18n);
+  const controller = new AppController(fake.host, store, i18n, null);
   await controller.updateLatestNodes();
   const strip = narrow ? <NarrowStrip /> : <NodeStrip height={200} windowHeight={1000} />;
   renderWithProviders(strip, { i18n, store, controller });

@@ -1,0 +1,73 @@
+import { initialSolutionView, type SolutionView } from "../features/solution/viewSlice";
+import { MATRIX_MODES, MatrixView } from "../features/solution/matrix/modes";
+
+/**
+ * Where the user is: the path walked through the tree (and the tree it was walked in, as the
+ * host's spot text), the selected node and how the screens are looked at. The page keeps it in
+ * the web view's session storage, which outlives the page's process but not the program, as the
+ * host's tree does; a page loaded again after its process ended comes back there.
+ */
+export interface Place {
+  /** The host's spot of the tree the path belongs to, as the host wrote it; null: no tree. */
+  spot: string | null;
+  path: number[];
+  activeGameNodeIdx: number;
+  view: SolutionView;
+}
+
+const KEY = "keldorPlace";
+
+/** The values each view field may take; a stored value outside them counts as not stored. */
+const VIEW_VALUES: { [K in keyof SolutionView]: readonly SolutionView[K][] } = {
+  matrixMode: MATRIX_MODES,
+  matrixView: Object.values(MatrixView),
+  mainOption: ["HAND_MATRIX", "EQUITY_CHART", "RANGE_COMPARE"],
+  chartMode: ["EV", "EQ", "EQR"],
+  pocketView: ["SQUARES", "TABLE"],
+  madeView: ["MADE_HANDS", "DRAWS_AND_COMBOS"],
+  lowerOption: ["POCKET_HANDS", "MADE_HANDS", "ACTIONS"],
+  infoItem: ["exploitability", "timeLeft", "elapsed"],
+};
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null;
+
+const isIndex = (value: unknown): value is number => Number.isInteger(value) && Number(value) >= 0;
+
+/** Every field of a stored view that holds one of its values, the rest as they start. */
+function readView(stored: unknown): SolutionView {
+  const view = { ...initialSolutionView };
+  if (!isObject(stored)) return view;
+  for (const field of Object.keys(VIEW_VALUES) as (keyof SolutionView)[]) {
+    const values: readonly unknown[] = VIEW_VALUES[field];
+    if (values.includes(stored[field])) Object.assign(view, { [field]: stored[field] });
+  }
+  return view;
+}
+
+/** The stored place, or null when none is stored or it cannot be read. */
+export function readPlace(storage: Storage | null): Place | null {
+  let stored: unknown;
+  try {
+    stored = JSON.parse(storage?.getItem(KEY) ?? "null");
+  } catch {
+    return null;
+  }
+  if (!isObject(stored)) return null;
+  const { spot, path, activeGameNodeIdx, view } = stored;
+  return {
+    spot: typeof spot === "string" ? spot : null,
+    path: Array.isArray(path) && path.every(isIndex) ? path : [],
+    activeGameNodeIdx: isIndex(activeGameNodeIdx) ? activeGameNodeIdx : 0,
+    view: readView(view),
+  };
+}
+
+/** Stores the place; a storage that refuses (full, disabled) only costs the place on a reload. */
+export function writePlace(storage: Storage | null, place: Place) {
+  try {
+    storage?.setItem(KEY, JSON.stringify(place));
+  } catch (error) {
+    console.error("The place in the tree could not be kept:", error);
+  }
+}
