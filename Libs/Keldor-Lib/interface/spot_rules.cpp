@@ -80,7 +80,10 @@ EngineSpotProblem boardCardProblem(std::span<const CardValue> board) {
   return VALID;
 }
 
-// The pot and the stack are judged together: the tree holds their sum.
+// The pot and the stack are judged together: the tree holds the final pot,
+// the pot plus both stacks. Past the limit, the field named is the one that
+// takes the larger share, or the only one that can bring the total within the
+// limit beside at least 1 chip of the other.
 EngineSpotProblem chipProblem(const EngineStartingParameters& p) {
   if (p.startingPot == 0) {
     return broken(ENGINE_SPOT_NO_CHIPS, "startingPot");
@@ -88,11 +91,15 @@ EngineSpotProblem chipProblem(const EngineStartingParameters& p) {
   if (p.effectiveStack == 0) {
     return broken(ENGINE_SPOT_NO_CHIPS, "effectiveStack");
   }
-  if (!keldor_chips_fit(p.startingPot, p.effectiveStack, 0)) {
-    return broken(ENGINE_SPOT_TOO_MANY_CHIPS,
-                  p.startingPot <= KELDOR_MAX_CHIPS ? "effectiveStack" : "startingPot");
+  if (keldor_chips_fit(p.startingPot, p.effectiveStack, 0)) {
+    return VALID;
   }
-  return VALID;
+  const bool roomForAPot = keldor_chips_fit(1, p.effectiveStack, 0);
+  const bool roomForAStack = keldor_chips_fit(p.startingPot, 1, 0);
+  const bool stackTakesMore = p.effectiveStack > p.startingPot / 2;
+  return broken(ENGINE_SPOT_TOO_MANY_CHIPS, roomForAStack && (stackTakesMore || !roomForAPot)
+                                                ? "effectiveStack"
+                                                : "startingPot");
 }
 
 bool isFiniteFrom0(double value) {

@@ -62,30 +62,21 @@ std::string more_than_largest(std::string_view key, std::uint64_t value, std::ui
                 std::to_string(KELDOR_MAX_CHIPS), " chips"});
 }
 
-// A tree holds the final pot, the starting pot plus both stacks, so the two
-// fields are bounded together. The refusal names the one that takes the larger
-// share, with its largest value beside the other's; when only the other can
-// bring the total within the limit, that one.
-std::string pot_and_stack_too_large(std::uint64_t pot, std::uint64_t stack) {
-  const bool room_for_a_pot = stack <= (KELDOR_MAX_CHIPS - 1) / 2;
-  const bool room_for_a_stack = pot <= KELDOR_MAX_CHIPS - 2;
-  const bool stack_takes_more = stack > pot / 2;
-  if (room_for_a_stack && (stack_takes_more || !room_for_a_pot)) {
-    return more_than_largest("effectiveStack", stack, (KELDOR_MAX_CHIPS - pot) / 2,
-                             words({"stack with a pot of ", std::to_string(pot)}));
-  }
-  // When neither alone can bring the total within the limit, the pot is
-  // measured against the smallest stack, 1 chip.
-  const std::uint64_t other = room_for_a_pot ? stack : 1;
-  return more_than_largest("startingPot", pot, KELDOR_MAX_CHIPS - 2 * other,
-                           words({"pot with a stack of ", std::to_string(other)}));
-}
-
+// The engine names the field of the two that must give; the other stays as
+// submitted, or at 1 chip when no pot fits beside it. The largest value
+// beside the other's is said too.
 std::string too_many_chips(const IPostFlopStartingParameters& params, std::string_view key) {
+  const std::uint64_t pot = params.startingPot, stack = params.effectiveStack;
   if (key == "rakeCap") {
     return more_than_largest(key, params.rakeCap, KELDOR_MAX_CHIPS, "rake cap");
   }
-  return pot_and_stack_too_large(params.startingPot, params.effectiveStack);
+  if (key == "effectiveStack") {
+    return more_than_largest(key, stack, (KELDOR_MAX_CHIPS - pot) / 2,
+                             words({"stack with a pot of ", std::to_string(pot)}));
+  }
+  const std::uint64_t other = keldor_chips_fit(1, stack, 0) ? stack : 1;
+  return more_than_largest(key, pot, KELDOR_MAX_CHIPS - 2 * other,
+                           words({"pot with a stack of ", std::to_string(other)}));
 }
 
 // The engine's problem in words, with the values as they were submitted.
