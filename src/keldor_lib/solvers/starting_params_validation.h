@@ -10,7 +10,8 @@
 namespace keldor {
 
 // True exactly when the spot keeps every rule of a valid spot, the engine's
-// and the bridge's own (starting_params_bounds.h).
+// and the bridge's own (starting_params_bounds.h), and names a size above 0
+// in every list of a street still to come.
 bool validate_starting_params(const IPostFlopStartingParameters& params);
 
 // One pot fraction per Bet, in order: a MULTIPLIER by its own rule, every

@@ -35,11 +35,11 @@ TEST(Validation, AcceptsExactlyTheSpotsThatMayReachTheEngine) {
     bool valid;
   } cases[] = {
       {"defaults", [](auto&) {}, true},
-      {"flop board without flop sizes",
+      {"flop board needs every list",
        [](auto& p) {
          set_board(p, {1, 2, 3}), clear_street(p, FLOP);
        },
-       true},
+       false},
       {"flop board with all lists",
        [](auto& p) {
          set_board(p, {1, 2, 3});
@@ -50,14 +50,15 @@ TEST(Validation, AcceptsExactlyTheSpotsThatMayReachTheEngine) {
          set_board(p, {1, 2, 3, 4}), clear_street(p, FLOP);
        },
        true},
-      {"turn board without turn sizes",
+      {"turn board needs the turn lists",
        [](auto& p) {
          set_board(p, {1, 2, 3, 4}), clear_street(p, TURN);
        },
-       true},
+       false},
       {"river board needs only the river lists",
        [](auto& p) { clear_street(p, FLOP), clear_street(p, TURN); }, true},
-      {"river board without river sizes", [](auto& p) { clear_street(p, RIVER); }, true},
+      {"river board needs the river lists", [](auto& p) { clear_street(p, RIVER); }, false},
+      {"one river list empty", [](auto& p) { p.ipRiverRaises.clear(); }, false},
       {"six cards",
        [](auto& p) {
          set_board(p, {1, 2, 3, 4, 5, 6});
@@ -99,7 +100,7 @@ TEST(Validation, AcceptsExactlyTheSpotsThatMayReachTheEngine) {
        [](auto& p) {
          p.oopRiverBets = {{0, 0}, {0, 0}};
        },
-       true},
+       false},
       {"list with one positive size",
        [](auto& p) {
          p.oopRiverBets = {{0, 0}, {0.3, 0}};
