@@ -1,7 +1,7 @@
 # The bridge's pure parts: readers, writers, validation, marshalling, node
-# views and the node-data parser. They need only the engine's public header
-# (for its record types) and nlohmann-json, so the fuzz build compiles them
-# without the engine.
+# views and the node-data parser. They need the engine's public header (for
+# its record types), its test of a spot and nlohmann-json, so the fuzz build
+# compiles them with that one engine source instead of the whole engine.
 set(KELDOR_BRIDGE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KELDOR_BRIDGE_CORE_SOURCES
   ${KELDOR_BRIDGE_DIR}/solvers/command_args.cpp
@@ -19,6 +19,9 @@ set(KELDOR_BRIDGE_CORE_SOURCES
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params_validation.cpp
   ${KELDOR_BRIDGE_DIR}/solvers/starting_params_writer.cpp
   ${KELDOR_BRIDGE_DIR}/string_conversion/string_conversion.cpp
+)
+set(KELDOR_ENGINE_SPOT_RULES_SOURCE
+  ${KELDOR_BRIDGE_DIR}/../../Libs/Keldor-Lib/interface/spot_rules.cpp
 )
 set(KELDOR_BRIDGE_INCLUDE_DIRS
   ${KELDOR_BRIDGE_DIR}

@@ -64,10 +64,15 @@ static inline bool keldor_chips_fit(uint64_t startingPot, uint64_t effectiveStac
          effectiveStack <= (KELDOR_MAX_CHIPS - startingPot) / 2 && rakeCap <= KELDOR_MAX_CHIPS;
 }
 
+/* The largest bet or raise size, in pots: more than a thousand pots is all-in
+ * for any stack a spot can have, and far larger sizes overflow chip amounts. */
+#define KELDOR_MAX_SIZE 1000.0
+
 /* A spot for a build or a size estimate. The caller owns the record and every
  * buffer it points to for the duration of the call; the engine copies what it
- * keeps. Sizes are pot fractions, all-in flags 1 (true) or 0 (false). The chip
- * amounts must fit a tree (keldor_chips_fit). */
+ * keeps. Sizes are pot fractions, all-in flags 1 (true) or 0 (false). A build
+ * or estimate of a spot that breaks a rule of engine_check_starting_parameters
+ * is refused through the error callback. */
 typedef struct EngineStartingParameters {
   const double* oopRange; /* 1326 weights in combination order */
   const double* ipRange;  /* 1326 weights in combination order */
@@ -112,6 +117,35 @@ typedef struct EngineStartingParameters {
   uint64_t ipRiverRaisesLength;
   uint8_t ipRiverAllIn;
 } EngineStartingParameters;
+
+/* The rules a spot keeps, in the order engine_check_starting_parameters tests
+ * them; it answers the first one broken. */
+typedef enum EngineSpotRule {
+  ENGINE_SPOT_VALID = 0,
+  ENGINE_SPOT_NOT_A_CARD = 1,     /* a board card outside 1..52; index: its position */
+  ENGINE_SPOT_REPEATED_CARD = 2,  /* a board card dealt twice; index: the second position */
+  ENGINE_SPOT_NO_CHIPS = 3,       /* startingPot or effectiveStack is 0 */
+  ENGINE_SPOT_TOO_MANY_CHIPS = 4, /* the amounts do not fit a tree (keldor_chips_fit) */
+  ENGINE_SPOT_NOT_A_FRACTION = 5, /* rake is not a finite number from 0 to 1 */
+  ENGINE_SPOT_NOT_A_NUMBER = 6,   /* a threshold or the target is not finite and 0 or more */
+  ENGINE_SPOT_NOT_A_WEIGHT = 7,   /* a weight is not a finite number from 0 to 1; index:
+                                     its combination */
+  ENGINE_SPOT_NOT_A_SIZE = 8,     /* a size is not finite from 0 to KELDOR_MAX_SIZE;
+                                     index: its position in the list */
+  ENGINE_SPOT_BOARD_LENGTH = 9,   /* not 3 to 5 board cards */
+  ENGINE_SPOT_NO_HAND = 10        /* a range holds no combination of weight 0.01 or more
+                                     that the board leaves */
+} EngineSpotRule;
+
+/* The first rule a spot breaks: the rule, the record field that breaks it
+ * (its name as in EngineStartingParameters, static text; null for a valid
+ * spot) and the position in that field's buffer the rule names (0 when it
+ * names none). */
+typedef struct EngineSpotProblem {
+  int32_t rule; /* an EngineSpotRule */
+  const char* field;
+  uint64_t index;
+} EngineSpotProblem;
 
 /* The actions of one node, in child order. Codes: fold 0, check 1, call 2,
  * bet 3, short all-in 4, raise 5, all-in 6; amounts are the acting player's
@@ -178,7 +212,15 @@ KELDOR_API PostFlopGTOSolver* engine_solver_new(HandEvaluatorAbstractAdapter* ev
 KELDOR_API void engine_generate_hand_look_up_table(TwoPlusTwoAdapter* evaluator,
                                                    TableDoneCallback done) KELDOR_NOEXCEPT;
 
-/* Tree size in bytes; 0 on failure or when cancelled. A tree larger than the
+/* The one test of a spot before a build or an estimate, which refuse what it
+ * refuses; a host may ask it first to say what is wrong. The record's ranges
+ * must hold 1326 weights each and every length must match its buffer. */
+KELDOR_API EngineSpotProblem
+engine_check_starting_parameters(const EngineStartingParameters* params) KELDOR_NOEXCEPT;
+
+/* Tree size in bytes; 0 on failure or when cancelled. A spot that breaks a
+ * rule (engine_check_starting_parameters) is refused, error(false), leaving
+ * the solver as it was: its last tree stays usable. A tree larger than the
  * memory available is refused before it is allocated, as out of memory. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <limits>
@@ -275,10 +276,13 @@ PostFlopGTOSolver* newSolver() {
   return solver;
 }
 
-std::uint64_t build(PostFlopGTOSolver* solver, const Spot& spot) {
+std::uint64_t build(PostFlopGTOSolver* solver, const EngineStartingParameters& params) {
   host.trainedSpot.clear();
-  const EngineStartingParameters params = spot.params();
   return engine_build_post_flop_tree(solver, &params, true, onBuildError);
+}
+
+std::uint64_t build(PostFlopGTOSolver* solver, const Spot& spot) {
+  return build(solver, spot.params());
 }
 
 class HostEnvironment : public ::testing::Environment {
@@ -330,14 +334,10 @@ PostFlopGTOSolver* riverSolver() {
   return trainedSolver("river", riverSpot());
 }
 
-// The scratch solver after a failed build: it holds no tree.
+// A solver that has never built a tree.
 PostFlopGTOSolver* solverWithoutTree() {
-  Spot sixCards = riverSpot();
-  sixCards.board.push_back(card(13, 4));
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(build(host.scratch, sixCards), 0u);
-  testing::internal::GetCapturedStderr();
-  return host.scratch;
+  static PostFlopGTOSolver* const solver = newSolver();
+  return solver;
 }
 
 // ---------------------------------------------------------------------------
@@ -377,6 +377,16 @@ bool isNeutral(const NodeHands& hands) {
 Path extended(Path path, std::initializer_list<std::uint64_t> choices) {
   path.insert(path.end(), choices);
   return path;
+}
+
+using Actions = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+Actions actionsOf(const Node& node) {
+  Actions actions;
+  for (std::uint64_t a = 0; a < node->actions.actionCount; ++a) {
+    actions.emplace_back(node->actions.actionCodes[a], node->actions.amounts[a]);
+  }
+  return actions;
 }
 
 // ---------------------------------------------------------------------------
@@ -447,38 +457,34 @@ TEST(FlatInterface, FreshAndBuiltSolverFlags) {
   EXPECT_EQ(buildErrors, buildErrorsBefore);
 }
 
-TEST(FlatInterface, FailedBuildCallsBackBeforeItsLineAndLeavesNoTree) {
+// A refused build changes nothing: the last tree stays queryable, and the
+// next valid build replaces it.
+TEST(FlatInterface, RefusedBuildCallsBackBeforeItsLineAndKeepsTheLastTree) {
   PostFlopGTOSolver* solver = host.scratch;
   Spot spot = riverSpot();
-  ASSERT_GT(build(solver, spot), 0u);
+  const std::uint64_t riverBytes = build(solver, spot);
+  ASSERT_GT(riverBytes, 0u);
 
-  spot.board.push_back(card(13, 4));  // six cards
+  Spot sixCards = spot;
+  sixCards.board.push_back(card(13, 4));
   testing::internal::CaptureStderr();
-  EXPECT_EQ(build(solver, spot), 0u);
+  EXPECT_EQ(build(solver, sixCards), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[build error 0]Tree Building Error: \n");
 
-  // The build reset the solver first: a query finds no tree, answers the
-  // root's kind and player with nothing else, and reports the missing root
-  // through the actions step once.
   queryErrors = 0;
-  testing::internal::CaptureStderr();
   {
-    const Node node(solver, {});
-    EXPECT_EQ(node->kind, 0);
-    EXPECT_EQ(node->player, 0u);
-    EXPECT_EQ(node->hands, nullptr);
-    EXPECT_EQ(node->actions.actionCount, 0u);
+    const Node root(solver, {});
+    ASSERT_NE(root->hands, nullptr);
+    EXPECT_EQ(root.hand(combinationIndex(card(12, 4), card(12, 1))).weight, 1.0);  // KhKc
+    EXPECT_EQ(actionsOf(root), (Actions{{CHECK, 0}, {BET, 50}, {ALL_IN, 200}}));
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Get Node Actions Error: \n[query error]");
-  EXPECT_EQ(queryErrors, 1);
-}
+  EXPECT_EQ(queryErrors, 0);
 
-std::vector<std::pair<std::uint64_t, std::uint64_t>> actionsOf(const Node& node) {
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> actions;
-  for (std::uint64_t a = 0; a < node->actions.actionCount; ++a) {
-    actions.emplace_back(node->actions.actionCodes[a], node->actions.amounts[a]);
-  }
-  return actions;
+  Spot deeper = spot;
+  deeper.stack = 400;
+  EXPECT_GT(build(solver, deeper), 0u);
+  const Node root(solver, {});
+  EXPECT_EQ(actionsOf(root), (Actions{{CHECK, 0}, {BET, 50}, {ALL_IN, 400}}));
 }
 
 // A tree keeps its amounts in 32 bits: a spot whose final pot (pot plus both
@@ -495,7 +501,6 @@ TEST(FlatInterface, ChipAmountsUpToWhatATreeHolds) {
   const EngineStartingParameters atLimitParams = atLimit.params();
   EXPECT_GT(engine_estimate_post_flop_tree_size(solver, &atLimitParams, true, onEstimateError), 0u);
   {
-    using Actions = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
     const Node root(solver, {});
     EXPECT_EQ(actionsOf(root), (Actions{{CHECK, 0}, {BET, 147'483'648}, {ALL_IN, 2'000'000'000}}));
     const Node facingAllIn(solver, {root.actionIndex(ALL_IN)});
@@ -520,12 +525,199 @@ TEST(FlatInterface, ChipAmountsUpToWhatATreeHolds) {
   }
   EXPECT_EQ(buildErrors, buildErrorsBefore + 4);
   EXPECT_EQ(estimateErrors, estimateErrorsBefore + 4);
-  // Refused before a root was made: no tree is left to query.
-  queryErrors = 0;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Node(solver, {})->actions.actionCount, 0u);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(queryErrors, 1);
+  // Refused before anything of the solver changed: the tree at the limit stays.
+  EXPECT_EQ(actionsOf(Node(solver, {})),
+            (Actions{{CHECK, 0}, {BET, 147'483'648}, {ALL_IN, 2'000'000'000}}));
+}
+
+// ---------------------------------------------------------------------------
+// The rules of a valid spot: each at its boundary, then just past it.
+
+using Edit = std::function<void(EngineStartingParameters&)>;
+
+// Every edit owns the buffers it points the record to.
+Edit withBoard(std::vector<std::uint8_t> board, std::uint64_t stack = 200) {
+  return [board = std::move(board), stack](EngineStartingParameters& p) {
+    p.board = board.data();
+    p.boardLength = board.size();
+    p.effectiveStack = stack;
+  };
+}
+
+Edit withWeights(const double* EngineStartingParameters::*range, std::vector<double> weights) {
+  return [range, weights = std::move(weights)](EngineStartingParameters& p) {
+    p.*range = weights.data();
+  };
+}
+
+Edit withWeight(const double* EngineStartingParameters::*range, std::uint64_t combination,
+                double weight) {
+  const Spot spot = riverSpot();
+  std::vector<double> weights =
+      range == &EngineStartingParameters::oopRange ? spot.oopRange : spot.ipRange;
+  weights[combination] = weight;
+  return withWeights(range, std::move(weights));
+}
+
+// A range of one combination.
+std::vector<double> only(std::uint64_t combination, double weight) {
+  std::vector<double> weights(COMBINATIONS, 0.0);
+  weights[combination] = weight;
+  return weights;
+}
+
+Edit withSizes(const double* EngineStartingParameters::*list,
+               std::uint64_t EngineStartingParameters::*length, std::vector<double> sizes) {
+  return [list, length, sizes = std::move(sizes)](EngineStartingParameters& p) {
+    p.*list = sizes.data();
+    p.*length = sizes.size();
+  };
+}
+
+Edit both(Edit first, Edit second) {
+  return [first = std::move(first), second = std::move(second)](EngineStartingParameters& p) {
+    first(p);
+    second(p);
+  };
+}
+
+struct RuleCase {
+  const char* name;
+  Edit atBoundary;
+  Edit pastIt;  // empty: the rule has no bound on this side
+  EngineSpotRule rule;
+  const char* field;
+  std::uint64_t index;
+};
+
+std::vector<RuleCase> ruleCases() {
+  using P = EngineStartingParameters;
+  const std::vector<std::uint8_t> river = riverSpot().board;  // Ks 7d 2c 9h 4s
+  const std::uint8_t ACE_OF_HEARTS = card(13, 4);
+  const std::uint64_t acesOffBoard = combinationIndex(card(13, 1), card(13, 2));
+  const std::uint64_t kingsWithTheBoardKing = combinationIndex(card(12, 3), card(12, 4));
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  return {
+      {"card 52, then 53", withBoard({river[0], river[1], river[2], ACE_OF_HEARTS, river[4]}),
+       withBoard({river[0], river[1], river[2], 53, river[4]}), ENGINE_SPOT_NOT_A_CARD, "board", 3},
+      {"card 1, then 0", withBoard(river), withBoard({river[0], 0, river[2], river[3], river[4]}),
+       ENGINE_SPOT_NOT_A_CARD, "board", 1},
+      {"five cards, then a repeat", withBoard(river),
+       withBoard({river[0], river[1], river[2], river[3], river[1]}), ENGINE_SPOT_REPEATED_CARD,
+       "board", 4},
+      {"five cards, then six", withBoard(river),
+       withBoard({river[0], river[1], river[2], river[3], river[4], ACE_OF_HEARTS}),
+       ENGINE_SPOT_BOARD_LENGTH, "board", 0},
+      // A stack of half the pot makes every bet all-in: a small flop tree.
+      {"three cards, then two", withBoard({river[0], river[1], river[2]}, 50),
+       withBoard({river[0], river[1]}, 50), ENGINE_SPOT_BOARD_LENGTH, "board", 0},
+      {"pot of 1, then 0", [](P& p) { p.startingPot = 1; }, [](P& p) { p.startingPot = 0; },
+       ENGINE_SPOT_NO_CHIPS, "startingPot", 0},
+      {"stack of 1, then 0", [](P& p) { p.effectiveStack = 1; }, [](P& p) { p.effectiveStack = 0; },
+       ENGINE_SPOT_NO_CHIPS, "effectiveStack", 0},
+      {"largest stack, then a chip more",
+       [](P& p) { p.effectiveStack = (KELDOR_MAX_CHIPS - p.startingPot) / 2; },
+       [](P& p) { p.effectiveStack = (KELDOR_MAX_CHIPS - p.startingPot) / 2 + 1; },
+       ENGINE_SPOT_TOO_MANY_CHIPS, "effectiveStack", 0},
+      {"rake of 1, then more", [](P& p) { p.rake = 1.0; }, [](P& p) { p.rake = 1.0000001; },
+       ENGINE_SPOT_NOT_A_FRACTION, "rake", 0},
+      {"rake of -0, then below 0", [](P& p) { p.rake = -0.0; }, [](P& p) { p.rake = -1e-9; },
+       ENGINE_SPOT_NOT_A_FRACTION, "rake", 0},
+      {"largest rake cap, then one more", [](P& p) { p.rakeCap = KELDOR_MAX_CHIPS; },
+       [](P& p) { p.rakeCap = KELDOR_MAX_CHIPS + 1; }, ENGINE_SPOT_TOO_MANY_CHIPS, "rakeCap", 0},
+      {"all-in threshold of 0, then below", [](P& p) { p.allInThreshold = 0.0; },
+       [](P& p) { p.allInThreshold = -0.25; }, ENGINE_SPOT_NOT_A_NUMBER, "allInThreshold", 0},
+      {"merging threshold of 1e300, then infinite", [](P& p) { p.mergingThreshold = 1e300; },
+       [](P& p) { p.mergingThreshold = INF; }, ENGINE_SPOT_NOT_A_NUMBER, "mergingThreshold", 0},
+      {"target of 0, then NaN", [](P& p) { p.targetExploitability = 0.0; },
+       [](P& p) { p.targetExploitability = NaN; }, ENGINE_SPOT_NOT_A_NUMBER, "targetExploitability",
+       0},
+      {"weight of 1, then more", withWeight(&P::oopRange, 7, 1.0),
+       withWeight(&P::oopRange, 7, 1.0000001), ENGINE_SPOT_NOT_A_WEIGHT, "oopRange", 7},
+      {"weight of -0, then below 0", withWeight(&P::oopRange, 1000, -0.0),
+       withWeight(&P::oopRange, 1000, -0.0001), ENGINE_SPOT_NOT_A_WEIGHT, "oopRange", 1000},
+      {"weight of 0, then NaN", withWeight(&P::ipRange, 1325, 0.0),
+       withWeight(&P::ipRange, 1325, NaN), ENGINE_SPOT_NOT_A_WEIGHT, "ipRange", 1325},
+      {"weight of 0.5, then infinite", withWeight(&P::ipRange, 400, 0.5),
+       withWeight(&P::ipRange, 400, INF), ENGINE_SPOT_NOT_A_WEIGHT, "ipRange", 400},
+      {"one hand of the smallest weight, then less",
+       withWeights(&P::oopRange, only(acesOffBoard, 0.01)),
+       withWeights(&P::oopRange, only(acesOffBoard, 0.0099)), ENGINE_SPOT_NO_HAND, "oopRange", 0},
+      {"one hand the board leaves, then one it blocks",
+       withWeights(&P::ipRange, only(acesOffBoard, 1.0)),
+       withWeights(&P::ipRange, only(kingsWithTheBoardKing, 1.0)), ENGINE_SPOT_NO_HAND, "ipRange",
+       0},
+      {"size of 1000, then more",
+       withSizes(&P::ipRiverRaises, &P::ipRiverRaisesLength, {0.5, 1000.0}),
+       withSizes(&P::ipRiverRaises, &P::ipRiverRaisesLength, {0.5, 1000.5}), ENGINE_SPOT_NOT_A_SIZE,
+       "ipRiverRaises", 1},
+      {"size of 0 beside another, then below 0",
+       withSizes(&P::oopRiverBets, &P::oopRiverBetsLength, {0.0, 0.75}),
+       withSizes(&P::oopRiverBets, &P::oopRiverBetsLength, {-0.25, 0.75}), ENGINE_SPOT_NOT_A_SIZE,
+       "oopRiverBets", 0},
+      {"no flop sizes on the river, then an infinite one",
+       withSizes(&P::oopFlopRaises, &P::oopFlopRaisesLength, {}),
+       withSizes(&P::oopFlopRaises, &P::oopFlopRaisesLength, {INF}), ENGINE_SPOT_NOT_A_SIZE,
+       "oopFlopRaises", 0},
+      {"no sizes at all, then an infinite one",
+       both(withSizes(&P::oopRiverBets, &P::oopRiverBetsLength, {}),
+            withSizes(&P::ipRiverBets, &P::ipRiverBetsLength, {})),
+       withSizes(&P::ipTurnBets, &P::ipTurnBetsLength, {0.5, INF}), ENGINE_SPOT_NOT_A_SIZE,
+       "ipTurnBets", 1},
+      {"any action limit",
+       [](P& p) { p.maxNumberOfActions = UINT64_MAX; },
+       {},
+       ENGINE_SPOT_VALID,
+       nullptr,
+       0},
+  };
+}
+
+std::string problemText(const EngineSpotProblem& problem) {
+  return std::to_string(problem.rule) + " " + (problem.field ? problem.field : "-") + " " +
+         std::to_string(problem.index);
+}
+
+// Each rule is the engine's own: a spot at the boundary builds and is counted;
+// one just past it is refused by both through their error callbacks, named by
+// the check, and the tree built before stays.
+TEST(FlatInterface, EveryRuleOfASpotAtItsBoundaryAndJustPastIt) {
+  const int buildErrorsBefore = buildErrors, estimateErrorsBefore = estimateErrors;
+  PostFlopGTOSolver* solver = host.scratch;
+  const Spot spot = riverSpot();
+  int refusals = 0;
+  for (const RuleCase& c : ruleCases()) {
+    EngineStartingParameters at = spot.params();
+    c.atBoundary(at);
+    EXPECT_EQ(problemText(engine_check_starting_parameters(&at)), "0 - 0") << c.name;
+    testing::internal::CaptureStdout();
+    const std::uint64_t bytes = build(solver, at);
+    EXPECT_GT(bytes, 0u) << c.name;
+    EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &at, true, onEstimateError), bytes)
+        << c.name;
+    testing::internal::GetCapturedStdout();
+    if (!c.pastIt) {
+      continue;
+    }
+    EngineStartingParameters past = spot.params();
+    c.pastIt(past);
+    const EngineSpotProblem expected{c.rule, c.field, c.index};
+    EXPECT_EQ(problemText(engine_check_starting_parameters(&past)), problemText(expected))
+        << c.name;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(build(solver, past), 0u) << c.name;
+    EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &past, true, onEstimateError), 0u)
+        << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[build error 0]Tree Building Error: \n"
+              "Tree Size Estimation Error: \n[estimate error]")
+        << c.name;
+    ++refusals;
+    EXPECT_EQ(Node(solver, {})->handCount, COMBINATIONS) << c.name << ": the last tree stays";
+  }
+  EXPECT_EQ(buildErrors, buildErrorsBefore + refusals);
+  EXPECT_EQ(estimateErrors, estimateErrorsBefore + refusals);
 }
 
 TEST(FlatInterface, EstimatesLeaveTheBuiltSpotAndCanBeCancelled) {
@@ -619,18 +811,28 @@ TEST(FlatInterface, SolveReportsProgressStopsAndResumes) {
   EXPECT_TRUE(events.progress.empty());
 }
 
-TEST(FlatInterface, FailedTrainingWritesItsLineThenCallsBack) {
-  PostFlopGTOSolver* solver = host.scratch;
-  Spot spot = riverSpot();
-  spot.oopRange.assign(COMBINATIONS, 0.0);  // no hands: training cannot start
-  ASSERT_GT(build(solver, spot), 0u);
-  events.reset();
+// Without a tree, whether none was ever built or the only build was refused,
+// training fails at once: its line, then the error callback, and never a
+// report of a finished run.
+TEST(FlatInterface, SolveWithoutATreeFailsWithoutReportingAFinish) {
+  Spot repeatedCard = riverSpot();
+  repeatedCard.board[4] = repeatedCard.board[1];
+  PostFlopGTOSolver* refusedOnly = newSolver();
   testing::internal::CaptureStderr();
-  engine_solve_post_flop(solver, 1.0, onProgress, onSolveError);
-  ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.solveErrors.empty(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Solve Post Flop Error: \n[solve error 0]");
-  EXPECT_TRUE(engine_get_solver_exited(solver));
+  EXPECT_EQ(build(refusedOnly, repeatedCard), 0u);
+  testing::internal::GetCapturedStderr();
+
+  for (PostFlopGTOSolver* solver : {solverWithoutTree(), refusedOnly}) {
+    events.reset();
+    testing::internal::CaptureStderr();
+    engine_solve_post_flop(solver, 1.0, onProgress, onSolveError);
+    EXPECT_TRUE(events.waitFor([](const Events& e) { return !e.solveErrors.empty(); },
+                               std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Solve Post Flop Error: \n[solve error 0]");
+    EXPECT_TRUE(events.progress.empty());
+    EXPECT_TRUE(engine_get_solver_exited(solver));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <stdexcept>
 
 #include "failure_line.h"
 #include "keldor/solver/post_flop_gto_solver.h"
@@ -9,6 +10,18 @@
 #include "starting_parameters.h"
 
 using namespace Keldor;
+
+namespace {
+
+// Tested before anything of the solver changes, so a refused spot leaves the
+// last tree usable; the refusal is reported as any other failure.
+void requireSpotRules(const EngineStartingParameters* params) {
+  if (engine_check_starting_parameters(params).rule != ENGINE_SPOT_VALID) {
+    throw std::invalid_argument("The spot breaks a rule of a valid spot.");
+  }
+}
+
+}  // namespace
 
 uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                      const EngineStartingParameters* params,
@@ -21,6 +34,7 @@ uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
   // exhaustion; a failure while copying the record is an ordinary failure.
   bool building = false;
   try {
+    requireSpotRules(params);
     const PostFlopStartingGameState state = startingGameStateFromParameters(*params);
     building = true;
     return solver->buildTree(state, computeIsomorphism);
@@ -41,6 +55,7 @@ uint64_t engine_estimate_post_flop_tree_size(PostFlopGTOSolver* solver,
     return 0;
   }
   try {
+    requireSpotRules(params);
     return solver->estimateTreeSize(startingGameStateFromParameters(*params), computeIsomorphism);
   } catch (...) {
     writeFailureLine("Tree Size Estimation Error: ");

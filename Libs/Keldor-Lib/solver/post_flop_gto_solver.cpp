@@ -89,12 +89,28 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
                                            bool computeIsomorphism) {
   // Copied first: `state` may be the solver's own, which the reset clears.
   PostFlopStartingGameState spot = state;
+  // Refused before the reset, so a refused spot leaves the last tree usable.
+  const Board board = paddedBoard(spot.board());
+  requireChipsFit(spot);
   MemoryReport::reset();
   cancelEstimate_ = true;
   reset();
-  const Board board = paddedBoard(spot.board());
-  // Refused before a root exists, so a refused spot leaves no tree at all.
-  requireChipsFit(spot);
+  // Past the reset, a build that fails or is cancelled leaves no tree, never
+  // a part of one.
+  try {
+    const std::uint64_t bytes = growTree(std::move(spot), board, computeIsomorphism);
+    if (bytes == 0) {
+      reset();
+    }
+    return bytes;
+  } catch (...) {
+    reset();
+    throw;
+  }
+}
+
+std::uint64_t PostFlopGTOSolver::growTree(PostFlopStartingGameState spot, const Board& board,
+                                          bool computeIsomorphism) {
   state_ = std::move(spot);
   root_ = std::make_unique<PostFlopPlayerActionNode>(0);
   if (computeIsomorphism) {
@@ -113,15 +129,12 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
     std::cout << "Game Tree Size: more than the "
               << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
               << " GB of memory available\n";
-    reset();
     throw std::bad_alloc();
   }
   builtTreeStats_ = statsOrThrow(runTreeBuilder(
       {state_, *handIndexMaps_, cancelEstimate_, false, computeIsomorphism, isomorphism_, nullptr},
       *root_));
-  // A cancelled build leaves no tree behind.
   if (cancelEstimate_.load()) {
-    reset();
     return 0;
   }
   buffersPending_ = true;

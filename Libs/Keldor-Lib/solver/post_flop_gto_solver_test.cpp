@@ -238,13 +238,27 @@ TEST_F(PostFlopGTOSolverTest, LaterSolvesKeepTheArenaAndContinueTheCount) {
   EXPECT_EQ(rebuilt.iterationsRun, 2u);
 }
 
-TEST_F(PostFlopGTOSolverTest, BuildFailingAfterItsResetLeavesAnEmptySolver) {
+TEST_F(PostFlopGTOSolverTest, BuildRefusedBeforeItsResetKeepsTheTree) {
   solver.buildTree(tinyRiver(), true);
-  solveCapturing(1);
+  const PostFlopPlayerActionNode* root = solver.getRootIfBuilt();
 
   const PostFlopStartingGameState sixCards = spot(cards({"As", "Kd", "8h", "5c", "2s", "3c"}),
                                                   tinyRiver().oopRange(), tinyRiver().ipRange());
   EXPECT_THROW(solver.buildTree(sixCards, true), std::out_of_range);
+
+  EXPECT_EQ(solver.getRootIfBuilt(), root);
+  EXPECT_EQ(solver.getState(), tinyRiver());
+  EXPECT_EQ(solveCapturing(1).iterationsRun, 1u);
+}
+
+TEST_F(PostFlopGTOSolverTest, BuildFailingAfterItsResetLeavesAnEmptySolver) {
+  solver.buildTree(tinyRiver(), true);
+  solveCapturing(1);
+
+  std::vector<RangeEntry> oop = tinyRiver().oopRange();
+  oop.push_back({card("Qh"), 0, 1.0F});  // no card
+  EXPECT_THROW(solver.buildTree(spot(tinyRiver().board(), oop, tinyRiver().ipRange()), true),
+               std::invalid_argument);
 
   EXPECT_EQ(solver.getRootIfBuilt(), nullptr);
   EXPECT_EQ(solver.getState(), PostFlopStartingGameState());

@@ -42,7 +42,7 @@ std::vector<RangeEntry> rangeFromWeights(std::span<const double, NUM_OF_COMBINAT
   std::vector<RangeEntry> range;
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
     const double weight = weights[i];
-    if (!(weight >= 0.01)) {
+    if (!(weight >= MIN_RANGE_WEIGHT)) {
       continue;
     }
     const auto& cards = HOLE_CARD_COMBINATIONS[i];

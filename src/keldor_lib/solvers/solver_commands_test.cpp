@@ -253,6 +253,17 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
             R"(`effectiveStack` 5000000000 is more than 897483647, the largest stack with a pot )"
             R"(of 2500000000: the pot and both stacks together may come to at most 4294967295 )"
             R"(chips")");
+  // A pot of -0 reads as 0 chips, and is named like any refused number.
+  nonsense = river_spot();
+  nonsense["startingPot"] = json::parse("-0");
+  EXPECT_EQ(call(build_post_flop_tree, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `build_post_flop_tree`: )"
+            R"(`startingPot` 0 is not a number of 1 or more")");
+  nonsense = river_spot();
+  nonsense["ipRange"][17] = 1e308;
+  EXPECT_EQ(call(estimate_post_flop_tree_size, {{"payload", nonsense}}).json,
+            R"("invalid args `payload` for command `estimate_post_flop_tree_size`: )"
+            R"(weight 1e308 of combination 17 in `ipRange` is not a number from 0 to 1")");
   EXPECT_EQ(call(get_hands_from_node, {{"actions", {-1}}}).json,
             R"("invalid args `actions` for command `get_hands_from_node`: )"
             R"(invalid value: integer `-1`, expected u64")");

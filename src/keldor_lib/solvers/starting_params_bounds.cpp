@@ -5,7 +5,10 @@
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
+#include "engine_marshalling.h"
+#include "hand_classes.h"
 #include "json_text.h"
 #include "keldor_engine.h"
 #include "starting_params_fields.h"
@@ -13,8 +16,6 @@
 namespace keldor {
 
 namespace {
-
-constexpr int FIRST_CARD = 1, LAST_CARD = 52;
 
 // The words of a problem, joined (appended one by one: g++ 12 warns wrongly
 // about chains of string additions).
@@ -37,44 +38,19 @@ std::string number_text(double value) {
   return format_double(value);
 }
 
-std::optional<std::string> board_out_of_bounds(const std::vector<std::uint8_t>& board) {
-  for (std::size_t i = 0; i < board.size(); ++i) {
-    if (board[i] < FIRST_CARD || board[i] > LAST_CARD) {
-      return words({"board card ", std::to_string(board[i]), " is not a card from 1 to 52"});
+// The spot field named `key`, of type T.
+template <typename T>
+const T& field_of(const IPostFlopStartingParameters& params, std::string_view key) {
+  const T* found = nullptr;
+  any_starting_params_field([&](const auto& field) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field.of(params))>, T>) {
+      if (field.key == key) {
+        found = &field.of(params);
+      }
     }
-    if (std::find(board.begin(), board.begin() + static_cast<std::ptrdiff_t>(i), board[i]) !=
-        board.begin() + static_cast<std::ptrdiff_t>(i)) {
-      return words({"board card ", std::to_string(board[i]), " is repeated"});
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> bets_out_of_bounds(std::string_view key, const std::vector<Bet>& bets) {
-  for (const Bet& bet : bets) {
-    if (bet.betType != PERCENT && bet.betType != MULTIPLIER) {
-      return words({"bet type ", std::to_string(bet.betType), " in `", key,
-                    "` is neither 0 (percent) nor 1 (multiplier)"});
-    }
-    if (!(bet.value >= 0.0 && bet.value <= MAX_BET_SIZE)) {
-      return words(
-          {"bet size ", number_text(bet.value), " in `", key, "` is not a size from 0 to 1000"});
-    }
-  }
-  return std::nullopt;
-}
-
-// Rake is a fraction of the pot; the thresholds and the target only have a
-// floor. NaN fails every comparison and is refused with the rest.
-std::optional<std::string> number_out_of_bounds(std::string_view key, double value) {
-  const bool fraction = key == "rake";
-  const bool within = std::isfinite(value) && value >= 0.0 && (!fraction || value <= 1.0);
-  if (within) {
-    return std::nullopt;
-  }
-  return words(
-      {"`", key, "` ", number_text(value),
-       fraction ? " is not a fraction from 0 to 1" : " is not a finite number of 0 or more"});
+    return found != nullptr;
+  });
+  return *found;
 }
 
 // Says the limit too: a user who meets one bound learns the rule behind both.
@@ -86,62 +62,108 @@ std::string more_than_largest(std::string_view key, std::uint64_t value, std::ui
                 std::to_string(KELDOR_MAX_CHIPS), " chips"});
 }
 
-// A tree holds the final pot, the starting pot plus both stacks, so the two
-// fields are bounded together. The refusal names the one that takes the larger
-// share, with its largest value beside the other's; when only the other can
-// bring the total within the limit, that one.
-std::optional<std::string> pot_and_stack_out_of_bounds(std::uint64_t pot, std::uint64_t stack) {
-  if (keldor_chips_fit(pot, stack, 0)) {
-    return std::nullopt;
+// The engine names the field of the two that must give; the other stays as
+// submitted, or at 1 chip when no pot fits beside it. The largest value
+// beside the other's is said too.
+std::string too_many_chips(const IPostFlopStartingParameters& params, std::string_view key) {
+  const std::uint64_t pot = params.startingPot, stack = params.effectiveStack;
+  if (key == "rakeCap") {
+    return more_than_largest(key, params.rakeCap, KELDOR_MAX_CHIPS, "rake cap");
   }
-  const bool room_for_a_pot = stack <= (KELDOR_MAX_CHIPS - 1) / 2;
-  const bool room_for_a_stack = pot <= KELDOR_MAX_CHIPS - 2;
-  const bool stack_takes_more = stack > pot / 2;
-  if (room_for_a_stack && (stack_takes_more || !room_for_a_pot)) {
-    return more_than_largest("effectiveStack", stack, (KELDOR_MAX_CHIPS - pot) / 2,
+  if (key == "effectiveStack") {
+    return more_than_largest(key, stack, (KELDOR_MAX_CHIPS - pot) / 2,
                              words({"stack with a pot of ", std::to_string(pot)}));
   }
-  // When neither alone can bring the total within the limit, the pot is
-  // measured against the smallest stack, 1 chip.
-  const std::uint64_t other = room_for_a_pot ? stack : 1;
-  return more_than_largest("startingPot", pot, KELDOR_MAX_CHIPS - 2 * other,
+  const std::uint64_t other = keldor_chips_fit(1, stack, 0) ? stack : 1;
+  return more_than_largest(key, pot, KELDOR_MAX_CHIPS - 2 * other,
                            words({"pot with a stack of ", std::to_string(other)}));
 }
 
-// The stack is judged with the pot, which comes first; the action limit
-// counts no chips.
-std::optional<std::string> chips_out_of_bounds(std::string_view key,
-                                               const IPostFlopStartingParameters& params) {
-  if (key == "startingPot") {
-    return pot_and_stack_out_of_bounds(params.startingPot, params.effectiveStack);
+// The engine's problem in words, with the values as they were submitted.
+std::string said(const IPostFlopStartingParameters& params, const EngineSpotProblem& problem) {
+  const std::string_view key = problem.field;
+  const std::size_t index = problem.index;
+  switch (problem.rule) {
+    case ENGINE_SPOT_NOT_A_CARD:
+      return words(
+          {"board card ", std::to_string(params.board[index]), " is not a card from 1 to 52"});
+    case ENGINE_SPOT_REPEATED_CARD:
+      return words({"board card ", std::to_string(params.board[index]), " is repeated"});
+    case ENGINE_SPOT_NO_CHIPS:
+      return words({"`", key, "` 0 is not a number of 1 or more"});
+    case ENGINE_SPOT_TOO_MANY_CHIPS:
+      return too_many_chips(params, key);
+    case ENGINE_SPOT_NOT_A_FRACTION:
+      return words({"`", key, "` ", number_text(params.rake), " is not a fraction from 0 to 1"});
+    case ENGINE_SPOT_NOT_A_WEIGHT:
+      return words({"weight ", number_text(field_of<std::vector<double>>(params, key)[index]),
+                    " of combination ", std::to_string(index), " in `", key,
+                    "` is not a number from 0 to 1"});
+    case ENGINE_SPOT_NOT_A_SIZE:
+      return words({"bet size ", number_text(field_of<std::vector<Bet>>(params, key)[index].value),
+                    " in `", key, "` is not a size from 0 to 1000"});
+    case ENGINE_SPOT_NOT_A_NUMBER:
+    default:  // the rules a set-up menu can break are not said
+      return words({"`", key, "` ", number_text(field_of<double>(params, key)),
+                    " is not a finite number of 0 or more"});
   }
-  if (key == "rakeCap" && params.rakeCap > KELDOR_MAX_CHIPS) {
-    return more_than_largest(key, params.rakeCap, KELDOR_MAX_CHIPS, "rake cap");
-  }
-  return std::nullopt;
 }
 
-}  // namespace
+bool menu_can_send(const EngineSpotProblem& problem) {
+  return problem.rule == ENGINE_SPOT_BOARD_LENGTH || problem.rule == ENGINE_SPOT_NO_HAND;
+}
 
-std::optional<std::string> starting_params_out_of_bounds(
-    const IPostFlopStartingParameters& params) {
-  std::optional<std::string> problem = board_out_of_bounds(params.board);
+// What the engine's record cannot carry: it passes no range length, and a
+// size reaches it converted by its bet type.
+std::optional<std::string> unmarshallable(const IPostFlopStartingParameters& params) {
+  std::optional<std::string> problem;
   any_starting_params_field([&](const auto& field) {
-    if (problem) {
-      return true;
-    }
     const auto& value = field.of(params);
     using Value = std::remove_cvref_t<decltype(value)>;
-    if constexpr (std::is_same_v<Value, double>) {
-      problem = number_out_of_bounds(field.key, value);
-    } else if constexpr (std::is_same_v<Value, std::uint64_t>) {
-      problem = chips_out_of_bounds(field.key, params);
+    if constexpr (std::is_same_v<Value, std::vector<double>>) {
+      if (value.size() != NUM_OF_COMBINATIONS) {
+        problem =
+            words({"`", field.key, "` holds ", std::to_string(value.size()), " weights, not 1326"});
+      }
     } else if constexpr (std::is_same_v<Value, std::vector<Bet>>) {
-      problem = bets_out_of_bounds(field.key, value);
+      const auto unknown = std::find_if(value.begin(), value.end(), [](const Bet& bet) {
+        return bet.betType != PERCENT && bet.betType != MULTIPLIER;
+      });
+      if (unknown != value.end()) {
+        problem = words({"bet type ", std::to_string(unknown->betType), " in `", field.key,
+                         "` is neither 0 (percent) nor 1 (multiplier)"});
+      }
     }
     return problem.has_value();
   });
   return problem;
+}
+
+}  // namespace
+
+std::optional<StartingParamsProblem> starting_params_problem(
+    const IPostFlopStartingParameters& params) {
+  if (std::optional<std::string> problem = unmarshallable(params)) {
+    return StartingParamsProblem{false, std::move(*problem)};
+  }
+  const MarshalledStartingParams marshalled(params);
+  const EngineSpotProblem problem = engine_check_starting_parameters(marshalled.record());
+  if (problem.rule == ENGINE_SPOT_VALID) {
+    return std::nullopt;
+  }
+  if (menu_can_send(problem)) {
+    return StartingParamsProblem{true, {}};
+  }
+  return StartingParamsProblem{false, said(params, problem)};
+}
+
+std::optional<std::string> starting_params_out_of_bounds(
+    const IPostFlopStartingParameters& params) {
+  std::optional<StartingParamsProblem> problem = starting_params_problem(params);
+  if (!problem || problem->menu_can_send) {
+    return std::nullopt;
+  }
+  return std::move(problem->words);
 }
 
 }  // namespace keldor

@@ -1,12 +1,11 @@
 #pragma once
-// Spots no set-up menu can produce, refused as the command's argument error
-// before anything reaches the engine: a board card that is no card or is
-// repeated, a size that is negative, not finite or beyond any stack, an
-// unknown bet type, a rake outside 0 to 1, thresholds or a target that are
-// negative or not finite, and chip amounts a game tree cannot hold (a final
-// pot or rake cap above KELDOR_MAX_CHIPS). What the menu itself may send and still be wrong
-// (a missing size list, an empty range) is left to the validation that
-// reports like an engine failure.
+// A submitted spot against the rules of a valid spot. The rules are the
+// engine's (engine_check_starting_parameters), tested on the record the spot
+// is marshalled into; the bridge adds only what that record cannot carry, a
+// range's length and a size's bet type. A broken rule is said in words and
+// refused as the command's argument error, except the mistakes a set-up menu
+// can make itself (a board of the wrong length, a range with no hand left),
+// which are left to the validation that reports like an engine failure.
 
 #include <optional>
 #include <string>
@@ -15,11 +14,17 @@
 
 namespace keldor {
 
-// A bet of more than a thousand pots is all-in for any stack a spot has, and
-// far larger ones overflow the engine's chip amounts.
-inline constexpr double MAX_BET_SIZE = 1000.0;
+struct StartingParamsProblem {
+  bool menu_can_send;  // reported like an engine failure, without words
+  std::string words;   // empty when menu_can_send
+};
 
-// The first field out of bounds, said in words; nothing when all are within.
+// The first rule the spot breaks; nothing when it keeps them all.
+std::optional<StartingParamsProblem> starting_params_problem(
+    const IPostFlopStartingParameters& params);
+
+// The first rule out of the menu's reach that the spot breaks, said in words;
+// nothing when there is none.
 std::optional<std::string> starting_params_out_of_bounds(const IPostFlopStartingParameters& params);
 
 }  // namespace keldor

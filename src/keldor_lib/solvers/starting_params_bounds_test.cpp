@@ -5,22 +5,40 @@
 #include <functional>
 #include <limits>
 
+#include "keldor_engine.h"
+
 namespace keldor {
 namespace {
 
 using Edit = std::function<void(IPostFlopStartingParameters&)>;
 
+struct Case {
+  const char* name;
+  Edit edit;
+  const char* problem;  // null: within bounds
+};
+
+template <std::size_t N>
+void expect_problems(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    IPostFlopStartingParameters params = default_starting_params();
+    c.edit(params);
+    const std::optional<std::string> problem = starting_params_out_of_bounds(params);
+    if (c.problem == nullptr) {
+      EXPECT_EQ(problem, std::nullopt) << c.name;
+    } else {
+      EXPECT_EQ(problem, std::optional<std::string>(c.problem)) << c.name;
+    }
+  }
+}
+
 TEST(Bounds, RefusesWhatNoSetUpMenuSendsAndSaysWhat) {
   constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  const struct {
-    const char* name;
-    Edit edit;
-    const char* problem;  // null: within bounds
-  } cases[] = {
+  const Case cases[] = {
       {"defaults", [](auto&) {}, nullptr},
       {"largest size, zero rake and thresholds",
        [](auto& p) {
-         p.ipTurnRaises = {{MAX_BET_SIZE, PERCENT}, {0.0, MULTIPLIER}};
+         p.ipTurnRaises = {{KELDOR_MAX_SIZE, PERCENT}, {0.0, MULTIPLIER}};
          p.rake = 1.0, p.allInThreshold = 0.0, p.mergingThreshold = 0.0;
        },
        nullptr},
@@ -70,16 +88,58 @@ TEST(Bounds, RefusesWhatNoSetUpMenuSendsAndSaysWhat) {
       {"NaN target", [](auto& p) { p.targetExploitability = NaN; },
        "`targetExploitability` NaN is not a finite number of 0 or more"},
   };
-  for (const auto& c : cases) {
-    IPostFlopStartingParameters params = default_starting_params();
-    c.edit(params);
-    const std::optional<std::string> problem = starting_params_out_of_bounds(params);
-    if (c.problem == nullptr) {
-      EXPECT_EQ(problem, std::nullopt) << c.name;
-    } else {
-      EXPECT_EQ(problem, std::optional<std::string>(c.problem)) << c.name;
-    }
-  }
+  expect_problems(cases);
+}
+
+// The engine's rules at their boundaries and just past them, as the bridge
+// says them; the mistakes a set-up menu can make itself are left to the
+// validation that reports like an engine failure.
+TEST(Bounds, EveryRuleOfASpotAtItsBoundaryAndJustPastIt) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"card 1", [](auto& p) { p.board[1] = 1; }, nullptr},
+      {"pot of 1", [](auto& p) { p.startingPot = 1; }, nullptr},
+      {"pot of 0", [](auto& p) { p.startingPot = 0; },
+       "`startingPot` 0 is not a number of 1 or more"},
+      {"stack of 1", [](auto& p) { p.effectiveStack = 1; }, nullptr},
+      {"stack of 0", [](auto& p) { p.effectiveStack = 0; },
+       "`effectiveStack` 0 is not a number of 1 or more"},
+      {"rake of -0", [](auto& p) { p.rake = -0.0; }, nullptr},
+      {"rake past 1", [](auto& p) { p.rake = 1.0000001; },
+       "`rake` 1.0000001 is not a fraction from 0 to 1"},
+      {"all-in threshold below 0", [](auto& p) { p.allInThreshold = -0.25; },
+       "`allInThreshold` -0.25 is not a finite number of 0 or more"},
+      {"weights of 1, -0 and 0", [](auto& p) { p.oopRange[7] = 1.0, p.oopRange[1000] = -0.0; },
+       nullptr},
+      {"weight past 1", [](auto& p) { p.oopRange[7] = 1.0000001; },
+       "weight 1.0000001 of combination 7 in `oopRange` is not a number from 0 to 1"},
+      {"weight below 0", [](auto& p) { p.oopRange[1000] = -0.0001; },
+       "weight -1e-4 of combination 1000 in `oopRange` is not a number from 0 to 1"},
+      {"NaN weight", [](auto& p) { p.ipRange[1325] = NaN; },
+       "weight NaN of combination 1325 in `ipRange` is not a number from 0 to 1"},
+      {"infinite weight", [](auto& p) { p.ipRange[400] = INF; },
+       "weight Infinity of combination 400 in `ipRange` is not a number from 0 to 1"},
+      {"range of 1325", [](auto& p) { p.ipRange.pop_back(); },
+       "`ipRange` holds 1325 weights, not 1326"},
+      {"range of 1327", [](auto& p) { p.oopRange.push_back(0.0); },
+       "`oopRange` holds 1327 weights, not 1326"},
+      {"size past 1000",
+       [](auto& p) {
+         p.ipRiverRaises = {{0.5, PERCENT}, {1000.5, PERCENT}};
+       },
+       "bet size 1000.5 in `ipRiverRaises` is not a size from 0 to 1000"},
+      {"size of 0 beside another",
+       [](auto& p) {
+         p.oopRiverBets = {{0.0, PERCENT}, {0.75, PERCENT}};
+       },
+       nullptr},
+      {"no river bet", [](auto& p) { p.ipRiverBets.clear(); }, nullptr},
+      // Left to the validation: the menu itself can send them.
+      {"six cards", [](auto& p) { p.board.push_back(1); }, nullptr},
+      {"no hand the board leaves", [](auto& p) { p.oopRange.assign(1326, 0.0099); }, nullptr},
+  };
+  expect_problems(cases);
 }
 
 // A tree keeps its amounts in 32 bits, so the final pot, the starting pot

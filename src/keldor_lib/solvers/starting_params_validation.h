@@ -1,5 +1,5 @@
 #pragma once
-// The host's one test of a spot before it may reach the engine, and the
+// The host's yes-or-no test of a spot before it may reach the engine, and the
 // conversion of size lists into the pot fractions the engine takes. The
 // answer names no reason: a refused spot is reported like an engine failure.
 
@@ -9,7 +9,9 @@
 
 namespace keldor {
 
-// True exactly when every rule holds; every rule is evaluated.
+// True exactly when the spot keeps every rule of a valid spot, the engine's
+// and the bridge's own (starting_params_bounds.h), and names a size above 0
+// in every list of a street still to come.
 bool validate_starting_params(const IPostFlopStartingParameters& params);
 
 // One pot fraction per Bet, in order: a MULTIPLIER by its own rule, every

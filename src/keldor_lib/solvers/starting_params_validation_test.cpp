@@ -72,16 +72,16 @@ TEST(Validation, AcceptsExactlyTheSpotsThatMayReachTheEngine) {
       {"no cards", [](auto& p) { set_board(p, {}); }, false},
       {"card 0", [](auto& p) { p.board[1] = 0; }, false},
       {"card 54", [](auto& p) { p.board[1] = 54; }, false},
-      {"absent-card value passes",
+      {"absent-card value",
        [](auto& p) {
          set_board(p, {52, 40, 53});
        },
-       true},
-      {"repeated card passes",
+       false},
+      {"repeated card",
        [](auto& p) {
          set_board(p, {52, 52, 40});
        },
-       true},
+       false},
       {"range of 1325", [](auto& p) { p.oopRange.pop_back(); }, false},
       {"range of 1327", [](auto& p) { p.ipRange.push_back(0.0); }, false},
       {"range of zeros", [](auto& p) { p.ipRange.assign(1326, 0.0); }, false},
@@ -90,16 +90,32 @@ TEST(Validation, AcceptsExactlyTheSpotsThatMayReachTheEngine) {
       {"NaN weight", [](auto& p) { p.oopRange[3] = std::nan(""); }, false},
       {"one weight of 1", [](auto& p) { p.oopRange.assign(1326, 0.0), p.oopRange[1325] = 1.0; },
        true},
-      {"list without a positive size",
+      {"weights below what a range keeps", [](auto& p) { p.ipRange.assign(1326, 0.0099); }, false},
+      {"only hands the board blocks",
        [](auto& p) {
-         p.oopRiverBets = {{0, 0}, {-0.5, 0}};
+         p.oopRange.assign(1326, 0.0), p.oopRange[0] = 1.0;  // the board holds an ace of hearts
+       },
+       false},
+      {"list of sizes of 0",
+       [](auto& p) {
+         p.oopRiverBets = {{0, 0}, {0, 0}};
        },
        false},
       {"list with one positive size",
        [](auto& p) {
-         p.oopRiverBets = {{-0.5, 0}, {0.3, 0}};
+         p.oopRiverBets = {{0, 0}, {0.3, 0}};
        },
        true},
+      {"negative size beside a positive one",
+       [](auto& p) {
+         p.oopRiverBets = {{-0.5, 0}, {0.3, 0}};
+       },
+       false},
+      {"multiplier past the largest size",
+       [](auto& p) {
+         p.oopRiverBets = {{3005, MULTIPLIER}};
+       },
+       false},
       {"betType is not looked at",
        [](auto& p) {
          p.oopRiverBets = {{0.3, MULTIPLIER}};
@@ -113,10 +129,11 @@ TEST(Validation, AcceptsExactlyTheSpotsThatMayReachTheEngine) {
       {"merging threshold below 0", [](auto& p) { p.mergingThreshold = -0.01; }, false},
       {"untested fields",
        [](auto& p) {
-         p.rakeCap = 0, p.maxNumberOfActions = 0, p.targetExploitability = -1.0;
+         p.rakeCap = 0, p.maxNumberOfActions = 0, p.targetExploitability = 0.0;
          p.oopFlopAllIn = false;
        },
        true},
+      {"target below 0", [](auto& p) { p.targetExploitability = -1.0; }, false},
   };
   for (const auto& c : cases) {
     IPostFlopStartingParameters params = default_starting_params();

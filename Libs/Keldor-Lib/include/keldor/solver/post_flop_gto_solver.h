@@ -52,10 +52,13 @@ class PostFlopGTOSolver {
   // left released for the first solve. The tree is counted before it is
   // built: std::bad_alloc, before any node is allocated, when it would take
   // more than the memory available.
-  // Throws std::runtime_error when the builder failed, std::invalid_argument
-  // for a range card outside 1..52 ("Input cards are not valid."),
-  // std::out_of_range for a board of more than five cards and for chip
-  // amounts a tree cannot hold (requireChipsFit), leaving no tree.
+  // Throws std::out_of_range for a board of more than five cards and for
+  // chip amounts a tree cannot hold (requireChipsFit), leaving the solver as
+  // it was; std::runtime_error when the builder failed and
+  // std::invalid_argument for a range card outside 1..52 ("Input cards are
+  // not valid."), leaving no tree (nor a part of one). The flat interface
+  // refuses every spot that breaks a rule of a valid spot before it comes
+  // here.
   std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // The size in bytes a build of `state` would return, or 0 when cancelled;
@@ -117,6 +120,11 @@ class PostFlopGTOSolver {
   // Back to an empty solver before a build: no spot, no tree, cleared tables
   // and statistics, the arena released.
   void reset();
+
+  // Stores `spot` and builds its tree and tables on the reset solver; the
+  // tree's size in bytes, or 0 when cancelled.
+  std::uint64_t growTree(PostFlopStartingGameState spot, const Board& board,
+                         bool computeIsomorphism);
 
   // Tables of the stored spot, on `board` (the stored board, padded).
   void buildHandStrengthTables(const Board& board);

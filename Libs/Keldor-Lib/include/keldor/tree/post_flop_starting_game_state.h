@@ -98,8 +98,12 @@ class PostFlopStartingGameState {
   StreetSizes ipRiver_;
 };
 
-// The entries of the 1326 combination weights that are at least 0.01, in
-// combination order; NaN and smaller weights are left out, larger ones kept as given.
+// The smallest weight a combination keeps a place in a range with.
+inline constexpr double MIN_RANGE_WEIGHT = 0.01;
+
+// The entries of the 1326 combination weights that are at least
+// MIN_RANGE_WEIGHT, in combination order; NaN and smaller weights are left
+// out, larger ones kept as given.
 std::vector<RangeEntry> rangeFromWeights(std::span<const double, NUM_OF_COMBINATIONS> weights);
 
 }  // namespace Keldor

@@ -1,0 +1,199 @@
+// The rules every spot keeps before a tree is built or counted for it: the
+// build, the estimate and the host all test a spot here and nowhere else.
+// Values come first, each field in record order, so the answer names the
+// first field out of range; then what a spot needs to be played at all (a
+// board of a flop, turn or river, a hand in each range). A size list may be
+// empty: that street then offers no bet, or no raise.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "keldor/cards/cards.h"
+#include "keldor/tree/post_flop_starting_game_state.h"
+#include "keldor_engine.h"
+
+using namespace Keldor;
+
+namespace {
+
+constexpr std::uint64_t MIN_BOARD_CARDS = 3, MAX_BOARD_CARDS = 5;
+
+constexpr EngineSpotProblem VALID{ENGINE_SPOT_VALID, nullptr, 0};
+
+EngineSpotProblem broken(EngineSpotRule rule, const char* field, std::uint64_t index = 0) {
+  return {rule, field, index};
+}
+
+bool isCard(CardValue card) {
+  return card >= 1 && card < NUM_OF_CARDS;
+}
+
+struct SizeList {
+  const char* field;
+  const double* sizes;
+  std::uint64_t length;
+};
+
+using SizeLists = std::array<SizeList, 12>;
+
+SizeLists sizeListsOf(const EngineStartingParameters& p) {
+  return {{{"oopFlopBets", p.oopFlopBets, p.oopFlopBetsLength},
+           {"oopFlopRaises", p.oopFlopRaises, p.oopFlopRaisesLength},
+           {"oopTurnBets", p.oopTurnBets, p.oopTurnBetsLength},
+           {"oopTurnRaises", p.oopTurnRaises, p.oopTurnRaisesLength},
+           {"oopRiverBets", p.oopRiverBets, p.oopRiverBetsLength},
+           {"oopRiverRaises", p.oopRiverRaises, p.oopRiverRaisesLength},
+           {"ipFlopBets", p.ipFlopBets, p.ipFlopBetsLength},
+           {"ipFlopRaises", p.ipFlopRaises, p.ipFlopRaisesLength},
+           {"ipTurnBets", p.ipTurnBets, p.ipTurnBetsLength},
+           {"ipTurnRaises", p.ipTurnRaises, p.ipTurnRaisesLength},
+           {"ipRiverBets", p.ipRiverBets, p.ipRiverBetsLength},
+           {"ipRiverRaises", p.ipRiverRaises, p.ipRiverRaisesLength}}};
+}
+
+std::span<const double> sizesOf(const SizeList& list) {
+  return list.length == 0 ? std::span<const double>{}
+                          : std::span<const double>(list.sizes, list.length);
+}
+
+std::span<const CardValue> boardOf(const EngineStartingParameters& p) {
+  return p.boardLength == 0 ? std::span<const CardValue>{}
+                            : std::span<const CardValue>(p.board, p.boardLength);
+}
+
+std::span<const double, NUM_OF_COMBINATIONS> weightsOf(const double* weights) {
+  return std::span<const double, NUM_OF_COMBINATIONS>(weights, NUM_OF_COMBINATIONS);
+}
+
+EngineSpotProblem boardCardProblem(std::span<const CardValue> board) {
+  for (std::size_t i = 0; i < board.size(); ++i) {
+    if (!isCard(board[i])) {
+      return broken(ENGINE_SPOT_NOT_A_CARD, "board", i);
+    }
+    if (std::find(board.begin(), board.begin() + static_cast<std::ptrdiff_t>(i), board[i]) !=
+        board.begin() + static_cast<std::ptrdiff_t>(i)) {
+      return broken(ENGINE_SPOT_REPEATED_CARD, "board", i);
+    }
+  }
+  return VALID;
+}
+
+// The pot and the stack are judged together: the tree holds the final pot,
+// the pot plus both stacks. Past the limit, the field named is the one that
+// takes the larger share, or the only one that can bring the total within the
+// limit beside at least 1 chip of the other.
+EngineSpotProblem chipProblem(const EngineStartingParameters& p) {
+  if (p.startingPot == 0) {
+    return broken(ENGINE_SPOT_NO_CHIPS, "startingPot");
+  }
+  if (p.effectiveStack == 0) {
+    return broken(ENGINE_SPOT_NO_CHIPS, "effectiveStack");
+  }
+  if (keldor_chips_fit(p.startingPot, p.effectiveStack, 0)) {
+    return VALID;
+  }
+  const bool roomForAPot = keldor_chips_fit(1, p.effectiveStack, 0);
+  const bool roomForAStack = keldor_chips_fit(p.startingPot, 1, 0);
+  const bool stackTakesMore = p.effectiveStack > p.startingPot / 2;
+  return broken(ENGINE_SPOT_TOO_MANY_CHIPS, roomForAStack && (stackTakesMore || !roomForAPot)
+                                                ? "effectiveStack"
+                                                : "startingPot");
+}
+
+bool isFiniteFrom0(double value) {
+  return std::isfinite(value) && value >= 0.0;
+}
+
+bool isFraction(double value) {
+  return isFiniteFrom0(value) && value <= 1.0;
+}
+
+EngineSpotProblem numberProblem(const EngineStartingParameters& p) {
+  if (!isFraction(p.rake)) {
+    return broken(ENGINE_SPOT_NOT_A_FRACTION, "rake");
+  }
+  if (!keldor_chips_fit(0, 0, p.rakeCap)) {
+    return broken(ENGINE_SPOT_TOO_MANY_CHIPS, "rakeCap");
+  }
+  if (!isFiniteFrom0(p.allInThreshold)) {
+    return broken(ENGINE_SPOT_NOT_A_NUMBER, "allInThreshold");
+  }
+  if (!isFiniteFrom0(p.mergingThreshold)) {
+    return broken(ENGINE_SPOT_NOT_A_NUMBER, "mergingThreshold");
+  }
+  if (!isFiniteFrom0(p.targetExploitability)) {
+    return broken(ENGINE_SPOT_NOT_A_NUMBER, "targetExploitability");
+  }
+  return VALID;
+}
+
+EngineSpotProblem weightProblem(const char* field, const double* weights) {
+  const auto range = weightsOf(weights);
+  const auto notAWeight =
+      std::find_if_not(range.begin(), range.end(), [](double w) { return isFraction(w); });
+  if (notAWeight != range.end()) {
+    return broken(ENGINE_SPOT_NOT_A_WEIGHT, field,
+                  static_cast<std::uint64_t>(notAWeight - range.begin()));
+  }
+  return VALID;
+}
+
+EngineSpotProblem sizeProblem(const SizeLists& lists) {
+  for (const SizeList& list : lists) {
+    const auto sizes = sizesOf(list);
+    const auto notASize = std::find_if_not(sizes.begin(), sizes.end(), [](double size) {
+      return isFiniteFrom0(size) && size <= KELDOR_MAX_SIZE;
+    });
+    if (notASize != sizes.end()) {
+      return broken(ENGINE_SPOT_NOT_A_SIZE, list.field,
+                    static_cast<std::uint64_t>(notASize - sizes.begin()));
+    }
+  }
+  return VALID;
+}
+
+// Whether the range keeps a combination that no board card blocks.
+bool holdsAHand(const double* weights, std::span<const CardValue> board) {
+  const auto range = weightsOf(weights);
+  for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
+    const HoleCards& cards = HOLE_CARD_COMBINATIONS[i];
+    const bool blocked = std::any_of(board.begin(), board.end(), [&](CardValue card) {
+      return card == cards[0] || card == cards[1];
+    });
+    if (range[i] >= MIN_RANGE_WEIGHT && !blocked) {
+      return true;
+    }
+  }
+  return false;
+}
+
+EngineSpotProblem playabilityProblem(const EngineStartingParameters& p) {
+  if (p.boardLength < MIN_BOARD_CARDS || p.boardLength > MAX_BOARD_CARDS) {
+    return broken(ENGINE_SPOT_BOARD_LENGTH, "board");
+  }
+  if (!holdsAHand(p.oopRange, boardOf(p))) {
+    return broken(ENGINE_SPOT_NO_HAND, "oopRange");
+  }
+  if (!holdsAHand(p.ipRange, boardOf(p))) {
+    return broken(ENGINE_SPOT_NO_HAND, "ipRange");
+  }
+  return VALID;
+}
+
+}  // namespace
+
+EngineSpotProblem engine_check_starting_parameters(
+    const EngineStartingParameters* params) noexcept {
+  const EngineStartingParameters& p = *params;
+  for (const EngineSpotProblem problem :
+       {boardCardProblem(boardOf(p)), chipProblem(p), numberProblem(p),
+        weightProblem("oopRange", p.oopRange), weightProblem("ipRange", p.ipRange),
+        sizeProblem(sizeListsOf(p)), playabilityProblem(p)}) {
+    if (problem.rule != ENGINE_SPOT_VALID) {
+      return problem;
+    }
+  }
+  return VALID;
+}
