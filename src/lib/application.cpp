@@ -165,15 +165,17 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
     }
     ::_exit(outcome == Launch::handed_over ? 0 : 1);
   }
+  // A swap under way ends before the lead is given up: a copy started then
+  // must not find it half-done.
+  const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", engine_library_path()}};
+  at_orderly_exit([installed] { stop_update_installs(installed); });
   at_orderly_exit([guard = guard.release()] { guard->release(); });
   // Only the copy that leads finishes an interrupted install: another may be
   // installing. The engine this process loaded may not match the program
   // then, so a changed pair is started afresh before the engine is used.
-  const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", engine_library_path()}};
   if (finish_update_install(installed)) {
     restart_process(program, launch.arguments);
   }
-  at_orderly_exit([installed] { stop_update_installs(installed); });
 
   auto* pool = new WorkerPool(pool_size());
   auto* router = new CommandRouter();

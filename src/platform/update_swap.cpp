@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -68,7 +69,8 @@ bool sync_folders(const InstalledFiles& installed) {
   bool synced = true;
   for (const auto& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    synced = fd >= 0 && ::fsync(fd) == 0 && synced;
+    // A file system that cannot sync a folder promises nothing more anyway.
+    synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) && synced;
     if (fd >= 0) {
       ::close(fd);
     }
@@ -138,12 +140,13 @@ std::filesystem::path take_forward(const InstalledFiles& installed,
 void remove_random_named_leftovers(const std::filesystem::path& target) {
   const std::string prefix = target.filename().string() + ".update-";
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
+  for (std::filesystem::directory_iterator entry(target.parent_path(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
     if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 &&
         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
-      remove_file(entry.path());
+      remove_file(entry->path());
     }
   }
 }
@@ -224,6 +227,9 @@ void swap_in_staged_updates(const InstalledFiles& installed, const InstallStepHo
     }
   }
   if (!sync_folders(installed) || !write_journal(installed, kCommit)) {
+    // No file has been replaced yet: without the journal, undoing is safe
+    // whenever it is cut off.
+    remove_journal(installed);
     undo(installed);
     throw UpdateError("cannot write next to " + journal_path(installed).string() +
                       "; the program was left as it was");
