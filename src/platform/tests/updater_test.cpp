@@ -546,7 +546,10 @@ TEST_F(UpdaterTest, AnEndAskedForDuringAnInstallLeavesAWholePairAndNothingElse) 
         } catch (...) {
         }
       }).detach();
-      reached_step.get_future().wait();
+      if (reached_step.get_future().wait_for(std::chrono::seconds(10)) !=
+          std::future_status::ready) {
+        ::_exit(2);  // the install never came to the step
+      }
       stop_update_installs(installed_);
       ::_exit(0);
     }
