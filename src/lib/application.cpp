@@ -24,6 +24,7 @@
 #include "setup.h"
 #include "single_instance.h"
 #include "software_gl.h"
+#include "update_swap.h"
 #include "updater_plugin.h"
 #include "url_scheme_registration.h"
 #include "webview_window.h"
@@ -164,7 +165,17 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
     }
     ::_exit(outcome == Launch::handed_over ? 0 : 1);
   }
+  // A swap under way ends before the lead is given up: a copy started then
+  // must not find it half-done.
+  const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", engine_library_path()}};
+  at_orderly_exit([installed] { stop_update_installs(installed); });
   at_orderly_exit([guard = guard.release()] { guard->release(); });
+  // Only the copy that leads finishes an interrupted install: another may be
+  // installing. The engine this process loaded may not match the program
+  // then, so a changed pair is started afresh before the engine is used.
+  if (finish_update_install(installed)) {
+    restart_process(program, launch.arguments);
+  }
 
   auto* pool = new WorkerPool(pool_size());
   auto* router = new CommandRouter();
@@ -178,15 +189,14 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   events->attach(window);
 
   router->add_plugin("dialog", dialog_plugin(window->window()));
-  router->add_plugin(
-      "updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
-                                    std::string(config::update_endpoint()),
-                                    std::string(config::update_public_key()),
-                                    std::string(config::kVersion),
-                                    {{"keldor", program}, {"libkeldor.so", engine_library_path()}},
-                                    program.parent_path(),
-                                    {}}),
-                                *events));
+  router->add_plugin("updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
+                                                   std::string(config::update_endpoint()),
+                                                   std::string(config::update_public_key()),
+                                                   std::string(config::kVersion),
+                                                   installed,
+                                                   program.parent_path(),
+                                                   {}}),
+                                               *events));
   router->add_plugin("process", process_plugin(program, launch.arguments));
   router->add_plugin("nosleep", nosleep_plugin_init());
   router->add_plugin("os", os_plugin());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -15,7 +16,10 @@ namespace keldor {
 
 namespace {
 
-constexpr std::size_t kKeyIdSize = 8;
+constexpr std::size_t kKeyIdSize = std::tuple_size_v<decltype(MinisignPublicKey::key_id)>;
+static_assert(std::tuple_size_v<decltype(MinisignPublicKey::key)> == crypto_sign_PUBLICKEYBYTES);
+// "Ed", the key id and the key.
+constexpr std::size_t kKeyLineSize = 2 + kKeyIdSize + crypto_sign_PUBLICKEYBYTES;
 constexpr std::size_t kLegacyFormLimit = std::size_t{4} << 20;
 
 // Feeds the whole file to `take` a piece at a time; false when it cannot be read.
@@ -74,16 +78,33 @@ std::string as_text(std::string_view text) {
 
 }  // namespace
 
-std::string minisign_verify(int file, std::string_view public_key_base64,
+std::optional<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
+  if (sodium_init() < 0) {
+    return std::nullopt;
+  }
+  auto key = from_base64(text);
+  if (key && key->size() != kKeyLineSize) {
+    // Not the key line itself: the key file, whose second line it is.
+    const std::string file(key->begin(), key->end());
+    const auto lines = lines_of(file);
+    constexpr std::string_view comment_prefix = "untrusted comment:";
+    key = lines.size() == 2 && lines[0].substr(0, comment_prefix.size()) == comment_prefix
+              ? from_base64(lines[1])
+              : std::nullopt;
+  }
+  if (!key || key->size() != kKeyLineSize || (*key)[0] != 'E' || (*key)[1] != 'd') {
+    return std::nullopt;
+  }
+  MinisignPublicKey parsed;
+  std::copy_n(key->begin() + 2, kKeyIdSize, parsed.key_id.begin());
+  std::copy_n(key->begin() + 2 + kKeyIdSize, parsed.key.size(), parsed.key.begin());
+  return parsed;
+}
+
+std::string minisign_verify(int file, const MinisignPublicKey& public_key_of_updates,
                             std::string_view signature_text, std::string& trusted_comment) {
   if (sodium_init() < 0) {
     return "the signature library could not start";
-  }
-  const auto key_lines = lines_of(as_text(public_key_base64));
-  const auto key = key_lines.size() >= 2 ? from_base64(key_lines[1]) : std::nullopt;
-  if (!key || key->size() != 2 + kKeyIdSize + crypto_sign_PUBLICKEYBYTES || (*key)[0] != 'E' ||
-      (*key)[1] != 'd') {
-    return "the update public key is malformed";
   }
   const std::string signature_file = as_text(signature_text);
   const auto lines = lines_of(signature_file);
@@ -97,10 +118,11 @@ std::string minisign_verify(int file, std::string_view public_key_base64,
       global->size() != crypto_sign_BYTES) {
     return "the signature is malformed";
   }
-  if (!std::equal(key->begin() + 2, key->begin() + 2 + kKeyIdSize, signature->begin() + 2)) {
+  if (!std::equal(public_key_of_updates.key_id.begin(), public_key_of_updates.key_id.end(),
+                  signature->begin() + 2)) {
     return "the signature was made with another key";
   }
-  const unsigned char* public_key = key->data() + 2 + kKeyIdSize;
+  const unsigned char* public_key = public_key_of_updates.key.data();
   const unsigned char* signature_bytes = signature->data() + 2 + kKeyIdSize;
   const std::string_view algorithm(reinterpret_cast<const char*>(signature->data()), 2);
   int verdict = -1;

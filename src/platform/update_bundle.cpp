@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <span>
-#include <vector>
 
 #include "file_io.h"
 #include "updater.h"
@@ -38,13 +36,6 @@ std::size_t octal(std::string_view text) {
   return value;
 }
 
-// The staged copy of one file, removed unless it was swapped in.
-struct Staged {
-  std::filesystem::path target;
-  std::string temporary;
-  std::string previous;
-};
-
 // False when the file ends first.
 bool read_exactly(int fd, std::uint64_t offset, unsigned char* data, std::size_t length) {
   return read_at(fd, offset, data, length) == static_cast<ssize_t>(length);
@@ -65,58 +56,19 @@ bool copy_entry(int archive, const BundleEntry& entry, int fd) {
   return true;
 }
 
-std::string stage(const std::filesystem::path& target, int archive, const BundleEntry& entry) {
-  std::string temporary = target.string() + ".update-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    throw UpdateError("cannot write next to " + target.string());
-  }
+// The new file under its staged name, on disk before the swap may begin.
+void stage(const std::filesystem::path& target, int archive, const BundleEntry& entry) {
+  const int fd = create_staged_update(target);
   struct stat current {};
   const mode_t mode = ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
   const bool written =
-      copy_entry(archive, entry, fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ::close(fd);
+      fd >= 0 && copy_entry(archive, entry, fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (fd >= 0) {
+    ::close(fd);
+  }
   if (!written) {
-    ::unlink(temporary.c_str());
     throw UpdateError("cannot write next to " + target.string());
   }
-  return temporary;
-}
-
-void remove_staged(const std::vector<Staged>& staged) {
-  for (const auto& file : staged) {
-    ::unlink(file.temporary.c_str());
-    if (!file.previous.empty()) {
-      ::unlink(file.previous.c_str());
-    }
-  }
-}
-
-// Keeps a hard link to each old file until every new one is in place.
-void swap_in(std::vector<Staged>& staged) {
-  std::size_t swapped = 0;
-  for (; swapped < staged.size(); ++swapped) {
-    auto& file = staged[swapped];
-    file.previous = file.target.string() + ".previous";
-    ::unlink(file.previous.c_str());
-    if (::link(file.target.c_str(), file.previous.c_str()) != 0) {
-      file.previous.clear();
-      break;
-    }
-    if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-      break;
-    }
-  }
-  if (swapped == staged.size()) {
-    remove_staged(staged);
-    return;
-  }
-  for (std::size_t i = swapped; i-- > 0;) {
-    std::rename(staged[i].previous.c_str(), staged[i].target.c_str());
-  }
-  remove_staged(staged);
-  throw UpdateError("cannot replace " + staged[swapped].target.string() +
-                    "; the program was left as it was");
 }
 
 }  // namespace
@@ -165,7 +117,8 @@ std::map<std::string, BundleEntry> read_update_bundle(int archive) {
   throw UpdateError("the update archive has no end");
 }
 
-void install_update_bundle(int archive, const InstalledFiles& installed) {
+void install_update_bundle(int archive, const InstalledFiles& installed,
+                           const InstallStepHook& after_step) {
   const auto files = read_update_bundle(archive);
   const bool same_names =
       files.size() == installed.size() &&
@@ -183,16 +136,18 @@ void install_update_bundle(int archive, const InstalledFiles& installed) {
       throw UpdateError("cannot tell where " + name + " is installed");
     }
   }
-  std::vector<Staged> staged;
   try {
     for (const auto& [name, target] : installed) {
-      staged.push_back({target, stage(target, archive, files.at(name)), {}});
+      stage(target, archive, files.at(name));
+      if (after_step) {
+        after_step();
+      }
     }
   } catch (const UpdateError&) {
-    remove_staged(staged);
+    finish_update_install(installed);
     throw;
   }
-  swap_in(staged);
+  swap_in_staged_updates(installed, after_step);
 }
 
 }  // namespace keldor

@@ -5,14 +5,12 @@
 // a time: however large it is, little of it is ever in memory.
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 
-namespace keldor {
+#include "update_swap.h"
 
-// File name in the archive → where that file lives on this machine.
-using InstalledFiles = std::map<std::string, std::filesystem::path>;
+namespace keldor {
 
 // Where one file's bytes lie in the archive.
 struct BundleEntry {
@@ -25,9 +23,10 @@ struct BundleEntry {
 // holds anything but those.
 std::map<std::string, BundleEntry> read_update_bundle(int archive);
 
-// Writes every file beside the one it replaces, then swaps them in; a failure
-// on the way puts back what was already swapped. Throws UpdateError unless the
-// archive holds exactly the names of `installed`.
-void install_update_bundle(int archive, const InstalledFiles& installed);
+// Writes every file beside the one it replaces, durably, then swaps them all
+// in, or none (see update_swap.h). Throws UpdateError unless the archive holds
+// exactly the names of `installed`.
+void install_update_bundle(int archive, const InstalledFiles& installed,
+                           const InstallStepHook& after_step = {});
 
 }  // namespace keldor

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "file_io.h"
-#include "minisign.h"
 #include "update_bundle.h"
 
 namespace keldor {
@@ -275,10 +274,27 @@ bool is_allowed_update_url(const std::string& url) {
   return parsed && is_allowed(parsed.get());
 }
 
-Updater::Updater(UpdaterSettings settings) : settings_(std::move(settings)) {}
+Updater::Updater(UpdaterSettings settings)
+    : settings_(std::move(settings)),
+      public_key_(parse_minisign_public_key(settings_.public_key)) {}
+
+std::string Updater::key_refusal() const {
+  if (settings_.public_key.empty()) {
+    return "no update public key is configured";
+  }
+  if (!public_key_) {
+    return "the update public key is malformed: it must be the key line minisign prints "
+           "(RW...) or base64 of the whole .pub file";
+  }
+  return {};
+}
 
 std::optional<UpdateInfo> Updater::check() const {
   if (settings_.endpoint.empty()) {
+    return std::nullopt;
+  }
+  if (const std::string refusal = key_refusal(); !refusal.empty()) {
+    std::fprintf(stderr, "Update check failed: %s\n", refusal.c_str());
     return std::nullopt;
   }
   try {
@@ -307,8 +323,8 @@ std::optional<UpdateInfo> Updater::check() const {
 }
 
 void Updater::download_and_install(const UpdateInfo& update, const UpdateProgress& progress) const {
-  if (settings_.public_key_base64.empty()) {
-    throw UpdateError("no update public key is configured");
+  if (const std::string refusal = key_refusal(); !refusal.empty()) {
+    throw UpdateError(refusal);
   }
   if (!is_newer_version(update.version, settings_.current_version)) {
     throw UpdateError("the update was refused: " + update.version + " is not newer than " +
@@ -322,8 +338,7 @@ void Updater::download_and_install(const UpdateInfo& update, const UpdateProgres
       &progress);
   fetch(update.url, limits.connect, transfer);
   std::string trusted_comment;
-  std::string refusal =
-      minisign_verify(file.fd(), settings_.public_key_base64, update.signature, trusted_comment);
+  std::string refusal = minisign_verify(file.fd(), *public_key_, update.signature, trusted_comment);
   if (refusal.empty()) {
     refusal = check_artifact_name(update, trusted_comment);
   }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "minisign.h"
 #include "semantic_version.h"
 #include "update_bundle.h"
 
@@ -37,8 +38,9 @@ struct UpdateLimits {
 };
 
 struct UpdaterSettings {
-  std::string endpoint;           // empty: there are never updates
-  std::string public_key_base64;  // the two-line minisign key file, base64
+  std::string endpoint;  // empty: there are never updates
+  // The minisign key line ("RW...") or base64 of the whole key file.
+  std::string public_key;
   std::string current_version;
   // The files an update replaces: the program and the engine library it loads.
   InstalledFiles installed;
@@ -70,13 +72,20 @@ class Updater {
   explicit Updater(UpdaterSettings settings);
 
   // A newer version, or nothing: none configured, none newer, or the endpoint
-  // cannot be reached in time (an offline machine simply has no update).
+  // cannot be reached in time (an offline machine simply has no update). A
+  // public key that is missing or malformed means no update either, and no
+  // request is made: nothing could ever be installed.
   std::optional<UpdateInfo> check() const;
-  // Downloads, verifies and installs; throws UpdateError with the reason.
+  // Downloads, verifies and installs; throws UpdateError with the reason,
+  // before any request when the public key is missing or malformed.
   void download_and_install(const UpdateInfo& update, const UpdateProgress& progress) const;
 
  private:
+  // Why no update can be verified, or "".
+  std::string key_refusal() const;
+
   UpdaterSettings settings_;
+  std::optional<MinisignPublicKey> public_key_;
 };
 
 // The artifact's file name for `version`.

@@ -240,7 +240,8 @@ TEST(HostCommands, ACommandOnTheSolversWorkersIsAnsweredWhileUpdateChecksHang) {
       "updater",
       updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
                          "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/latest",
-                         "",
+                         // Any well-formed key: without one a check asks nothing.
+                         "RWRH57s1+mj/zRv9vKw962ColyQf9g7ZjnrbH45rxd+JWfDbPlUnedxZ",
                          "4.0.0",
                          {},
                          {},

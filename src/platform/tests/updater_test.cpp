@@ -12,9 +12,11 @@
 #include <sodium.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +35,7 @@
 namespace keldor {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string base64(std::string_view bytes) {
@@ -59,9 +62,13 @@ struct KeyPair {
     randombytes_buf(key_id.data(), key_id.size());
   }
 
+  // As minisign prints it, and the line of the key file that holds it.
+  std::string key_line() const {
+    return base64("Ed" + key_id + bytes_of(public_key, sizeof(public_key)));
+  }
+  // The whole key file, base64.
   std::string public_key_setting() const {
-    return base64("untrusted comment: minisign public key\n" +
-                  base64("Ed" + key_id + bytes_of(public_key, sizeof(public_key))) + "\n");
+    return base64("untrusted comment: minisign public key\n" + key_line() + "\n");
   }
 
   // Minisign's default form signs the file's BLAKE2b-512 hash ("ED"), its
@@ -277,10 +284,7 @@ class UpdaterTest : public ::testing::Test {
                   {"libkeldor.so", folder_ / "lib" / "libkeldor.so"}};
     std::filesystem::create_directories(folder_ / "bin");
     std::filesystem::create_directories(folder_ / "lib");
-    for (const auto& [name, path] : installed_) {
-      std::ofstream(path, std::ios::binary) << kOld + name;
-      std::filesystem::permissions(path, std::filesystem::perms(0755));
-    }
+    install_old_files();
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -299,8 +303,48 @@ class UpdaterTest : public ::testing::Test {
   }
 
   Updater updater(const std::string& endpoint, const KeyPair& keys) const {
-    return Updater(
-        {endpoint, keys.public_key_setting(), "4.0.0", installed_, folder_ / "bin", limits_});
+    return updater(endpoint, keys.public_key_setting());
+  }
+  Updater updater(const std::string& endpoint, const std::string& public_key) const {
+    return Updater({endpoint, public_key, "4.0.0", installed_, folder_ / "bin", limits_});
+  }
+
+  // The installed files with the text an install before the test left.
+  void install_old_files() {
+    for (const auto& [name, path] : installed_) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << kOld + name;
+      std::filesystem::permissions(path, std::filesystem::perms(0755));
+    }
+  }
+
+  // The new pair's archive in a file of its own, open for reading.
+  int new_pair_archive() const {
+    const auto path = folder_ / "update.tar";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+
+  // "old" or "new" when both installed files are of one install, else "mixed".
+  std::string pair() const {
+    if (unchanged()) {
+      return "old";
+    }
+    const bool both_new = read_file(installed_.at("keldor")) == "new program" &&
+                          read_file(installed_.at("libkeldor.so")) == "new library";
+    return both_new ? "new" : "mixed";
+  }
+
+  // Every name in the installed files' folders.
+  std::vector<std::string> names_in_folders() const {
+    std::vector<std::string> names;
+    for (const char* folder : {"bin", "lib"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_ / folder)) {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   // Both installed files as they were before any update.
@@ -440,6 +484,84 @@ TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
   EXPECT_EQ(files_in(folder_ / "bin"), 1U);
 }
 
+// The steps of an install after which it may be cut off: each file staged, the
+// swap committed, each file renamed into place; and the pair each must leave.
+constexpr int kInstallSteps = 5;
+constexpr std::array<const char*, kInstallSteps> kPairAfterStep = {"old", "old", "new", "new",
+                                                                   "new"};
+
+// An install ended with no clean-up at all (a kill, a power loss) after each
+// of its steps: the next start finds the old pair before the swap was
+// committed and the new one after, asks for a restart only when the files
+// changed under it, and leaves nothing beside them, not even what an earlier
+// build left.
+TEST_F(UpdaterTest, AnInstallKilledAtAnyStepIsSettledByTheNextStart) {
+  for (int step = 1; step <= kInstallSteps; ++step) {
+    install_old_files();
+    std::ofstream(folder_ / "bin" / "keldor.update-Xy12Zw") << "an earlier build's staging";
+    const int archive = new_pair_archive();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int reached = 0;
+      try {
+        install_update_bundle(archive, installed_, [&] {
+          if (++reached == step) {
+            ::_exit(0);
+          }
+        });
+      } catch (...) {
+      }
+      ::_exit(1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ::close(archive);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << step;
+    EXPECT_EQ(finish_update_install(installed_), step >= 3) << step;
+    EXPECT_EQ(pair(), kPairAfterStep[step - 1]) << step;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
+    EXPECT_FALSE(finish_update_install(installed_)) << step;
+  }
+}
+
+// The process's end asked for at each step of an install (a SIGTERM, a closed
+// window): it waits for a swap under way and removes what was only staged, so
+// that the pair is whole and alone without waiting for the next start.
+TEST_F(UpdaterTest, AnEndAskedForDuringAnInstallLeavesAWholePairAndNothingElse) {
+  for (int step = 1; step <= kInstallSteps; ++step) {
+    install_old_files();
+    const int archive = new_pair_archive();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::promise<void> reached_step;
+      std::thread([&] {
+        int reached = 0;
+        try {
+          install_update_bundle(archive, installed_, [&] {
+            if (++reached == step) {
+              reached_step.set_value();
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+          });
+        } catch (...) {
+        }
+      }).detach();
+      if (reached_step.get_future().wait_for(std::chrono::seconds(10)) !=
+          std::future_status::ready) {
+        ::_exit(2);  // the install never came to the step
+      }
+      stop_update_installs(installed_);
+      ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ::close(archive);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << step;
+    EXPECT_EQ(pair(), kPairAfterStep[step - 1]) << step;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
+  }
+}
+
 TEST_F(UpdaterTest, AnAlteredTrustedCommentIsRefused) {
   const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
   std::string signature_file;
@@ -457,6 +579,54 @@ TEST_F(UpdaterTest, AnAlteredTrustedCommentIsRefused) {
   const auto updates = updater(server->url("/latest.json"), keys_);
   EXPECT_THROW(updates.download_and_install(*updates.check(), {}), UpdateError);
   EXPECT_TRUE(unchanged());
+}
+
+// The key as minisign prints it or as its whole file in base64 installs; any
+// other text is refused before a single request, since nothing it would fetch
+// could ever be verified.
+TEST_F(UpdaterTest, TheKeyIsTakenInEitherFormItsHolderHasAndAMalformedOneBeforeAnyRequest) {
+  const std::string line = keys_.key_line();
+  const auto file_of = [](const std::string& text) { return base64(text); };
+  const struct {
+    const char* name;
+    std::string key;
+    bool valid;
+  } cases[] = {
+      {"key line", line, true},
+      {"key file", keys_.public_key_setting(), true},
+      {"key file without its last line feed",
+       file_of("untrusted comment: minisign public key ABCD\n" + line), true},
+      {"key line cut short", line.substr(0, line.size() - 4), false},
+      {"key line of another algorithm", base64("EE" + keys_.key_id + std::string(32, 'k')), false},
+      {"key file without its comment", file_of(line + "\n"), false},
+      {"key file with a line more", file_of("untrusted comment: x\n" + line + "\nmore\n"), false},
+      {"key file as text", "untrusted comment: x\n" + line + "\n", false},
+      {"not base64", "RW" + std::string(54, '!'), false},
+  };
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  for (const auto& c : cases) {
+    install_old_files();
+    const auto server = serve(artifact, keys_.sign(artifact));
+    const auto updates = updater(server->url("/latest.json"), c.key);
+    const UpdateInfo offered{"4.1.0", "", server->url(kArtifact), keys_.sign(artifact)};
+    if (c.valid) {
+      EXPECT_TRUE(updates.check().has_value()) << c.name;
+      EXPECT_NO_THROW(updates.download_and_install(offered, {})) << c.name;
+      EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library") << c.name;
+      continue;
+    }
+    EXPECT_FALSE(updates.check().has_value()) << c.name;
+    try {
+      updates.download_and_install(offered, {});
+      ADD_FAILURE() << c.name << " was installed";
+    } catch (const UpdateError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("the update public key is malformed")) << c.name;
+      EXPECT_THAT(error.what(), HasSubstr("RW...")) << c.name;
+      EXPECT_THAT(error.what(), HasSubstr(".pub")) << c.name;
+    }
+    EXPECT_EQ(server->requests(), 0) << c.name;
+    EXPECT_TRUE(unchanged()) << c.name;
+  }
 }
 
 TEST_F(UpdaterTest, NoEndpointNoServerOrNoNewerVersionMeansNoUpdate) {
