@@ -58,7 +58,7 @@ const ar: Translation = {
         range: "النطاق",
       },
       hands: "الأيدي",
-      equities: "الأسهم",
+      equities: "حصص القِدر",
       ranges: "النطاقات",
       reset: "إعادة ضبط",
     },

@@ -22,6 +22,8 @@ const player = (position: string) => ({
 const support =
   "Wenn das Problem weiterhin besteht, wende dich bitte an den Support oder schreib uns an {{supportEmail}}";
 
+// German players use the English poker names of hands, draws, ranges and equity on every screen;
+// the words around them (actions, tables, buttons) stay German.
 const de: Translation = {
   common: {
     outOfPosition: "Out of Position",
@@ -53,14 +55,14 @@ const de: Translation = {
         strategyEQR: "Strategie + EQR",
         range: "Range",
       },
-      hands: "Hände",
+      hands: "Hands",
       equities: "Equity",
       ranges: "Ranges",
       reset: "Zurücksetzen",
     },
     pocketHands: { squares: "Kacheln", handsTable: "Handtabelle" },
     madeHands: { madeHands: "Made Hands", drawsAndCombos: "Draws & Combos" },
-    lowerPanel: { pocketHands: "Starthände", madeHands: "Made Hands", actions: "Aktionen" },
+    lowerPanel: { pocketHands: "Pocket Hands", madeHands: "Made Hands", actions: "Aktionen" },
   },
   buttons: { clear: "Leeren", continue: "Weiter" },
   rounds: { flop: "Flop", turn: "Turn", river: "River" },
@@ -151,7 +153,6 @@ const de: Translation = {
   },
   rangeSelector: { weight: "Gewichtung" },
   equityChart: { weak: "Schwach", strong: "Stark" },
-  // German players use the English names of hands and draws.
   madeHands: {
     madeHands: {
       highCard: "High Card",
