@@ -14,6 +14,7 @@ import {
 } from "../../app/testing/renderWithProviders";
 import { createI18n } from "../../i18n";
 import { SetUpMenu } from "./SetUpMenu";
+import type { ValidationMessage } from "./validation";
 
 let i18n: I18n;
 beforeAll(async () => {
@@ -36,7 +37,25 @@ function renderMenu(bytes = 0) {
   return { ...view, alert, onClose, field, sent, user: userEvent.setup() };
 }
 
-const TOP = "Please fix the following issues:\n\n";
+/**
+ * A build's outcome: the number it sent (read from the spot by `read`), or the validation message
+ * (its key under the validation errors) that alone refused the spot.
+ */
+function expectOutcome(
+  outcome: number | string,
+  { alert, sent }: Pick<ReturnType<typeof renderMenu>, "alert" | "sent">,
+  read: (params: IPostFlopStartingParameters) => number | undefined,
+) {
+  const params = sent();
+  if (typeof outcome === "number") {
+    expect(alert).not.toHaveBeenCalled();
+    expect(params && read(params)).toBe(outcome);
+  } else {
+    expect(params).toBeUndefined();
+    const message = `setUpMenu.validationErrors.${outcome}` as ValidationMessage;
+    expect(alert).toHaveBeenCalledWith(`Please fix the following issues:\n\n• ${i18n.t(message)}`);
+  }
+}
 
 describe("set-up menu", () => {
   test("offers nothing to edit until the host has answered for its spot", () => {
@@ -88,15 +107,7 @@ describe("set-up menu", () => {
     const misread = typeof outcome === "string" && /^(wholeNumber|number)\./.test(outcome);
     expect(field(name).getAttribute("aria-invalid")).toBe(String(misread));
     await user.click(screen.getByText("Build Tree Only"));
-    if (typeof outcome === "number") {
-      expect(alert).not.toHaveBeenCalled();
-      expect(sent()?.[key]).toBe(outcome);
-    } else {
-      expect(sent()).toBeUndefined();
-      expect(alert).toHaveBeenCalledWith(
-        `${TOP}• ${i18n.t(`setUpMenu.validationErrors.${outcome}`)}`,
-      );
-    }
+    expectOutcome(outcome, { alert, sent }, (params) => params[key]);
   });
 
   // Sizes typed into the out-of-position lists of the river board: the flop list's sizes are
@@ -120,15 +131,7 @@ describe("set-up menu", () => {
       await user.clear(entry);
       if (keys) await user.type(entry, keys);
       await user.click(screen.getByText("Build Tree Only"));
-      if (typeof outcome === "number") {
-        expect(alert).not.toHaveBeenCalled();
-        expect(sent()?.oopFlopBets[0]?.value).toBe(outcome);
-      } else {
-        expect(sent()).toBeUndefined();
-        expect(alert).toHaveBeenCalledWith(
-          `${TOP}• ${i18n.t(`setUpMenu.validationErrors.${outcome}`)}`,
-        );
-      }
+      expectOutcome(outcome, { alert, sent }, (params) => params.oopFlopBets[0]?.value);
     },
   );
 

@@ -57,7 +57,7 @@ const pt: Translation = {
         range: "Range",
       },
       hands: "Mãos",
-      equities: "Equities",
+      equities: "Equity",
       ranges: "Ranges",
       reset: "Redefinir",
     },
