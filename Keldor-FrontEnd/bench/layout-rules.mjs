@@ -7,6 +7,8 @@
 // - every visible text fits its box and stays inside the boxes that clip it (text the layout
 //   shortens with an ellipsis excepted, but never in a table: names and figures there stay whole);
 // - a short text with a figure in it ("0.29% of pot", "Bet 50") stays on one line;
+// - no text breaks inside a word of a language that never breaks there: a katakana word
+//   (Japanese) or a word of Hangul syllables (Korean, which breaks at spaces);
 // - a dropdown shows each of its choices whole;
 // - no table needs a sideways scroll bar to show its last columns;
 // - every panel in `panels` shows something in its visible area;
@@ -63,6 +65,28 @@ export function layoutFaults({ scope, panels = [], matrices = 0, charts = 0, str
     return meets(r, viewport);
   };
 
+  // Whether a line of the text starts between two letters of one unbreakable word.
+  const UNBREAKABLE = [/[\u30a0-\u30ff]/, /[\uac00-\ud7a3]/];
+  const breaksInsideWord = (text) => {
+    const top = (i) => {
+      const range = document.createRange();
+      range.setStart(text, i);
+      range.setEnd(text, i + 1);
+      return range.getClientRects()[0]?.top;
+    };
+    for (let i = 1, above = top(0); i < text.data.length; i++) {
+      const here = top(i);
+      const pair = text.data.slice(i - 1, i + 1);
+      if (
+        here > above + 1 &&
+        UNBREAKABLE.some((letters) => letters.test(pair[0]) && letters.test(pair[1]))
+      )
+        return true;
+      if (here !== undefined) above = here;
+    }
+    return false;
+  };
+
   const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
   for (let text = walker.nextNode(); text; text = walker.nextNode()) {
     if (!text.data.trim() || !text.parentElement || !shown(text.parentElement)) continue;
@@ -83,13 +107,12 @@ export function layoutFaults({ scope, panels = [], matrices = 0, charts = 0, str
     const problems = [];
     if (!ellipsised && !scrolls(boxStyle) && !across(rect, box.getBoundingClientRect()))
       problems.push("does not fit its box");
+    const lines = new Set();
+    for (const line of range.getClientRects()) if (line.width > 0) lines.add(Math.round(line.top));
     // A figure with its unit or a label with an amount reads as one piece.
-    if (/\d/.test(text.data) && text.data.trim().split(/\s+/).length <= 4) {
-      const lines = new Set();
-      for (const line of range.getClientRects())
-        if (line.width > 0) lines.add(Math.round(line.top));
-      if (lines.size > 1) problems.push("breaks across lines");
-    }
+    if (lines.size > 1 && /\d/.test(text.data) && text.data.trim().split(/\s+/).length <= 4)
+      problems.push("breaks across lines");
+    if (lines.size > 1 && breaksInsideWord(text)) problems.push("breaks inside a word");
     // Every box around it, up to the first that scrolls: the text must stay within their width,
     // and within the whole of those that clip it (unless they hide it entirely).
     let hidden = false;

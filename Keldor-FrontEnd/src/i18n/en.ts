@@ -11,8 +11,10 @@ const playerValidation = (position: string, lower: string) => ({
       street.toLowerCase(),
       {
         bets: `${position} ${street} Bets - Must have at least 1 valid bet greater than 0.`,
+        betSizes: `${position} ${street} Bets - Each bet must be a whole number, 0 or more.`,
         betsLimit: `${position} ${street} Bets - Each bet must be at most {{sizeLimit}} % of the pot.`,
         raises: `${position} ${street} Raises - Must have at least 1 valid raise greater than 0.`,
+        raiseSizes: `${position} ${street} Raises - Each raise must be a whole number, 0 or more.`,
         raisesLimit: `${position} ${street} Raises - Each raise must be at most {{sizeLimit}} % of the pot.`,
         allIn: `${position} ${street} All-In - Must be valid.`,
       },
@@ -20,7 +22,10 @@ const playerValidation = (position: string, lower: string) => ({
   ),
 });
 
-type StreetValidation = Record<"bets" | "betsLimit" | "raises" | "raisesLimit" | "allIn", string>;
+type StreetValidation = Record<
+  "bets" | "betSizes" | "betsLimit" | "raises" | "raiseSizes" | "raisesLimit" | "allIn",
+  string
+>;
 type PlayerValidation = {
   blockedRanges: Record<"unblocked" | "range", string>;
 } & Record<"flop" | "turn" | "river", StreetValidation>;
@@ -137,6 +142,19 @@ export const en = {
         "Merging Threshold - Must be greater than or equal to 0. 0 turns the merging threshold off.",
       maxNumberOfActions: "Max Number Of Actions Per Round - Must be greater or equal to 0.",
       targetExploitability: "Exploitability - Must be greater than 0.",
+      // A text that is no number of its field's kind: the bounds above are never the reason.
+      wholeNumber: {
+        startingPot: "Starting Pot - Must be a whole number.",
+        effectiveStack: "Effective Stack - Must be a whole number.",
+        rakeCap: "Rake Cap - Must be a whole number.",
+        maxNumberOfActions: "Max Number Of Actions Per Round - Must be a whole number.",
+      },
+      number: {
+        rake: "Rake - Must be a number.",
+        allInThreshold: "All-In Threshold - Must be a number.",
+        mergingThreshold: "Merging Threshold - Must be a number.",
+        targetExploitability: "Exploitability - Must be a number.",
+      },
       board: "Board - You must select a minimum of 3 cards for the board.",
       oop: playerValidation("Out-Of-Position", "out-of-position") as PlayerValidation,
       ip: playerValidation("In-Position", "in-position") as PlayerValidation,

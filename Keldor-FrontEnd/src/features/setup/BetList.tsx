@@ -8,12 +8,14 @@ import styles from "./SetUpMenu.module.css";
 interface BetListProps {
   title: string;
   valid: boolean;
+  /** The working spot's reload count: a reload shows each size as the spot holds it. */
+  revision: number;
   bets: Bet[];
   onChange: (bets: Bet[]) => void;
 }
 
 /** A sideways-scrolling row of sizes in percent of the pot, each removable, with an add control. */
-export function BetList({ title, valid, bets, onChange }: BetListProps) {
+export function BetList({ title, valid, revision, bets, onChange }: BetListProps) {
   const row = useRef<HTMLDivElement>(null);
   useWheelSideways(row);
   const add = () => {
@@ -27,7 +29,7 @@ export function BetList({ title, valid, bets, onChange }: BetListProps) {
       <span className={cx(styles.listTitle, !valid && styles.invalid)}>{title} %</span>
       <div className={styles.betRow} ref={row}>
         {bets.map((bet, i) => (
-          <span key={i} className={styles.bet}>
+          <span key={`${revision.toString()}:${i.toString()}`} className={styles.bet}>
             <NumberField
               kind="integer"
               className={styles.betInput}

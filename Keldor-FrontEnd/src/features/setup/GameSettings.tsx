@@ -1,25 +1,16 @@
 import { useTranslation } from "react-i18next";
-import type { IPostFlopStartingParameters } from "../../app/hostTypes";
 import { FieldRow } from "./FieldRow";
-import type { FieldKind } from "./fieldText";
 import { Section } from "./Section";
 import type { ParamsEditor } from "./useWorkingParams";
-import type { MarkKey, ValidityMarks } from "./validation";
-
-type NumberKey = {
-  [K in keyof IPostFlopStartingParameters]: IPostFlopStartingParameters[K] extends number
-    ? K
-    : never;
-}[keyof IPostFlopStartingParameters];
+import { fieldKind, type MarkKey, type NumberField, type ValidityMarks } from "./validation";
 
 interface Field {
-  key: NumberKey;
+  key: NumberField;
   mark: MarkKey;
   label:
     | `setUpMenu.basicGameSettings.${"startingPot" | "smallestStack" | "rake" | "rakeCap"}`
     | `setUpMenu.advancedGameSettings.${"allInThreshold" | "mergingThreshold" | "maxActions" | "targetExploitability"}`;
   suffix: string;
-  kind: FieldKind;
 }
 
 const BASIC: Field[] = [
@@ -28,28 +19,24 @@ const BASIC: Field[] = [
     mark: "startingPot",
     label: "setUpMenu.basicGameSettings.startingPot",
     suffix: ":",
-    kind: "integer",
   },
   {
     key: "effectiveStack",
     mark: "smallestStack",
     label: "setUpMenu.basicGameSettings.smallestStack",
     suffix: ":",
-    kind: "integer",
   },
   {
     key: "rake",
     mark: "rake",
     label: "setUpMenu.basicGameSettings.rake",
     suffix: " %:",
-    kind: "decimal",
   },
   {
     key: "rakeCap",
     mark: "rakeCap",
     label: "setUpMenu.basicGameSettings.rakeCap",
     suffix: ":",
-    kind: "integer",
   },
 ];
 
@@ -59,28 +46,24 @@ const ADVANCED: Field[] = [
     mark: "allInThreshold",
     label: "setUpMenu.advancedGameSettings.allInThreshold",
     suffix: " %:",
-    kind: "decimal",
   },
   {
     key: "mergingThreshold",
     mark: "mergingThreshold",
     label: "setUpMenu.advancedGameSettings.mergingThreshold",
     suffix: " %:",
-    kind: "decimal",
   },
   {
     key: "maxNumberOfActions",
     mark: "maxNumberOfActions",
     label: "setUpMenu.advancedGameSettings.maxActions",
     suffix: ":",
-    kind: "integer",
   },
   {
     key: "targetExploitability",
     mark: "targetExploitability",
     label: "setUpMenu.advancedGameSettings.targetExploitability",
     suffix: " %:",
-    kind: "decimal",
   },
 ];
 
@@ -108,11 +91,11 @@ export function GameSettings({ editor, marks, advanced, className }: GameSetting
     >
       {fields.map((f) => (
         <FieldRow
-          key={f.key}
+          key={`${f.key}:${editor.revision.toString()}`}
           label={t(f.label)}
           suffix={f.suffix}
           valid={marks[f.mark]}
-          kind={f.kind}
+          kind={fieldKind(f.key)}
           value={editor.params[f.key]}
           onChange={(value) => {
             editor.update({ [f.key]: value });

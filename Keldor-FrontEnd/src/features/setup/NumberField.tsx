@@ -47,7 +47,7 @@ export function NumberField({ kind, value, onChange, label, className }: NumberF
       type="text"
       inputMode={kind === "integer" ? "numeric" : "decimal"}
       aria-label={label}
-      aria-invalid={Number.isNaN(shown)}
+      aria-invalid={!Number.isFinite(shown)}
       value={text}
       onChange={edit}
       onFocus={caretToEnd}

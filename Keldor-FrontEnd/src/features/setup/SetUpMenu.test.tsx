@@ -7,9 +7,14 @@ import { classCombos, COMBINATION_CLASS } from "../../app/cards";
 import { defaultStartingParams } from "../../app/defaults";
 import { setPostFlopStartingParams, startingParamsLoaded } from "../../app/solverSlice";
 import { makeStore } from "../../app/store";
-import { fakeController, renderWithProviders } from "../../app/testing/renderWithProviders";
+import {
+  fakeController,
+  loadedStore,
+  renderWithProviders,
+} from "../../app/testing/renderWithProviders";
 import { createI18n } from "../../i18n";
 import { SetUpMenu } from "./SetUpMenu";
+import type { ValidationMessage } from "./validation";
 
 let i18n: I18n;
 beforeAll(async () => {
@@ -32,6 +37,26 @@ function renderMenu(bytes = 0) {
   return { ...view, alert, onClose, field, sent, user: userEvent.setup() };
 }
 
+/**
+ * A build's outcome: the number it sent (read from the spot by `read`), or the validation message
+ * (its key under the validation errors) that alone refused the spot.
+ */
+function expectOutcome(
+  outcome: number | string,
+  { alert, sent }: Pick<ReturnType<typeof renderMenu>, "alert" | "sent">,
+  read: (params: IPostFlopStartingParameters) => number | undefined,
+) {
+  const params = sent();
+  if (typeof outcome === "number") {
+    expect(alert).not.toHaveBeenCalled();
+    expect(params && read(params)).toBe(outcome);
+  } else {
+    expect(params).toBeUndefined();
+    const message = `setUpMenu.validationErrors.${outcome}` as ValidationMessage;
+    expect(alert).toHaveBeenCalledWith(`Please fix the following issues:\n\n• ${i18n.t(message)}`);
+  }
+}
+
 describe("set-up menu", () => {
   test("offers nothing to edit until the host has answered for its spot", () => {
     const store = makeStore();
@@ -46,36 +71,69 @@ describe("set-up menu", () => {
     expect(screen.getByRole("button", { name: "Solve" })).toBeTruthy();
   });
 
-  // What each field shows after the keys and what the build gets; null: the field is marked,
-  // the build shows the field's message and sends nothing.
+  // What each field shows after the keys and what the build gets: the number sent, or the one
+  // message refusing the spot (a text of the wrong kind is never refused for a bound).
   test.each([
     ["Rake", "2.5", 2.5, "rake"],
     ["Rake", "2,5", 2.5, "rake"],
-    ["Rake", "-5", null, "rake"],
-    ["Rake", "1e400", null, "rake"],
     ["Rake", ".5", 0.5, "rake"],
-    ["Rake", "", null, "rake"],
+    ["Rake", "-5", "rake", "rake"],
+    ["Rake", "101", "rake", "rake"],
+    ["Rake", "1e400", "number.rake", "rake"],
+    ["Rake", "", "number.rake", "rake"],
+    ["Rake", "abc", "number.rake", "rake"],
     ["Merging Threshold", "12,5", 12.5, "mergingThreshold"],
-    ["Target Exploitability", "", null, "targetExploitability"],
+    ["All-In Threshold", "9".repeat(400), "number.allInThreshold", "allInThreshold"],
+    ["Target Exploitability", "", "number.targetExploitability", "targetExploitability"],
+    ["Target Exploitability", "-1", "targetExploitability", "targetExploitability"],
     ["Starting Pot", "40", 40, "startingPot"],
-    ["Starting Pot", "2.5", null, "startingPot"],
-    ["Starting Pot", "2,5", null, "startingPot"],
-    ["Starting Pot", "-5", null, "startingPot"],
-    ["Starting Pot", "1e400", null, "startingPot"],
-    ["Starting Pot", ".5", null, "startingPot"],
-    ["Starting Pot", "", null, "startingPot"],
-  ] as const)("%s typed as %j shows it and stores %j", async (name, keys, stored, key) => {
+    ["Starting Pot", "0", "startingPot", "startingPot"],
+    ["Starting Pot", "-5", "startingPot", "startingPot"],
+    ["Starting Pot", "2.5", "wholeNumber.startingPot", "startingPot"],
+    ["Starting Pot", "2,5", "wholeNumber.startingPot", "startingPot"],
+    ["Starting Pot", ".5", "wholeNumber.startingPot", "startingPot"],
+    ["Starting Pot", "1e400", "wholeNumber.startingPot", "startingPot"],
+    ["Starting Pot", "", "wholeNumber.startingPot", "startingPot"],
+    ["Smallest Stack", "x", "wholeNumber.effectiveStack", "effectiveStack"],
+    ["Rake Cap", "2.5", "wholeNumber.rakeCap", "rakeCap"],
+    ["Rake Cap", "-1", "rakeCap", "rakeCap"],
+    ["Max Actions", "0,5", "wholeNumber.maxNumberOfActions", "maxNumberOfActions"],
+    ["Max Actions", "-1", "maxNumberOfActions", "maxNumberOfActions"],
+  ] as const)("%s reading %j: sends or refuses %j", async (name, keys, outcome, key) => {
     const { field, user, alert, sent } = renderMenu(1024);
     await user.clear(field(name));
-    if (keys) await user.type(field(name), keys);
+    if (keys) await user.paste(keys);
     expect(field(name).value).toBe(keys);
-    expect(field(name).getAttribute("aria-invalid")).toBe(String(stored === null));
+    const misread = typeof outcome === "string" && /^(wholeNumber|number)\./.test(outcome);
+    expect(field(name).getAttribute("aria-invalid")).toBe(String(misread));
     await user.click(screen.getByText("Build Tree Only"));
-    expect(sent()?.[key] ?? null).toBe(stored);
-    const message = `• ${i18n.t(`setUpMenu.validationErrors.${key}`)}`;
-    if (stored === null) expect(alert.mock.calls[0]?.[0]).toContain(message);
-    else expect(alert).not.toHaveBeenCalled();
+    expectOutcome(outcome, { alert, sent }, (params) => params[key]);
   });
+
+  // Sizes typed into the out-of-position lists of the river board: the flop list's sizes are
+  // read on any board, its other rules only on a flop.
+  test.each([
+    ["Allowed Bets 1", 0, "040", 40],
+    ["Allowed Bets 1", 0, "0", 0],
+    ["Allowed Bets 1", 0, "2.5", "oop.flop.betSizes"],
+    ["Allowed Bets 1", 0, "", "oop.flop.betSizes"],
+    ["Allowed Bets 1", 0, "1e400", "oop.flop.betSizes"],
+    ["Allowed Bets 1", 0, "-5", "oop.flop.betSizes"],
+    ["Allowed Bets 1", 2, "0", "oop.river.bets"],
+    ["Allowed Bets 1", 2, "2.5", "oop.river.betSizes"],
+    ["Allowed Raises 1", 2, "x", "oop.river.raiseSizes"],
+  ] as const)(
+    "%s of street %d typed as %j: sends or refuses %j",
+    async (name, street, keys, outcome) => {
+      const { user, alert, sent } = renderMenu(1024);
+      const oop = screen.getByText("Out-Of-Position Settings").closest("section") as HTMLElement;
+      const entry = within(oop).getAllByRole("textbox", { name })[street] as HTMLInputElement;
+      await user.clear(entry);
+      if (keys) await user.type(entry, keys);
+      await user.click(screen.getByText("Build Tree Only"));
+      expectOutcome(outcome, { alert, sent }, (params) => params.oopFlopBets[0]?.value);
+    },
+  );
 
   test.each([
     ["en", "4,294,967,295"],
@@ -102,7 +160,7 @@ describe("set-up menu", () => {
     expect(sent()).toBeUndefined();
     expect(alert).toHaveBeenCalledWith(
       "Please fix the following issues:\n\n" +
-        "• Starting Pot - Must be greater than 0.\n" +
+        "• Starting Pot - Must be a whole number.\n" +
         "• Rake - Must be between 0 and 100. 0 turns rake off.",
     );
     expect(screen.getByText("Rake %:").className).toMatch(/invalid/);
@@ -134,6 +192,35 @@ describe("set-up menu", () => {
       { value: 0, betType: 0 },
     ]);
     expect([sent()?.oopFlopAllIn, sent()?.ipFlopAllIn]).toEqual([false, true]);
+  });
+
+  test("once built, the menu shows each number as the spot holds it", async () => {
+    const store = loadedStore();
+    const build = vi.fn((params: IPostFlopStartingParameters) => {
+      store.dispatch(setPostFlopStartingParams(params));
+      return Promise.resolve(1024);
+    });
+    const controller = fakeController({ buildPostFlopTree: build });
+    const menu = (open: boolean) => <SetUpMenu open={open} onClose={() => {}} />;
+    const { rerender } = renderWithProviders(menu(true), { i18n, store, controller });
+    const user = userEvent.setup();
+    const typed = [
+      ["Starting Pot", "007", "7"],
+      ["Smallest Stack", " 30", "30"],
+      ["Rake", "2,5", "2.5"],
+      ["Target Exploitability", "5.", "5"],
+      ["Allowed Bets 1", "040", "40"],
+    ] as const;
+    const field = (name: string) => screen.getAllByRole<HTMLInputElement>("textbox", { name })[0];
+    for (const [name, keys] of typed) {
+      await user.clear(field(name) as HTMLInputElement);
+      await user.type(field(name) as HTMLInputElement, keys);
+    }
+    await user.click(screen.getByText("Build Tree Only"));
+    expect(build).toHaveBeenCalledTimes(1);
+    rerender(menu(false));
+    rerender(menu(true));
+    expect(typed.map(([name]) => field(name)?.value)).toEqual(typed.map(([, , shown]) => shown));
   });
 
   test("closing and reopening discards unbuilt edits", async () => {

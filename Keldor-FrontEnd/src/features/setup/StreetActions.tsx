@@ -46,6 +46,7 @@ export function StreetActions({ player, street, editor, marks }: StreetActionsPr
       <BetList
         title={t("setUpMenu.playerSettings.allowedBets")}
         valid={marks[bets]}
+        revision={editor.revision}
         bets={editor.params[bets]}
         onChange={(list) => {
           editor.update({ [bets]: list });
@@ -54,6 +55,7 @@ export function StreetActions({ player, street, editor, marks }: StreetActionsPr
       <BetList
         title={t("setUpMenu.playerSettings.allowedRaises")}
         valid={marks[raises]}
+        revision={editor.revision}
         bets={editor.params[raises]}
         onChange={(list) => {
           editor.update({ [raises]: list });

@@ -5,6 +5,11 @@ import { selectPostFlopStartingParams } from "../../app/solverSlice";
 
 export interface ParamsEditor {
   params: IPostFlopStartingParameters;
+  /**
+   * Counts the reloads from the store. A field keyed by it shows the stored number afresh, even
+   * when the number is the one its typed text stood for ("007" shows 7 once built).
+   */
+  revision: number;
   update: (changes: Partial<IPostFlopStartingParameters>) => void;
 }
 
@@ -15,13 +20,18 @@ export interface ParamsEditor {
 export function useWorkingParams(open: boolean): ParamsEditor {
   const stored = useAppSelector(selectPostFlopStartingParams);
   const [params, setParams] = useState(stored);
+  const [revision, setRevision] = useState(0);
   const [source, setSource] = useState({ stored, open });
   if (source.stored !== stored || source.open !== open) {
     setSource({ stored, open });
-    if (source.stored !== stored || open) setParams(stored);
+    if (source.stored !== stored || open) {
+      setParams(stored);
+      setRevision(revision + 1);
+    }
   }
   return {
     params,
+    revision,
     update: (changes) => {
       setParams((current) => ({ ...current, ...changes }));
     },

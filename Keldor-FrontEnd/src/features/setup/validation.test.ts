@@ -25,7 +25,14 @@ const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][
     ["startingPot", "effectiveStack"],
     ["startingPot", "smallestStack"],
   ],
-  ["a fractional pot", { startingPot: 2.5 }, ["startingPot"], ["startingPot"]],
+  // A number of the wrong kind gets the kind's message, never a bound's.
+  ["a fractional pot", { startingPot: 2.5 }, ["wholeNumber.startingPot"], ["startingPot"]],
+  [
+    "an infinite stack and rake",
+    { effectiveStack: Infinity, rake: Infinity },
+    ["wholeNumber.effectiveStack", "number.rake"],
+    ["smallestStack", "rake"],
+  ],
   [
     "negative thresholds and actions",
     { rakeCap: -1, allInThreshold: -1, mergingThreshold: -1, maxNumberOfActions: -1 },
@@ -55,8 +62,8 @@ const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][
   ["a pot of 2^53", { startingPot: 2 ** 53 }, ["chipLimit"], ["startingPot", "smallestStack"]],
   ["a stack of 2^53", { effectiveStack: 2 ** 53 }, ["chipLimit"], ["startingPot", "smallestStack"]],
   ["a rake cap one chip over", { rakeCap: CHIP_LIMIT + 1 }, ["rakeCapLimit"], ["rakeCap"]],
-  // A field whose text is no number holds NaN: its own message only.
-  ["a pot typed as no number", { startingPot: NaN }, ["startingPot"], ["startingPot"]],
+  // A field whose text is no number holds NaN: its kind's message only.
+  ["a pot typed as no number", { startingPot: NaN }, ["wholeNumber.startingPot"], ["startingPot"]],
   [
     "sizes at the host's limit, and one over in a list the board does not use",
     {
@@ -70,8 +77,27 @@ const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][
   [
     "a NaN exploitability",
     { targetExploitability: NaN },
+    ["number.targetExploitability"],
     ["targetExploitability"],
-    ["targetExploitability"],
+  ],
+  // Sizes the host cannot read are refused on any board, and alone: a list holding one is not
+  // also refused for its count or its limit.
+  [
+    "unreadable sizes beside valid and oversized ones, on a turn board",
+    {
+      board: [52, 40, 34, 26],
+      oopFlopBets: [{ value: NaN, betType: 0 }],
+      oopTurnRaises: [
+        { value: 2.5, betType: 0 },
+        { value: SIZE_LIMIT + 1, betType: 0 },
+      ],
+      ipRiverBets: [
+        { value: -5, betType: 0 },
+        { value: 50, betType: 0 },
+      ],
+    },
+    ["oop.flop.betSizes", "oop.turn.raiseSizes", "ip.river.betSizes"],
+    ["oopFlopBets", "oopTurnRaises", "ipRiverBets"],
   ],
   [
     "a turn board with an empty flop bet list",

@@ -9,6 +9,7 @@ import type {
 } from "../../app/hostTypes";
 import { STREETS } from "../../app/hostTypes";
 import { problemsMessage } from "../../app/problemsMessage";
+import type { FieldKind } from "./fieldText";
 
 /**
  * The engine's amount limit: its game tree holds every chip amount as an unsigned 32-bit value,
@@ -20,28 +21,40 @@ export const CHIP_LIMIT = 4_294_967_295;
 /** The largest bet or raise size the host takes, in percent of the pot (a thousand pots). */
 export const SIZE_LIMIT = 100_000;
 
-/** Number fields whose message and red title share the field's name. */
-type NumberField =
-  | "startingPot"
-  | "rake"
-  | "rakeCap"
-  | "allInThreshold"
-  | "mergingThreshold"
-  | "maxNumberOfActions"
-  | "targetExploitability";
+/** The fields that take a whole number, named by their parameters. */
+const WHOLE_NUMBER_FIELDS = [
+  "startingPot",
+  "effectiveStack",
+  "rakeCap",
+  "maxNumberOfActions",
+] as const;
+type WholeNumberField = (typeof WHOLE_NUMBER_FIELDS)[number];
+/** The fields that take a decimal. */
+type DecimalField = "rake" | "allInThreshold" | "mergingThreshold" | "targetExploitability";
+export type NumberField = WholeNumberField | DecimalField;
+
+const isWholeNumberField = (field: NumberField): field is WholeNumberField =>
+  (WHOLE_NUMBER_FIELDS as readonly NumberField[]).includes(field);
+
+/** What a field's text must be, for the field to read it and validation to hold it to. */
+export const fieldKind = (field: NumberField): FieldKind =>
+  isWholeNumberField(field) ? "integer" : "decimal";
 
 /** Field titles that turn red when their value is invalid. */
-export type MarkKey = NumberField | "smallestStack" | `${Player}Range` | BetListKey;
+export type MarkKey =
+  Exclude<NumberField, "effectiveStack"> | "smallestStack" | `${Player}Range` | BetListKey;
 export type ValidityMarks = Record<MarkKey, boolean>;
 
+type ListMessage = "bets" | "betSizes" | "betsLimit" | "raises" | "raiseSizes" | "raisesLimit";
 type MessageKey =
   | NumberField
-  | "effectiveStack"
+  | `wholeNumber.${WholeNumberField}`
+  | `number.${DecimalField}`
   | "chipLimit"
   | "rakeCapLimit"
   | "board"
   | `${Player}.blockedRanges.${"unblocked" | "range"}`
-  | `${Player}.${Lowercase<Street>}.${"bets" | "betsLimit" | "raises" | "raisesLimit" | "allIn"}`;
+  | `${Player}.${Lowercase<Street>}.${ListMessage | "allIn"}`;
 export type ValidationMessage = `setUpMenu.validationErrors.${MessageKey}`;
 
 const isNumber = (x: unknown): x is number => typeof x === "number" && Number.isFinite(x);
@@ -50,11 +63,15 @@ const isCard = (x: unknown) => isInteger(x) && x >= 1 && x <= 52;
 const boardIsComplete = (board: unknown[]) =>
   board.length >= 3 && board.length <= 5 && board.every(isCard);
 
-const validSizes = (list: Bet[]) =>
-  list.every((bet) => isNumber(bet.value)) && list.some((bet) => bet.value > 0);
+/** A size the host can read: a whole percent of the pot, never below 0. */
+const isSize = (bet: Bet) => isInteger(bet.value) && bet.value >= 0;
 
-// A size that is no number is the other rule's to report.
-const sizesWithinLimit = (list: Bet[]) => list.every((bet) => !(bet.value > SIZE_LIMIT));
+// A list holding an entry that is no size is the size rule's to report: the rules about the
+// list's numbers would only name another reason.
+const sizesRead = (list: Bet[]) => list.every(isSize);
+const validSizes = (list: Bet[]) => !sizesRead(list) || list.some((bet) => bet.value > 0);
+const sizesWithinLimit = (list: Bet[]) =>
+  !sizesRead(list) || list.every((bet) => bet.value <= SIZE_LIMIT);
 
 const validRange = (range: unknown[]) =>
   range.length >= 1 &&
@@ -102,8 +119,10 @@ function playerRules(player: Player): Rule[] {
       const bets = `${player}${street}Bets` as const;
       const raises = `${player}${street}Raises` as const;
       const allIn = `${player}${street}AllIn` as const;
-      // The host refuses an oversized list on any board, so the limits have no gate.
+      // The host refuses a list with an oversized or unreadable size on any board, so the size
+      // and limit rules have no gate.
       return [
+        { message: `${player}.${lower}.betSizes`, mark: bets, passes: (p) => sizesRead(p[bets]) },
         {
           message: `${player}.${lower}.bets`,
           mark: bets,
@@ -114,6 +133,11 @@ function playerRules(player: Player): Rule[] {
           message: `${player}.${lower}.betsLimit`,
           mark: bets,
           passes: (p) => sizesWithinLimit(p[bets]),
+        },
+        {
+          message: `${player}.${lower}.raiseSizes`,
+          mark: raises,
+          passes: (p) => sizesRead(p[raises]),
         },
         {
           message: `${player}.${lower}.raises`,
@@ -138,21 +162,30 @@ function playerRules(player: Player): Rule[] {
 
 const nonNegative = (x: number) => x >= 0;
 
-/** A number field whose title turns red when it is not of its kind or out of bounds. */
-const numberRule = (
+/**
+ * A number field's two rules: its text must be a number of the field's kind, and only then is the
+ * number held to the field's bounds, so a text that is no number is never refused for a bound.
+ */
+function numberRules(
   field: NumberField,
-  kind: (x: unknown) => x is number,
   inBounds: (x: number) => boolean,
-): Rule => ({ message: field, mark: field, passes: (p) => kind(p[field]) && inBounds(p[field]) });
+  mark: MarkKey = field as MarkKey,
+): Rule[] {
+  const ofKind = isWholeNumberField(field) ? isInteger : isNumber;
+  return [
+    {
+      message: isWholeNumberField(field) ? `wholeNumber.${field}` : `number.${field}`,
+      mark,
+      passes: (p) => ofKind(p[field]),
+    },
+    { message: field, mark, passes: (p) => !ofKind(p[field]) || inBounds(p[field]) },
+  ];
+}
 
 /** Every rule of a spot, in the order their messages are listed. */
 const RULES: Rule[] = [
-  numberRule("startingPot", isInteger, (x) => x > 0),
-  {
-    message: "effectiveStack",
-    mark: "smallestStack",
-    passes: (p) => isInteger(p.effectiveStack) && p.effectiveStack > 0,
-  },
+  ...numberRules("startingPot", (x) => x > 0),
+  ...numberRules("effectiveStack", (x) => x > 0, "smallestStack"),
   {
     // A pot or stack that is no whole number is its own rule's to report.
     message: "chipLimit",
@@ -161,17 +194,17 @@ const RULES: Rule[] = [
       !(isInteger(p.startingPot) && isInteger(p.effectiveStack)) ||
       p.startingPot + 2 * p.effectiveStack <= CHIP_LIMIT,
   },
-  numberRule("rake", isNumber, (x) => x >= 0 && x <= 100),
-  numberRule("rakeCap", isInteger, nonNegative),
+  ...numberRules("rake", (x) => x >= 0 && x <= 100),
+  ...numberRules("rakeCap", nonNegative),
   {
     message: "rakeCapLimit",
     mark: "rakeCap",
     passes: (p) => !isInteger(p.rakeCap) || p.rakeCap <= CHIP_LIMIT,
   },
-  numberRule("allInThreshold", isNumber, nonNegative),
-  numberRule("mergingThreshold", isNumber, nonNegative),
-  numberRule("maxNumberOfActions", isInteger, nonNegative),
-  numberRule("targetExploitability", isNumber, nonNegative),
+  ...numberRules("allInThreshold", nonNegative),
+  ...numberRules("mergingThreshold", nonNegative),
+  ...numberRules("maxNumberOfActions", nonNegative),
+  ...numberRules("targetExploitability", nonNegative),
   { message: "board", passes: (p) => boardIsComplete(p.board) },
   ...playerRules("oop"),
   ...playerRules("ip"),

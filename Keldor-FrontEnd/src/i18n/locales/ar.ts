@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – رهانات ${name} – يجب وجود رهان صالح واحد على الأقل أكبر من 0.`,
+  betSizes: `${position} – رهانات ${name} – يجب أن يكون كل رهان عددًا صحيحًا يساوي 0 أو أكبر.`,
   betsLimit: `${position} – رهانات ${name} – يجب ألا يتجاوز كل رهان {{sizeLimit}} % من القِدر.`,
   raises: `${position} – رفعات ${name} – يجب وجود رفع صالح واحد على الأقل أكبر من 0.`,
+  raiseSizes: `${position} – رفعات ${name} – يجب أن يكون كل رفع عددًا صحيحًا يساوي 0 أو أكبر.`,
   raisesLimit: `${position} – رفعات ${name} – يجب ألا يتجاوز كل رفع {{sizeLimit}} % من القِدر.`,
   allIn: `${position} – كل الرقائق في ${name} – يجب أن يكون صالحًا.`,
 });
@@ -56,7 +58,7 @@ const ar: Translation = {
         range: "النطاق",
       },
       hands: "الأيدي",
-      equities: "الأسهم",
+      equities: "حصص القِدر",
       ranges: "النطاقات",
       reset: "إعادة ضبط",
     },
@@ -131,6 +133,18 @@ const ar: Translation = {
       mergingThreshold: "عتبة الدمج – يجب أن تكون أكبر من 0 أو تساويه. القيمة 0 تلغي عتبة الدمج.",
       maxNumberOfActions: "أقصى عدد أفعال في الجولة – يجب أن يكون أكبر من 0 أو يساويه.",
       targetExploitability: "قابلية الاستغلال – يجب أن تكون أكبر من 0.",
+      wholeNumber: {
+        startingPot: "القِدر الابتدائي – يجب أن تكون القيمة عددًا صحيحًا.",
+        effectiveStack: "الرصيد الفعلي – يجب أن تكون القيمة عددًا صحيحًا.",
+        rakeCap: "سقف العمولة – يجب أن تكون القيمة عددًا صحيحًا.",
+        maxNumberOfActions: "أقصى عدد أفعال في الجولة – يجب أن تكون القيمة عددًا صحيحًا.",
+      },
+      number: {
+        rake: "العمولة – يجب أن تكون القيمة رقمًا.",
+        allInThreshold: "عتبة كل الرقائق – يجب أن تكون القيمة رقمًا.",
+        mergingThreshold: "عتبة الدمج – يجب أن تكون القيمة رقمًا.",
+        targetExploitability: "قابلية الاستغلال – يجب أن تكون القيمة رقمًا.",
+      },
       board: "الطاولة – يجب اختيار 3 أوراق على الأقل للطاولة.",
       oop: player("خارج الموقع"),
       ip: player("في الموقع"),

@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}-Bets – Mindestens eine gültige Bet-Größe über 0 ist nötig.`,
+  betSizes: `${position} ${name}-Bets – Jede Bet-Größe muss eine ganze Zahl ab 0 sein.`,
   betsLimit: `${position} ${name}-Bets – Jede Bet-Größe darf höchstens {{sizeLimit}} % des Pots betragen.`,
   raises: `${position} ${name}-Raises – Mindestens eine gültige Raise-Größe über 0 ist nötig.`,
+  raiseSizes: `${position} ${name}-Raises – Jede Raise-Größe muss eine ganze Zahl ab 0 sein.`,
   raisesLimit: `${position} ${name}-Raises – Jede Raise-Größe darf höchstens {{sizeLimit}} % des Pots betragen.`,
   allIn: `${position} ${name}-All-In – Muss gültig sein.`,
 });
@@ -20,6 +22,8 @@ const player = (position: string) => ({
 const support =
   "Wenn das Problem weiterhin besteht, wende dich bitte an den Support oder schreib uns an {{supportEmail}}";
 
+// German players use the English poker names of hands, draws, ranges and equity on every screen;
+// the words around them (actions, tables, buttons) stay German.
 const de: Translation = {
   common: {
     outOfPosition: "Out of Position",
@@ -51,14 +55,14 @@ const de: Translation = {
         strategyEQR: "Strategie + EQR",
         range: "Range",
       },
-      hands: "Hände",
+      hands: "Hands",
       equities: "Equity",
       ranges: "Ranges",
       reset: "Zurücksetzen",
     },
     pocketHands: { squares: "Kacheln", handsTable: "Handtabelle" },
     madeHands: { madeHands: "Made Hands", drawsAndCombos: "Draws & Combos" },
-    lowerPanel: { pocketHands: "Starthände", madeHands: "Made Hands", actions: "Aktionen" },
+    lowerPanel: { pocketHands: "Pocket Hands", madeHands: "Made Hands", actions: "Aktionen" },
   },
   buttons: { clear: "Leeren", continue: "Weiter" },
   rounds: { flop: "Flop", turn: "Turn", river: "River" },
@@ -130,6 +134,18 @@ const de: Translation = {
         "Zusammenführungsschwelle – Muss größer oder gleich 0 sein. 0 schaltet die Zusammenführungsschwelle aus.",
       maxNumberOfActions: "Max. Anzahl Aktionen pro Runde – Muss größer oder gleich 0 sein.",
       targetExploitability: "Ausnutzbarkeit – Muss größer als 0 sein.",
+      wholeNumber: {
+        startingPot: "Start-Pot – Muss eine ganze Zahl sein.",
+        effectiveStack: "Effektiver Stack – Muss eine ganze Zahl sein.",
+        rakeCap: "Rake-Obergrenze – Muss eine ganze Zahl sein.",
+        maxNumberOfActions: "Max. Anzahl Aktionen pro Runde – Muss eine ganze Zahl sein.",
+      },
+      number: {
+        rake: "Rake – Muss eine Zahl sein.",
+        allInThreshold: "All-In-Schwelle – Muss eine Zahl sein.",
+        mergingThreshold: "Zusammenführungsschwelle – Muss eine Zahl sein.",
+        targetExploitability: "Ausnutzbarkeit – Muss eine Zahl sein.",
+      },
       board: "Board – Du musst mindestens 3 Karten für das Board wählen.",
       oop: player("Out-of-Position"),
       ip: player("In-Position"),
@@ -137,7 +153,6 @@ const de: Translation = {
   },
   rangeSelector: { weight: "Gewichtung" },
   equityChart: { weak: "Schwach", strong: "Stark" },
-  // German players use the English names of hands and draws.
   madeHands: {
     madeHands: {
       highCard: "High Card",

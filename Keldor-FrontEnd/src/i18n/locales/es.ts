@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Apuestas en el ${name} – Debe haber al menos 1 apuesta válida mayor que 0.`,
+  betSizes: `${position} – Apuestas en el ${name} – Cada apuesta debe ser un número entero mayor o igual que 0.`,
   betsLimit: `${position} – Apuestas en el ${name} – Cada apuesta debe ser como máximo el {{sizeLimit}} % del bote.`,
   raises: `${position} – Subidas en el ${name} – Debe haber al menos 1 subida válida mayor que 0.`,
+  raiseSizes: `${position} – Subidas en el ${name} – Cada subida debe ser un número entero mayor o igual que 0.`,
   raisesLimit: `${position} – Subidas en el ${name} – Cada subida debe ser como máximo el {{sizeLimit}} % del bote.`,
   allIn: `${position} – All-in en el ${name} – Debe ser válido.`,
 });
@@ -131,6 +133,18 @@ const es: Translation = {
         "Umbral de fusión – Debe ser mayor o igual que 0. 0 desactiva el umbral de fusión.",
       maxNumberOfActions: "Máx. de acciones por ronda – Debe ser mayor o igual que 0.",
       targetExploitability: "Explotabilidad – Debe ser mayor que 0.",
+      wholeNumber: {
+        startingPot: "Bote inicial – Debe ser un número entero.",
+        effectiveStack: "Stack efectivo – Debe ser un número entero.",
+        rakeCap: "Tope de rake – Debe ser un número entero.",
+        maxNumberOfActions: "Máx. de acciones por ronda – Debe ser un número entero.",
+      },
+      number: {
+        rake: "Rake – Debe ser un número.",
+        allInThreshold: "Umbral de all-in – Debe ser un número.",
+        mergingThreshold: "Umbral de fusión – Debe ser un número.",
+        targetExploitability: "Explotabilidad – Debe ser un número.",
+      },
       board: "Board – Debes elegir al menos 3 cartas para el board.",
       oop: player("Fuera de posición", "fuera de posición"),
       ip: player("En posición", "en posición"),

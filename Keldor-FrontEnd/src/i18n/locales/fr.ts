@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Mises au ${name} – Au moins une mise valide supérieure à 0 est requise.`,
+  betSizes: `${position} – Mises au ${name} – Chaque mise doit être un nombre entier supérieur ou égal à 0.`,
   betsLimit: `${position} – Mises au ${name} – Chaque mise doit valoir au plus {{sizeLimit}} % du pot.`,
   raises: `${position} – Relances au ${name} – Au moins une relance valide supérieure à 0 est requise.`,
+  raiseSizes: `${position} – Relances au ${name} – Chaque relance doit être un nombre entier supérieur ou égal à 0.`,
   raisesLimit: `${position} – Relances au ${name} – Chaque relance doit valoir au plus {{sizeLimit}} % du pot.`,
   allIn: `${position} – Tapis au ${name} – Doit être valide.`,
 });
@@ -131,6 +133,18 @@ const fr: Translation = {
         "Seuil de fusion – Doit être supérieur ou égal à 0. 0 désactive le seuil de fusion.",
       maxNumberOfActions: "Nombre max. d'actions par tour – Doit être supérieur ou égal à 0.",
       targetExploitability: "Exploitabilité – Doit être supérieure à 0.",
+      wholeNumber: {
+        startingPot: "Pot de départ – Doit être un nombre entier.",
+        effectiveStack: "Tapis effectif – Doit être un nombre entier.",
+        rakeCap: "Plafond du rake – Doit être un nombre entier.",
+        maxNumberOfActions: "Nombre max. d'actions par tour – Doit être un nombre entier.",
+      },
+      number: {
+        rake: "Rake – Doit être un nombre.",
+        allInThreshold: "Seuil de tapis – Doit être un nombre.",
+        mergingThreshold: "Seuil de fusion – Doit être un nombre.",
+        targetExploitability: "Exploitabilité – Doit être un nombre.",
+      },
       board: "Board – Vous devez choisir au moins 3 cartes pour le board.",
       oop: player("Hors de position", "hors de position"),
       ip: player("En position", "en position"),

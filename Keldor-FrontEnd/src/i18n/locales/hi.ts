@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – ${name} बेट – 0 से बड़ी कम से कम 1 मान्य बेट ज़रूरी है।`,
+  betSizes: `${position} – ${name} बेट – हर बेट 0 या उससे बड़ी पूर्ण संख्या होनी चाहिए।`,
   betsLimit: `${position} – ${name} बेट – हर बेट पॉट के अधिकतम {{sizeLimit}} % तक हो सकती है।`,
   raises: `${position} – ${name} रेज़ – 0 से बड़ी कम से कम 1 मान्य रेज़ ज़रूरी है।`,
+  raiseSizes: `${position} – ${name} रेज़ – हर रेज़ 0 या उससे बड़ी पूर्ण संख्या होनी चाहिए।`,
   raisesLimit: `${position} – ${name} रेज़ – हर रेज़ पॉट के अधिकतम {{sizeLimit}} % तक हो सकती है।`,
   allIn: `${position} – ${name} ऑल-इन – मान्य होना चाहिए।`,
 });
@@ -126,6 +128,18 @@ const hi: Translation = {
       mergingThreshold: "मर्जिंग सीमा – 0 या उससे बड़ी होनी चाहिए। 0 मर्जिंग सीमा बंद करता है।",
       maxNumberOfActions: "प्रति राउंड अधिकतम चालें – 0 या उससे बड़ी होनी चाहिए।",
       targetExploitability: "एक्सप्लॉइटेबिलिटी – 0 से बड़ी होनी चाहिए।",
+      wholeNumber: {
+        startingPot: "शुरुआती पॉट – पूर्ण संख्या होनी चाहिए।",
+        effectiveStack: "प्रभावी स्टैक – पूर्ण संख्या होनी चाहिए।",
+        rakeCap: "रेक सीमा – पूर्ण संख्या होनी चाहिए।",
+        maxNumberOfActions: "प्रति राउंड अधिकतम चालें – पूर्ण संख्या होनी चाहिए।",
+      },
+      number: {
+        rake: "रेक – संख्या होनी चाहिए।",
+        allInThreshold: "ऑल-इन सीमा – संख्या होनी चाहिए।",
+        mergingThreshold: "मर्जिंग सीमा – संख्या होनी चाहिए।",
+        targetExploitability: "एक्सप्लॉइटेबिलिटी – संख्या होनी चाहिए।",
+      },
       board: "बोर्ड – बोर्ड के लिए कम से कम 3 पत्ते चुनें।",
       oop: player("पोज़िशन से बाहर"),
       ip: player("पोज़िशन में"),

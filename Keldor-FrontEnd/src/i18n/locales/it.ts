@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Puntate al ${name} – Serve almeno 1 puntata valida maggiore di 0.`,
+  betSizes: `${position} – Puntate al ${name} – Ogni puntata deve essere un numero intero maggiore o uguale a 0.`,
   betsLimit: `${position} – Puntate al ${name} – Ogni puntata deve essere al massimo il {{sizeLimit}} % del piatto.`,
   raises: `${position} – Rilanci al ${name} – Serve almeno 1 rilancio valido maggiore di 0.`,
+  raiseSizes: `${position} – Rilanci al ${name} – Ogni rilancio deve essere un numero intero maggiore o uguale a 0.`,
   raisesLimit: `${position} – Rilanci al ${name} – Ogni rilancio deve essere al massimo il {{sizeLimit}} % del piatto.`,
   allIn: `${position} – All-in al ${name} – Deve essere valido.`,
 });
@@ -130,6 +132,18 @@ const it: Translation = {
         "Soglia di unione – Deve essere maggiore o uguale a 0. 0 disattiva la soglia di unione.",
       maxNumberOfActions: "Numero max di azioni per giro – Deve essere maggiore o uguale a 0.",
       targetExploitability: "Sfruttabilità – Deve essere maggiore di 0.",
+      wholeNumber: {
+        startingPot: "Piatto iniziale – Deve essere un numero intero.",
+        effectiveStack: "Stack effettivo – Deve essere un numero intero.",
+        rakeCap: "Tetto del rake – Deve essere un numero intero.",
+        maxNumberOfActions: "Numero max di azioni per giro – Deve essere un numero intero.",
+      },
+      number: {
+        rake: "Rake – Deve essere un numero.",
+        allInThreshold: "Soglia all-in – Deve essere un numero.",
+        mergingThreshold: "Soglia di unione – Deve essere un numero.",
+        targetExploitability: "Sfruttabilità – Deve essere un numero.",
+      },
       board: "Board – Devi scegliere almeno 3 carte per il board.",
       oop: player("Fuori posizione", "fuori posizione"),
       ip: player("In posizione", "in posizione"),

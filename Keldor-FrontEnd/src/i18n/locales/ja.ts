@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}のベット – 0 より大きい有効なベットが 1 つ以上必要です。`,
+  betSizes: `${position} ${name}のベット – 各ベットは 0 以上の整数で指定してください。`,
   betsLimit: `${position} ${name}のベット – 各ベットはポットの {{sizeLimit}} % 以下にしてください。`,
   raises: `${position} ${name}のレイズ – 0 より大きい有効なレイズが 1 つ以上必要です。`,
+  raiseSizes: `${position} ${name}のレイズ – 各レイズは 0 以上の整数で指定してください。`,
   raisesLimit: `${position} ${name}のレイズ – 各レイズはポットの {{sizeLimit}} % 以下にしてください。`,
   allIn: `${position} ${name}のオールイン – 有効な値である必要があります。`,
 });
@@ -57,8 +59,8 @@ const ja: Translation = {
       reset: "リセット",
     },
     pocketHands: { squares: "タイル", handsTable: "ハンド表" },
-    madeHands: { madeHands: "完成役", drawsAndCombos: "ドローとコンボ" },
-    lowerPanel: { pocketHands: "ハンド", madeHands: "完成役", actions: "アクション" },
+    madeHands: { madeHands: "メイドハンド", drawsAndCombos: "ドローとコンボ" },
+    lowerPanel: { pocketHands: "ハンド", madeHands: "メイドハンド", actions: "アクション" },
   },
   buttons: { clear: "クリア", continue: "続行" },
   rounds: { flop: "フロップ", turn: "ターン", river: "リバー" },
@@ -127,6 +129,18 @@ const ja: Translation = {
       mergingThreshold: "統合しきい値 – 0 以上で指定してください。0 で統合しきい値を無効にします。",
       maxNumberOfActions: "ラウンドごとの最大アクション数 – 0 以上で指定してください。",
       targetExploitability: "エクスプロイタビリティ – 0 より大きくする必要があります。",
+      wholeNumber: {
+        startingPot: "開始ポット – 整数で指定してください。",
+        effectiveStack: "有効スタック – 整数で指定してください。",
+        rakeCap: "レーキ上限 – 整数で指定してください。",
+        maxNumberOfActions: "ラウンドごとの最大アクション数 – 整数で指定してください。",
+      },
+      number: {
+        rake: "レーキ – 数値で指定してください。",
+        allInThreshold: "オールインしきい値 – 数値で指定してください。",
+        mergingThreshold: "統合しきい値 – 数値で指定してください。",
+        targetExploitability: "エクスプロイタビリティ – 数値で指定してください。",
+      },
       board: "ボード – ボードには 3 枚以上のカードを選択してください。",
       oop: player("アウトオブポジション"),
       ip: player("インポジション"),

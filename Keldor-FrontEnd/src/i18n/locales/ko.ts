@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name} 벳 – 0보다 큰 유효한 벳이 1개 이상 있어야 합니다.`,
+  betSizes: `${position} ${name} 벳 – 각 벳은 0 이상의 정수여야 합니다.`,
   betsLimit: `${position} ${name} 벳 – 각 벳은 팟의 {{sizeLimit}}% 이하여야 합니다.`,
   raises: `${position} ${name} 레이즈 – 0보다 큰 유효한 레이즈가 1개 이상 있어야 합니다.`,
+  raiseSizes: `${position} ${name} 레이즈 – 각 레이즈는 0 이상의 정수여야 합니다.`,
   raisesLimit: `${position} ${name} 레이즈 – 각 레이즈는 팟의 {{sizeLimit}}% 이하여야 합니다.`,
   allIn: `${position} ${name} 올인 – 유효해야 합니다.`,
 });
@@ -125,6 +127,18 @@ const ko: Translation = {
       mergingThreshold: "병합 임계값 – 0 이상이어야 합니다. 0이면 병합 임계값을 끕니다.",
       maxNumberOfActions: "라운드당 최대 액션 수 – 0 이상이어야 합니다.",
       targetExploitability: "익스플로이터빌리티 – 0보다 커야 합니다.",
+      wholeNumber: {
+        startingPot: "시작 팟 – 정수여야 합니다.",
+        effectiveStack: "유효 스택 – 정수여야 합니다.",
+        rakeCap: "레이크 상한 – 정수여야 합니다.",
+        maxNumberOfActions: "라운드당 최대 액션 수 – 정수여야 합니다.",
+      },
+      number: {
+        rake: "레이크 – 숫자여야 합니다.",
+        allInThreshold: "올인 임계값 – 숫자여야 합니다.",
+        mergingThreshold: "병합 임계값 – 숫자여야 합니다.",
+        targetExploitability: "익스플로이터빌리티 – 숫자여야 합니다.",
+      },
       board: "보드 – 보드 카드를 3장 이상 선택해야 합니다.",
       oop: player("아웃 오브 포지션"),
       ip: player("인 포지션"),

@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} ${name}-bets – Er moet minstens 1 geldige bet groter dan 0 zijn.`,
+  betSizes: `${position} ${name}-bets – Elke bet moet een geheel getal van 0 of meer zijn.`,
   betsLimit: `${position} ${name}-bets – Elke bet mag hoogstens {{sizeLimit}} % van de pot zijn.`,
   raises: `${position} ${name}-raises – Er moet minstens 1 geldige raise groter dan 0 zijn.`,
+  raiseSizes: `${position} ${name}-raises – Elke raise moet een geheel getal van 0 of meer zijn.`,
   raisesLimit: `${position} ${name}-raises – Elke raise mag hoogstens {{sizeLimit}} % van de pot zijn.`,
   allIn: `${position} ${name}-all-in – Moet geldig zijn.`,
 });
@@ -68,8 +70,8 @@ const nl: Translation = {
     fold: "Folden",
     check: "Checken",
     call: "Callen",
-    bet: "Inzetten",
-    raise: "Verhogen",
+    bet: "Betten",
+    raise: "Raisen",
     allIn: "All-in",
   },
   menuBar: { help: "Help" },
@@ -131,6 +133,18 @@ const nl: Translation = {
         "Samenvoegdrempel – Moet groter dan of gelijk aan 0 zijn. 0 zet de samenvoegdrempel uit.",
       maxNumberOfActions: "Max. aantal acties per ronde – Moet groter dan of gelijk aan 0 zijn.",
       targetExploitability: "Exploiteerbaarheid – Moet groter dan 0 zijn.",
+      wholeNumber: {
+        startingPot: "Startpot – Moet een geheel getal zijn.",
+        effectiveStack: "Effectieve stack – Moet een geheel getal zijn.",
+        rakeCap: "Rake-plafond – Moet een geheel getal zijn.",
+        maxNumberOfActions: "Max. aantal acties per ronde – Moet een geheel getal zijn.",
+      },
+      number: {
+        rake: "Rake – Moet een getal zijn.",
+        allInThreshold: "All-in-drempel – Moet een getal zijn.",
+        mergingThreshold: "Samenvoegdrempel – Moet een getal zijn.",
+        targetExploitability: "Exploiteerbaarheid – Moet een getal zijn.",
+      },
       board: "Board – Je moet minstens 3 kaarten voor het board kiezen.",
       oop: player("Out of position", "out-of-position"),
       ip: player("In position", "in-position"),

@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Zakłady na ${name} – Potrzebny jest co najmniej 1 prawidłowy zakład większy od 0.`,
+  betSizes: `${position} – Zakłady na ${name} – Każdy zakład musi być liczbą całkowitą równą 0 lub większą.`,
   betsLimit: `${position} – Zakłady na ${name} – Każdy zakład może wynosić najwyżej {{sizeLimit}} % puli.`,
   raises: `${position} – Przebicia na ${name} – Potrzebne jest co najmniej 1 prawidłowe przebicie większe od 0.`,
+  raiseSizes: `${position} – Przebicia na ${name} – Każde przebicie musi być liczbą całkowitą równą 0 lub większą.`,
   raisesLimit: `${position} – Przebicia na ${name} – Każde przebicie może wynosić najwyżej {{sizeLimit}} % puli.`,
   allIn: `${position} – All-in na ${name} – Musi być prawidłowy.`,
 });
@@ -131,6 +133,18 @@ const pl: Translation = {
       mergingThreshold: "Próg scalania – Musi być większy lub równy 0. 0 wyłącza próg scalania.",
       maxNumberOfActions: "Maks. liczba akcji na rundę – Musi być większa lub równa 0.",
       targetExploitability: "Eksploatowalność – Musi być większa od 0.",
+      wholeNumber: {
+        startingPot: "Pula początkowa – Musi być liczbą całkowitą.",
+        effectiveStack: "Efektywny stack – Musi być liczbą całkowitą.",
+        rakeCap: "Limit rake – Musi być liczbą całkowitą.",
+        maxNumberOfActions: "Maks. liczba akcji na rundę – Musi być liczbą całkowitą.",
+      },
+      number: {
+        rake: "Rake – Musi być liczbą.",
+        allInThreshold: "Próg all-in – Musi być liczbą.",
+        mergingThreshold: "Próg scalania – Musi być liczbą.",
+        targetExploitability: "Eksploatowalność – Musi być liczbą.",
+      },
       board: "Board – Musisz wybrać co najmniej 3 karty na board.",
       oop: player("Bez pozycji", "bez pozycji"),
       ip: player("Na pozycji", "na pozycji"),

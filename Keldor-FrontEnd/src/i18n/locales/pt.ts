@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Apostas no ${name} – É preciso ter pelo menos 1 aposta válida maior que 0.`,
+  betSizes: `${position} – Apostas no ${name} – Cada aposta deve ser um número inteiro maior ou igual a 0.`,
   betsLimit: `${position} – Apostas no ${name} – Cada aposta deve ser no máximo {{sizeLimit}} % do pote.`,
   raises: `${position} – Aumentos no ${name} – É preciso ter pelo menos 1 aumento válido maior que 0.`,
+  raiseSizes: `${position} – Aumentos no ${name} – Cada aumento deve ser um número inteiro maior ou igual a 0.`,
   raisesLimit: `${position} – Aumentos no ${name} – Cada aumento deve ser no máximo {{sizeLimit}} % do pote.`,
   allIn: `${position} – All-in no ${name} – Deve ser válido.`,
 });
@@ -55,7 +57,7 @@ const pt: Translation = {
         range: "Range",
       },
       hands: "Mãos",
-      equities: "Equities",
+      equities: "Equity",
       ranges: "Ranges",
       reset: "Redefinir",
     },
@@ -132,6 +134,18 @@ const pt: Translation = {
         "Limiar de fusão – Deve ser maior ou igual a 0. 0 desativa o limiar de fusão.",
       maxNumberOfActions: "Máx. de ações por rodada – Deve ser maior ou igual a 0.",
       targetExploitability: "Explorabilidade – Deve ser maior que 0.",
+      wholeNumber: {
+        startingPot: "Pote inicial – Deve ser um número inteiro.",
+        effectiveStack: "Stack efetivo – Deve ser um número inteiro.",
+        rakeCap: "Teto do rake – Deve ser um número inteiro.",
+        maxNumberOfActions: "Máx. de ações por rodada – Deve ser um número inteiro.",
+      },
+      number: {
+        rake: "Rake – Deve ser um número.",
+        allInThreshold: "Limiar de all-in – Deve ser um número.",
+        mergingThreshold: "Limiar de fusão – Deve ser um número.",
+        targetExploitability: "Explorabilidade – Deve ser um número.",
+      },
       board: "Board – Você precisa escolher pelo menos 3 cartas para o board.",
       oop: player("Fora de posição", "fora de posição"),
       ip: player("Em posição", "em posição"),

@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – Satsningar på ${name} – Minst 1 giltig satsning större än 0 krävs.`,
+  betSizes: `${position} – Satsningar på ${name} – Varje satsning måste vara ett heltal, 0 eller större.`,
   betsLimit: `${position} – Satsningar på ${name} – Varje satsning får vara högst {{sizeLimit}} % av potten.`,
   raises: `${position} – Höjningar på ${name} – Minst 1 giltig höjning större än 0 krävs.`,
+  raiseSizes: `${position} – Höjningar på ${name} – Varje höjning måste vara ett heltal, 0 eller större.`,
   raisesLimit: `${position} – Höjningar på ${name} – Varje höjning får vara högst {{sizeLimit}} % av potten.`,
   allIn: `${position} – All-in på ${name} – Måste vara giltig.`,
 });
@@ -129,6 +131,18 @@ const sv: Translation = {
         "Sammanslagningströskel – Måste vara större än eller lika med 0. 0 stänger av sammanslagningströskeln.",
       maxNumberOfActions: "Max antal handlingar per runda – Måste vara större än eller lika med 0.",
       targetExploitability: "Exploaterbarhet – Måste vara större än 0.",
+      wholeNumber: {
+        startingPot: "Startpott – Måste vara ett heltal.",
+        effectiveStack: "Effektiv stack – Måste vara ett heltal.",
+        rakeCap: "Raketak – Måste vara ett heltal.",
+        maxNumberOfActions: "Max antal handlingar per runda – Måste vara ett heltal.",
+      },
+      number: {
+        rake: "Rake – Måste vara ett tal.",
+        allInThreshold: "All-in-tröskel – Måste vara ett tal.",
+        mergingThreshold: "Sammanslagningströskel – Måste vara ett tal.",
+        targetExploitability: "Exploaterbarhet – Måste vara ett tal.",
+      },
       board: "Bräde – Du måste välja minst 3 kort till brädet.",
       oop: player("Ur position", "ur position"),
       ip: player("I position", "i position"),

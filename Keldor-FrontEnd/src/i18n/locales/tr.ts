@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position} – ${name} bahisleri – 0'dan büyük en az 1 geçerli bahis gerekir.`,
+  betSizes: `${position} – ${name} bahisleri – Her bahis 0 veya daha büyük bir tam sayı olmalıdır.`,
   betsLimit: `${position} – ${name} bahisleri – Her bahis en fazla potun %{{sizeLimit}} kadarı olabilir.`,
   raises: `${position} – ${name} artırmaları – 0'dan büyük en az 1 geçerli artırma gerekir.`,
+  raiseSizes: `${position} – ${name} artırmaları – Her artırma 0 veya daha büyük bir tam sayı olmalıdır.`,
   raisesLimit: `${position} – ${name} artırmaları – Her artırma en fazla potun %{{sizeLimit}} kadarı olabilir.`,
   allIn: `${position} – ${name} all-in – Geçerli olmalıdır.`,
 });
@@ -130,6 +132,18 @@ const tr: Translation = {
         "Birleştirme eşiği – 0 veya daha büyük olmalıdır. 0 birleştirme eşiğini kapatır.",
       maxNumberOfActions: "Tur başına azami hamle sayısı – 0 veya daha büyük olmalıdır.",
       targetExploitability: "Sömürülebilirlik – 0'dan büyük olmalıdır.",
+      wholeNumber: {
+        startingPot: "Başlangıç potu – Tam sayı olmalıdır.",
+        effectiveStack: "Efektif stack – Tam sayı olmalıdır.",
+        rakeCap: "Rake üst sınırı – Tam sayı olmalıdır.",
+        maxNumberOfActions: "Tur başına azami hamle sayısı – Tam sayı olmalıdır.",
+      },
+      number: {
+        rake: "Rake – Sayı olmalıdır.",
+        allInThreshold: "All-in eşiği – Sayı olmalıdır.",
+        mergingThreshold: "Birleştirme eşiği – Sayı olmalıdır.",
+        targetExploitability: "Sömürülebilirlik – Sayı olmalıdır.",
+      },
       board: "Board – Board için en az 3 kart seçmelisiniz.",
       oop: player("Pozisyon dışı", "pozisyon dışı"),
       ip: player("Pozisyonda", "pozisyondaki"),

@@ -3,8 +3,10 @@ import type { Translation } from "../translation";
 
 const street = (position: string, name: string) => ({
   bets: `${position}${name}下注 – 至少需要 1 个大于 0 的有效下注。`,
+  betSizes: `${position}${name}下注 – 每个下注必须是大于或等于 0 的整数。`,
   betsLimit: `${position}${name}下注 – 每个下注不得超过底池的 {{sizeLimit}}%。`,
   raises: `${position}${name}加注 – 至少需要 1 个大于 0 的有效加注。`,
+  raiseSizes: `${position}${name}加注 – 每个加注必须是大于或等于 0 的整数。`,
   raisesLimit: `${position}${name}加注 – 每个加注不得超过底池的 {{sizeLimit}}%。`,
   allIn: `${position}${name}全下 – 必须有效。`,
 });
@@ -124,6 +126,18 @@ const zh: Translation = {
       mergingThreshold: "合并阈值 – 必须大于或等于 0。0 表示关闭合并阈值。",
       maxNumberOfActions: "每轮最多行动数 – 必须大于或等于 0。",
       targetExploitability: "可剥削度 – 必须大于 0。",
+      wholeNumber: {
+        startingPot: "初始底池 – 必须是整数。",
+        effectiveStack: "有效筹码 – 必须是整数。",
+        rakeCap: "抽水上限 – 必须是整数。",
+        maxNumberOfActions: "每轮最多行动数 – 必须是整数。",
+      },
+      number: {
+        rake: "抽水 – 必须是数字。",
+        allInThreshold: "全下阈值 – 必须是数字。",
+        mergingThreshold: "合并阈值 – 必须是数字。",
+        targetExploitability: "可剥削度 – 必须是数字。",
+      },
       board: "公共牌 – 至少要选择 3 张公共牌。",
       oop: player("不利位置"),
       ip: player("有利位置"),
