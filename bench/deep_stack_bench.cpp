@@ -5,7 +5,9 @@
 // strategy sums and values in 32-bit floats; every quantity in chips scales
 // with the pot, so a spot that is only scaled (pot and stack times SCALE)
 // should train alike, and where the two columns part, a figure is summed or
-// compared at a size where float loses it.
+// compared at a size where float loses it. At a small pot the sizes round to
+// whole chips, so its tree is not quite the scaled one: compare scaled runs
+// from a pot of a few hundred chips.
 //
 //   deep_stack_bench [THREADS] [--iterations=I] [--pot=POT] [--scale=SCALE]
 //                    [--spots=A,B] [--ratios=R,S]
