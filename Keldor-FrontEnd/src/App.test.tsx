@@ -1,10 +1,16 @@
-import { act, screen, within } from "@testing-library/react";
+import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { i18n as I18n } from "i18next";
-import { beforeAll, describe, expect, test } from "vitest";
+import { afterEach, beforeAll, describe, expect, test, vi } from "vitest";
 import { App } from "./App";
-import { treeResumed } from "./app/solverSlice";
+import { AppController } from "./app/AppController";
+import { defaultStartingParams } from "./app/defaults";
+import { startingParamsLoaded, treeResumed } from "./app/solverSlice";
+import { makeStore } from "./app/store";
+import { FakeHost } from "./app/testing/fakeHost";
+import { playerView } from "./app/testing/nodeViews";
 import { renderWithProviders } from "./app/testing/renderWithProviders";
+import { transformPostFlopStartingParams } from "./app/units";
 import { createI18n } from "./i18n";
 
 let i18n: I18n;
@@ -21,6 +27,10 @@ function resize(width: number, height: number) {
     window.dispatchEvent(new Event("resize"));
   });
 }
+
+afterEach(() => {
+  vi.restoreAllMocks();
+});
 
 const lowerBar = () => screen.queryByRole("tab", { name: "Pocket Hands" });
 
@@ -85,4 +95,99 @@ describe("set-up menu", () => {
     await userEvent.setup().click(screen.getByRole("button", { name: "New" }));
     expect(menu().getAttribute("aria-hidden")).toBe("false");
   });
+
+  // The host turns a spot away by refusing it (its reason in the menu's dialog) or by failing to
+  // build it (its error event); either way the pot of 9999 is what it will not take.
+  test.each([
+    ["refuses", () => Promise.reject(new Error("Starting Pot - too large")), "too large"],
+    ["fails to build", (fake: FakeHost) => (fake.fire("error_callback", 0), 0), "Tree Build Error"],
+  ])(
+    "a spot the host %s: the menu keeps every typed text, and with the pot corrected it builds",
+    async (_, turnAway, shown) => {
+      resize(1800, 1000);
+      vi.spyOn(console, "error").mockImplementation(() => {});
+      const fake = new FakeHost();
+      let hostSpot = transformPostFlopStartingParams(defaultStartingParams());
+      let built = false;
+      fake
+        .answer("plugin:os|platform", "linux")
+        .answer("get_total_system_memory", 1e12)
+        .answer("get_starting_params", () => hostSpot)
+        .answer("build_post_flop_tree", ({ payload }: { payload: typeof hostSpot }) => {
+          if (payload.startingPot === 9999) return turnAway(fake);
+          [hostSpot, built] = [payload, true];
+          return 100;
+        })
+        .answer("get_hands_from_node", () => (built ? [playerView(0)] : []));
+      const store = makeStore();
+      store.dispatch(startingParamsLoaded());
+      const controller = new AppController(fake.host, store, i18n, null);
+      controller.lookUpTableBuilt = true;
+      controller.addEventListeners();
+      renderWithProviders(<App />, { i18n, store, controller });
+      const user = userEvent.setup();
+      const gameInfoBoard = () =>
+        screen.getByText("Elapsed").closest('[class*="info"]')?.firstChild;
+      const dialogs = () => fake.calls.filter((c) => c.cmd === "plugin:dialog|message");
+
+      await user.click(screen.getByText("Build Tree Only"));
+      await waitFor(() => {
+        expect(menu().getAttribute("aria-hidden")).toBe("true");
+      });
+      const builtBoard = gameInfoBoard()?.textContent;
+      await user.click(screen.getByRole("button", { name: "New" }));
+
+      const typed = [
+        ["Starting Pot", "9999"],
+        ["Smallest Stack", "120"],
+        ["Rake", "2,5"],
+        ["Rake Cap", "3"],
+        ["Merging Threshold", "07"],
+        ["Target Exploitability", "5."],
+        ["Allowed Bets 1", "040"],
+      ] as const;
+      const field = (name: string) =>
+        screen.getAllByRole<HTMLInputElement>("textbox", { name })[0] as HTMLInputElement;
+      for (const [name, keys] of typed) {
+        await user.clear(field(name));
+        await user.type(field(name), keys);
+      }
+      const board = screen.getByText("Board Settings").closest("section") as HTMLElement;
+      await user.click(within(board).getByText("Clear"));
+      await user.click(within(board).getByText("Select Board"));
+      const picker = screen.getByRole("dialog", { name: "Select Board" });
+      for (const card of [1, 6, 11])
+        await user.click(picker.querySelector(`[data-card="${card}"]`) as HTMLElement);
+      await user.click(within(picker).getByText("Continue"));
+      const typedBoard = board.textContent;
+
+      await user.click(screen.getByText("Build Tree Only"));
+      await waitFor(() => {
+        expect(JSON.stringify(dialogs().at(-1)?.args)).toContain(shown);
+      });
+      expect(menu().getAttribute("aria-hidden")).toBe("false");
+      expect(typed.map(([name]) => field(name).value)).toEqual(typed.map(([, keys]) => keys));
+      expect(board.textContent).toBe(typedBoard);
+      // Behind the menu, the page goes on showing the host's spot, not the one it turned away.
+      expect(gameInfoBoard()?.textContent).toBe(builtBoard);
+
+      await user.clear(field("Starting Pot"));
+      await user.type(field("Starting Pot"), "40");
+      await user.click(screen.getByText("Build Tree Only"));
+      await waitFor(() => {
+        expect(menu().getAttribute("aria-hidden")).toBe("true");
+      });
+      expect(hostSpot).toMatchObject({
+        startingPot: 40,
+        effectiveStack: 120,
+        rake: 0.025,
+        rakeCap: 3,
+        mergingThreshold: 0.07,
+        targetExploitability: 5,
+        board: [1, 6, 11],
+        oopFlopBets: [{ value: 0.4, betType: 0 }],
+      });
+      expect(gameInfoBoard()?.textContent).not.toBe(builtBoard);
+    },
+  );
 });

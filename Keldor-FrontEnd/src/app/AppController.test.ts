@@ -2,7 +2,7 @@ import type { i18n as I18n } from "i18next";
 import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
 import { createI18n } from "../i18n";
 import { AppController } from "./AppController";
-import { defaultStartingParams } from "./defaults";
+import { defaultStartingParams, placeholderRoot } from "./defaults";
 import {
   selectSolvingMetadata,
   selectSolvingState,
@@ -299,7 +299,7 @@ describe("build", () => {
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
   });
 
-  test("a spot the host refuses: its reason in the menu's dialog, the host's tree shown again", async () => {
+  test("a spot the host refuses: its reason in the menu's dialog", async () => {
     const reason = (cmd: string) => `invalid args \`payload\` for command \`${cmd}\`: too large`;
     const refuse = (cmd: string) => () => Promise.reject(new Error(reason(cmd)));
     const { fake, store, controller } = await started((f) =>
@@ -310,8 +310,6 @@ describe("build", () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const lastDialog = () =>
       fake.calls.filter((c) => c.cmd === "plugin:dialog|message").at(-1)?.args;
-    const hostSpot = store.getState().solver.postFlopStartingParams;
-    const refreshes = fake.count("get_hands_from_node");
     const spot = { ...defaultStartingParams(), startingPot: 7 };
 
     expect(await controller.buildAndSolvePostFlopTree(spot)).toBe(0);
@@ -321,13 +319,64 @@ describe("build", () => {
       kind: "info",
       buttons: "Ok",
     });
-    expect(store.getState().solver.postFlopStartingParams).toBe(hostSpot);
-    expect(fake.count("get_hands_from_node")).toBe(refreshes + 1);
     expect(fake.names()).not.toContain("solve_post_flop");
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
 
     expect(await controller.estimatePostFlopMemoryUsage(spot)).toBe(0);
     expect(lastDialog()?.message).toBe("Please fix the following issues:\n\n• too large");
+  });
+
+  // A spot the host will not build, over a tree solved for a while and walked to its second node:
+  // the spot shown stays the host's; a refusal leaves the host's tree as it was, a failure leaves
+  // none (the host then shows no nodes).
+  test.each([
+    ["refuses the spot", () => Promise.reject(new Error("too large")), true],
+    ["fails to build it", () => 0, false],
+    ["answers what no build answers", () => "big", false],
+  ])("a rebuild the host %s: the page shows the tree the host holds", async (_, answer, kept) => {
+    const line = [playerView(0, [0, 30]), playerView(1, [0, 0, 40]), playerView(0)];
+    let built = true;
+    const { fake, store, controller, metadata } = await started((f) =>
+      f
+        .answer("build_post_flop_tree", ({ payload }: { payload: { startingPot: number } }) => {
+          built = payload.startingPot !== 7 || kept;
+          return payload.startingPot === 7 ? answer() : 100;
+        })
+        .answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
+          built ? line.slice(0, actions.length + 1) : [],
+        ),
+    );
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await controller.buildPostFlopTree({ ...defaultStartingParams(), startingPot: 40 });
+    await controller.actionOrChanceUpdated(0, 1);
+    await controller.startPostFlopSolver();
+    await vi.advanceTimersByTimeAsync(2000);
+    fake.fire("solver_iteration_complete", { exploitability: 2.5, remainingTime: 3 });
+    fake.fire("solver_exited", true);
+    await vi.advanceTimersByTimeAsync(50);
+    const solved = store.getState().solver;
+    expect(solved.gameNodes).toHaveLength(2);
+    expect(metadata()).toMatchObject({ elapsed: 2000, exploitability: 2.5, timeLeft: 3000 });
+
+    expect(
+      await controller.buildPostFlopTree({ ...solved.postFlopStartingParams, startingPot: 7 }),
+    ).toBe(0);
+    const shown = store.getState().solver;
+    expect(shown.postFlopStartingParams).toBe(solved.postFlopStartingParams);
+    expect(shown.loadingEvents.buildingTree).toBe(false);
+    if (kept) {
+      expect(shown.gameNodes).toBe(solved.gameNodes);
+      expect([shown.gameNodeActionIdxHistory, shown.activeGameNodeIdx]).toEqual([[1], 1]);
+      expect(metadata()).toMatchObject({ elapsed: 2000, exploitability: 2.5, timeLeft: 3000 });
+      // Solving the kept tree further adds to its solving time.
+      await controller.startPostFlopSolver();
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(metadata().elapsed).toBe(3000);
+    } else {
+      expect(shown.gameNodes).toEqual([placeholderRoot()]);
+      expect([shown.gameNodeActionIdxHistory, shown.activeGameNodeIdx]).toEqual([[], 0]);
+      expect(metadata()).toMatchObject({ elapsed: 0, exploitability: 0, timeLeft: 0 });
+    }
   });
 });
 

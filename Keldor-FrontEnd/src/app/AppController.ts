@@ -18,9 +18,11 @@ import {
   startingParamsLoaded,
   setSolvingMetadata,
   treeResumed,
+  treeShownAgain,
   setTreeBuildingTree,
   setTreeBuildingTreeFinished,
   setUpdating,
+  type ShownTree,
   type SolvingMetadata,
 } from "./solverSlice";
 import type { AppStore } from "./store";
@@ -32,6 +34,9 @@ const WAIT_MS = 50;
 const DESKTOPS: readonly string[] = ["windows", "macos", "linux"];
 
 type Timer = ReturnType<typeof setInterval>;
+
+/** A shown tree with the solving time it had before its last solving period. */
+type KeptTree = ShownTree & { accumulatedSolvingTime: number };
 
 /** The application inside the shell: the one object that talks to the host. */
 export class AppController implements Controller {
@@ -337,7 +342,6 @@ export class AppController implements Controller {
 
   async buildPostFlopTree(params: IPostFlopStartingParameters) {
     this.store.dispatch(setTreeBuildingTree());
-    const previous = this.state.solver.postFlopStartingParams;
     try {
       await this.stopPostFlopSolver();
       await this.waitForCondition(() => this.lookUpTableBuilt);
@@ -346,6 +350,7 @@ export class AppController implements Controller {
       // refresh after the build must not be dropped as overlapping it.
       await this.waitForCondition(() => !this.generatingLatestNodes);
       void this.cancelEstimatePostFlopMemoryUsage();
+      const shown = this.shownTree();
       this.treeSpot = null;
       this.resetSolver();
       this.store.dispatch(setPostFlopStartingParams(params));
@@ -353,15 +358,18 @@ export class AppController implements Controller {
       // Whatever the answer, the host's spot is that of the tree it holds now.
       this.treeSpot = await this.hostSpot();
       if (reply === REFUSED) {
-        // The host turned the spot away before touching its tree: show that tree again, with
-        // the spot it was built from.
-        this.store.dispatch(setPostFlopStartingParams(previous));
-        await this.updateLatestNodes();
+        // The host turned the spot away before touching its tree: that tree is shown again.
+        this.showAgain(shown);
         return 0;
       }
       const bytes = readBytes(reply);
-      if (bytes === null) throw new Error(`build_post_flop_tree answered ${JSON.stringify(reply)}`);
-      if (bytes === 0) return 0;
+      if (!bytes) {
+        if (bytes === null) console.error(`build_post_flop_tree answered ${JSON.stringify(reply)}`);
+        // The host keeps the spot of its last good build, though no tree of it: the spot that
+        // failed must not stand as the shown tree's.
+        this.store.dispatch(setPostFlopStartingParams(shown.postFlopStartingParams));
+        return 0;
+      }
       if (await this.exceedsMemoryLimit(bytes))
         void this.showErrorDialog(ErrorCode.LIMITED_MEMORY_WARNING);
       await this.updateLatestNodes();
@@ -372,6 +380,27 @@ export class AppController implements Controller {
     } finally {
       this.store.dispatch(setTreeBuildingTreeFinished());
     }
+  }
+
+  /** What the page shows of the current tree, to show it again should the host keep it. */
+  private shownTree(): KeptTree {
+    const { solver } = this.state;
+    const { elapsed, timeLeft, exploitability } = solver.solvingMetadata;
+    return {
+      postFlopStartingParams: solver.postFlopStartingParams,
+      gameNodes: solver.gameNodes,
+      gameNodeActionIdxHistory: solver.gameNodeActionIdxHistory,
+      activeGameNodeIdx: solver.activeGameNodeIdx,
+      elapsed,
+      timeLeft,
+      exploitability,
+      accumulatedSolvingTime: this.accumulatedSolvingTime,
+    };
+  }
+
+  private showAgain({ accumulatedSolvingTime, ...shown }: KeptTree) {
+    this.accumulatedSolvingTime = accumulatedSolvingTime;
+    this.store.dispatch(treeShownAgain(shown));
   }
 
   /**

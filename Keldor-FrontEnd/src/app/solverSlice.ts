@@ -40,6 +40,13 @@ export interface SolverState {
 
 export type SolvingState = "idle" | "solving" | "stopping";
 
+/** What the page shows of a tree and its spot, to be shown again when a build leaves that tree. */
+export type ShownTree = Pick<
+  SolverState,
+  "postFlopStartingParams" | "gameNodes" | "gameNodeActionIdxHistory" | "activeGameNodeIdx"
+> &
+  Pick<SolvingMetadata, "elapsed" | "timeLeft" | "exploitability">;
+
 const Q8O = 117;
 
 export const initialSolvingMetadata: SolvingMetadata = {
@@ -76,6 +83,11 @@ export const solverSlice = createSlice({
       state.solvingMetadata.elapsed = 0;
       state.solvingMetadata.timeLeft = 0;
       state.solvingMetadata.exploitability = 0;
+    },
+    treeShownAgain(state, action: PayloadAction<ShownTree>) {
+      const { elapsed, timeLeft, exploitability, ...shown } = action.payload;
+      Object.assign(state, shown);
+      Object.assign(state.solvingMetadata, { elapsed, timeLeft, exploitability });
     },
     setPostFlopStartingParams(state, action: PayloadAction<IPostFlopStartingParameters>) {
       state.postFlopStartingParams = action.payload;
@@ -157,6 +169,7 @@ export const solverSlice = createSlice({
 
 export const {
   resetSolver,
+  treeShownAgain,
   setPostFlopStartingParams,
   setSolvingMetadata,
   setGameNodes,

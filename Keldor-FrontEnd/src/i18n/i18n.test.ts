@@ -76,6 +76,28 @@ describe("language selection", () => {
     expect(document.documentElement.dir).toBe("");
   });
 
+  // Each drawn text takes its direction from its first strong letter (a mark counts as one): an
+  // Arabic text that starts with a Latin word would read left to right among right-to-left ones.
+  test("every Arabic text with Arabic words starts reading right to left", async () => {
+    const i18n = await createI18n();
+    await i18n.changeLanguage("ar");
+    const firstStrong = (text: string) => /[\p{L}\u200E\u200F]/u.exec(text)?.[0] ?? "";
+    const wrong = [...leaves(en).keys()]
+      .filter((key) => !PLURAL.test(key) || key.endsWith("_other"))
+      .map(
+        (key) =>
+          i18n.t(key.replace(PLURAL, "") as never, {
+            count: 5,
+            hours: 1,
+            minutes: 2,
+            seconds: 3,
+          }) as string,
+      )
+      .filter((text) => /[\u0600-\u06FF]/.test(text))
+      .filter((text) => !/[\u0590-\u08FF\u200F]/.test(firstStrong(text)));
+    expect(wrong).toEqual([]);
+  });
+
   test("durations follow each language's plural rule", async () => {
     const i18n = await createI18n();
     const secs = (count: number) => i18n.t("formatDuration.seconds", { count });

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useAppSelector } from "../../app/hooks";
 import type { IPostFlopStartingParameters } from "../../app/hostTypes";
-import { selectPostFlopStartingParams } from "../../app/solverSlice";
+import { selectPostFlopStartingParams, selectStartingParamsLoaded } from "../../app/solverSlice";
 
 export interface ParamsEditor {
   params: IPostFlopStartingParameters;
@@ -14,17 +14,20 @@ export interface ParamsEditor {
 }
 
 /**
- * The menu's working copy of the spot. It follows the store whenever the stored spot changes and
- * is reloaded from it each time the menu opens, so abandoned edits are lost.
+ * The menu's working copy of the spot. It is loaded from the store once the host's spot has
+ * arrived and again each time the menu opens, so abandoned edits are lost. A build that fails
+ * puts the shown tree's spot back in the store while the menu stays open: the copy keeps what the
+ * user typed, to be corrected and built again.
  */
 export function useWorkingParams(open: boolean): ParamsEditor {
   const stored = useAppSelector(selectPostFlopStartingParams);
+  const loaded = useAppSelector(selectStartingParamsLoaded);
   const [params, setParams] = useState(stored);
   const [revision, setRevision] = useState(0);
-  const [source, setSource] = useState({ stored, open });
-  if (source.stored !== stored || source.open !== open) {
-    setSource({ stored, open });
-    if (source.stored !== stored || open) {
+  const [source, setSource] = useState({ loaded, open });
+  if (source.loaded !== loaded || source.open !== open) {
+    setSource({ loaded, open });
+    if (open) {
       setParams(stored);
       setRevision(revision + 1);
     }

@@ -186,10 +186,12 @@ const ar: Translation = {
       turnDoubleGutShot: "سحب داخلي مزدوج في التيرن",
       flopFlushDraw: "سحب فلاش في الفلوب",
       turnFlushDraw: "سحب فلاش في التيرن",
-      ppFlopStraightDraw: "PP + سحب متتالية في الفلوب",
-      ppTurnStraightDraw: "PP + سحب متتالية في التيرن",
-      ppFlopFlushDraw: "PP + سحب فلاش في الفلوب",
-      ppTurnFlushDraw: "PP + سحب فلاش في التيرن",
+      // A text reads in the direction of its first letter: the right-to-left mark ahead of "PP"
+      // makes these read right to left, as "الاستراتيجية + EV" and every other label does.
+      ppFlopStraightDraw: "\u200FPP + سحب متتالية في الفلوب",
+      ppTurnStraightDraw: "\u200FPP + سحب متتالية في التيرن",
+      ppFlopFlushDraw: "\u200FPP + سحب فلاش في الفلوب",
+      ppTurnFlushDraw: "\u200FPP + سحب فلاش في التيرن",
     },
   },
   errorDialogs: {
