@@ -53,6 +53,11 @@ export async function run(app) {
   await chooseTab(browser, "Equities");
   const node = await elementBox(inPosition);
   const walked = await screenPixels(whole);
+  // The chart is drawn where its axes and lines light the panel: blank, only the background shows.
+  const plot = await elementBox(await browser.$(".uplot canvas"));
+  const lit = brightPixels(crop(walked, whole.width, plot));
+  const onScreen = { ...plot, x: window.x + plot.x, y: window.y + plot.y };
+  const chartDrawn = async () => brightPixels(await screenPixels(onScreen)) > lit / 2;
   const regions = [node, mainPanel].map((box) => ({
     box,
     walked: crop(walked, whole.width, box),
@@ -74,6 +79,7 @@ export async function run(app) {
   );
   await solveButton(browser);
   await waitForGameInfo(browser, (info) => info.button === "Stop", "solving did not start again");
+  await staysDrawn(chartDrawn, "the chart went blank while the solve refreshed it");
 
   // WebDriver's session ends with the page's process: from here on only the screen tells.
   const shows = async (state) => {
@@ -85,6 +91,10 @@ export async function run(app) {
     browser,
     async () => (await shows(SOLVING)) && (await atPlace()),
     "the solve was not shown at the node and tab after the reload",
+  );
+  await staysDrawn(
+    chartDrawn,
+    "the chart went blank while the solve refreshed it after the reload",
   );
   await app.screenCapture("solving-after-reload");
 
@@ -114,6 +124,13 @@ async function holds(browser, check, message, steadyMs = 3000) {
     message,
     LONG,
   );
+}
+
+// The solve refreshes the nodes every second: the chart must show at every look over several
+// refreshes, where one built anew on each refresh shows blank for frames on end on a busy machine.
+async function staysDrawn(drawn, message, forMs = 8000) {
+  const end = Date.now() + forMs;
+  while (Date.now() < end) assert(await drawn(), message);
 }
 
 // Ends the window's web process as a crash would, and waits until the host has
@@ -154,6 +171,14 @@ function crop(picture, width, { x, y, width: w, height: h }) {
   for (let row = y; row < y + h; row += 1)
     rows.push(picture.subarray((row * width + x) * 3, (row * width + x + w) * 3));
   return Buffer.concat(rows);
+}
+
+// How many pixels of a picture are near white, as the axes' labels and the first line are drawn.
+function brightPixels(picture) {
+  let count = 0;
+  for (let i = 0; i < picture.length; i += 3)
+    if (picture[i] + picture[i + 1] + picture[i + 2] > 450) count += 1;
+  return count;
 }
 
 const near = (colour, expected) => colour.every((c, i) => Math.abs(c - expected[i]) <= 8);

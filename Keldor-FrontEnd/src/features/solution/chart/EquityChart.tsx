@@ -4,10 +4,10 @@ import { useTranslation } from "react-i18next";
 import uPlot from "uplot";
 import { useAppSelector } from "../../../app/hooks";
 import { selectActiveGameNodeIdx, selectGameNodes } from "../../../app/solverSlice";
-import { useElementSize, useHandFocus } from "../hooks";
+import { useElementSize, useHandFocus, type Size } from "../hooks";
 import { useSolutionView } from "../viewState";
 import { alignedColumns, chartLines, nearestPoint } from "./chartData";
-import { chartOptions, lineColor, type ChartFocus } from "./chartOptions";
+import { chartOptions, lineColor, type ChartView } from "./chartOptions";
 import styles from "./EquityChart.module.css";
 
 /** Each player's classes from weakest to strongest by EV, equity or equity realisation. */
@@ -24,23 +24,37 @@ export function EquityChart() {
   const box = useRef<HTMLDivElement>(null);
   const { width, height } = useElementSize(box);
   const chart = useRef<uPlot | null>(null);
-  const focus = useRef<ChartFocus>({ hovered, locked });
+  const view = useRef<ChartView & { size: Size }>({
+    lines,
+    focus: { hovered, locked },
+    size: { width, height },
+  });
   const weak = t("equityChart.weak");
   const strong = t("equityChart.strong");
+  const lineCount = lines.length;
+  const drawable = width > 0 && height > 0 && lineCount > 0;
 
   useEffect(() => {
+    view.current = { lines, focus: { hovered, locked }, size: { width, height } };
+  }, [lines, hovered, locked, width, height]);
+
+  // The chart is built once and then given each refresh's data: a canvas built anew stays blank
+  // until the window composites it, which a running solve, with a refresh every second and the
+  // page short of processor time, turns into a chart that is blank most of the time.
+  useEffect(() => {
     const target = box.current;
-    if (!target || width <= 0 || height <= 0 || lines.length === 0) return;
+    if (!target || !drawable) return;
+    const { lines: shown, size } = view.current;
     const options = chartOptions(
-      lines,
-      { width: width - 5, height },
+      lineCount,
+      { width: size.width - 5, height: size.height },
       { weak, strong },
-      () => focus.current,
+      () => view.current,
     );
-    const u = new uPlot(options, alignedColumns(lines), target);
+    const u = new uPlot(options, alignedColumns(shown), target);
     chart.current = u;
-    const activeLine = lines.find((l) => l.active);
     const handAt = (clientX: number) => {
+      const activeLine = view.current.lines.find((l) => l.active);
       const left = clientX - u.over.getBoundingClientRect().left;
       return activeLine ? nearestPoint(activeLine, u.posToVal(left, "x"))?.hand : undefined;
     };
@@ -60,10 +74,17 @@ export function EquityChart() {
       u.destroy();
       chart.current = null;
     };
-  }, [lines, width, height, weak, strong, onHover, onPress]);
+  }, [drawable, lineCount, weak, strong, onHover, onPress]);
 
   useEffect(() => {
-    focus.current = { hovered, locked };
+    chart.current?.setData(alignedColumns(lines));
+  }, [lines]);
+
+  useEffect(() => {
+    if (width > 0 && height > 0) chart.current?.setSize({ width: width - 5, height });
+  }, [width, height]);
+
+  useEffect(() => {
     chart.current?.redraw(false, false);
   }, [hovered, locked]);
 

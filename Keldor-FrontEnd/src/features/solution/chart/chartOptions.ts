@@ -8,6 +8,12 @@ export interface ChartFocus {
   locked: number | null;
 }
 
+/** What the chart shows when it draws: the latest lines and the hand focus. */
+export interface ChartView {
+  lines: readonly ChartLine[];
+  focus: ChartFocus;
+}
+
 const AXIS_FONT = "11px InterVariable, Inter, sans-serif";
 
 export function lineColor(index: number): string {
@@ -15,8 +21,8 @@ export function lineColor(index: number): string {
 }
 
 // The active line's hovered and locked classes get a larger dot in the primary colour.
-function drawFocus(u: uPlot, lines: readonly ChartLine[], focus: () => ChartFocus) {
-  const { hovered, locked } = focus();
+function drawFocus(u: uPlot, { lines, focus }: ChartView) {
+  const { hovered, locked } = focus;
   const line = lines.find((l) => l.active);
   if (!line) return;
   const ctx = u.ctx;
@@ -32,11 +38,12 @@ function drawFocus(u: uPlot, lines: readonly ChartLine[], focus: () => ChartFocu
   ctx.restore();
 }
 
+/** A chart of `lineCount` lines that reads what it shows from `view` each time it draws. */
 export function chartOptions(
-  lines: readonly ChartLine[],
+  lineCount: number,
   size: { width: number; height: number },
   labels: { weak: string; strong: string },
-  focus: () => ChartFocus,
+  view: () => ChartView,
 ): uPlot.Options {
   const axis = {
     stroke: colors.white,
@@ -49,7 +56,7 @@ export function chartOptions(
     height: size.height,
     legend: { show: false },
     cursor: { x: false, y: false, points: { show: false }, drag: { x: false, y: false } },
-    scales: { x: { time: false, range: [0, 100] }, y: { range: () => yRange(lines) } },
+    scales: { x: { time: false, range: [0, 100] }, y: { range: () => yRange(view().lines) } },
     axes: [
       {
         ...axis,
@@ -60,7 +67,7 @@ export function chartOptions(
     ],
     series: [
       {},
-      ...lines.map((_, i) => ({
+      ...Array.from({ length: lineCount }, (_, i) => ({
         stroke: lineColor(i),
         width: 1.5,
         spanGaps: true,
@@ -71,7 +78,7 @@ export function chartOptions(
     hooks: {
       draw: [
         (u) => {
-          drawFocus(u, lines, focus);
+          drawFocus(u, view());
         },
       ],
     },
