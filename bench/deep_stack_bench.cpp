@@ -51,6 +51,7 @@
 #include "convergence_log.h"
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/solver/post_flop_gto_solver.h"
+#include "option_value.h"
 #include "quiet_stdout.h"
 #include "spot.h"
 
@@ -96,12 +97,7 @@ Options parseOptions(int argc, char** argv) {
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const auto value = [&](std::string_view key) -> std::optional<std::string> {
-      if (!arg.starts_with(key)) {
-        return std::nullopt;
-      }
-      return std::string(arg.substr(key.size()));
-    };
+    const auto value = [&](std::string_view key) { return optionValue(arg, key); };
     if (auto v = value("--iterations=")) {
       options.iterations = std::stoull(*v);
     } else if (auto v = value("--pot=")) {

@@ -62,6 +62,7 @@
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor/solver/post_flop_gto_solver.h"
 #include "memory_stream_floor.h"
+#include "option_value.h"
 #include "process_memory.h"
 #include "spot.h"
 
@@ -94,12 +95,7 @@ Options parseOptions(int argc, char** argv) {
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const auto value = [&](std::string_view key) -> std::optional<std::string> {
-      if (!arg.starts_with(key)) {
-        return std::nullopt;
-      }
-      return std::string(arg.substr(key.size()));
-    };
+    const auto value = [&](std::string_view key) { return optionValue(arg, key); };
     if (auto v = value("--max-seconds=")) {
       options.maxSeconds = std::stod(*v);
     } else if (auto v = value("--stop-at=")) {
