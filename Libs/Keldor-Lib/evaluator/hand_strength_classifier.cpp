@@ -15,10 +15,6 @@ constexpr std::size_t TURN_SLOT = 3;
 constexpr std::int32_t FLUSH_CATEGORY = 6;
 constexpr std::int32_t STRAIGHT_CATEGORY = 5;
 
-bool isCard(CardValue card) {
-  return card >= 1 && card < NUM_OF_CARDS;
-}
-
 void markRank(RankPresence& presence, int rank) {
   presence[rank] = 1;
   if (rank == ACE) {

@@ -173,7 +173,6 @@ std::uint8_t StraightTables::straightType(const RankPresence& board, CardValue c
                                           CardValue card2) const {
   requireReady();
   // Anything but two different real cards would also index outside the matrix.
-  const auto isCard = [](CardValue card) { return card >= 1 && card < NUM_OF_CARDS; };
   if (card1 == card2 || !isCard(card1) || !isCard(card2)) {
     throw std::invalid_argument("The two cards of hand cannot be the same.");
   }

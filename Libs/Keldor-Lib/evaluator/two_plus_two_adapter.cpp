@@ -278,7 +278,6 @@ void TwoPlusTwoAdapter::fillRange(IdRange range, const IdHashTable& positions) {
 HandStrengthsResult TwoPlusTwoAdapter::handStrengthsOnBoard(
     const std::array<std::uint16_t, MAX_SHOWDOWN_HANDS>& hands, const Board& board,
     bool classify) const {
-  const auto isCard = [](CardValue card) { return card >= 1 && card < NUM_OF_CARDS; };
   const auto onBoard = [&board](CardValue card) {
     return std::find(board.begin(), board.end(), card) != board.end();
   };

@@ -26,10 +26,6 @@ EngineSpotProblem broken(EngineSpotRule rule, const char* field, std::uint64_t i
   return {rule, field, index};
 }
 
-bool isCard(CardValue card) {
-  return card >= 1 && card < NUM_OF_CARDS;
-}
-
 struct SizeList {
   const char* field;
   const double* sizes;
@@ -159,9 +155,8 @@ bool holdsAHand(const double* weights, std::span<const CardValue> board) {
   const auto range = weightsOf(weights);
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[i];
-    const bool blocked = std::any_of(board.begin(), board.end(), [&](CardValue card) {
-      return card == cards[0] || card == cards[1];
-    });
+    const bool blocked = std::any_of(board.begin(), board.end(),
+                                     [&](CardValue card) { return holdsCard(cards, card); });
     if (range[i] >= MIN_RANGE_WEIGHT && !blocked) {
       return true;
     }

@@ -370,7 +370,7 @@ const SwapList& Isomorphism::selectList(const SuitPairFamily& family, int player
   std::uint8_t code = 0;
   if (dealsRiver) {
     code = family.river[checkedRiverIndex(turn, card)];
-  } else if (card >= 1 && card <= 52) {
+  } else if (isCard(card)) {
     code = family.turn[card - 1];
   } else {
     throw std::out_of_range("Index is out of range.");

@@ -44,14 +44,10 @@ std::size_t actionChoice(const PostFlopPlayerActionNode& node, std::uint64_t cho
   return static_cast<std::size_t>(choice);
 }
 
-bool isCard(CardValue card) {
-  return card >= 1 && card < NUM_OF_CARDS;
-}
-
 void zeroReachOfHandsHolding(CombinationReach& reach, CardValue card) {
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[i];
-    if (cards[0] == card || cards[1] == card) {
+    if (holdsCard(cards, card)) {
       reach[i] = 0.0;
     }
   }

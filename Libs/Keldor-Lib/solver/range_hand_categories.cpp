@@ -17,10 +17,6 @@ constexpr std::array<MadeHandCode, 6> TURN_DRAWS{
     TURN_OESD,       TURN_GUT_SHOT,         TURN_DOUBLE_GUT_SHOT,
     TURN_FLUSH_DRAW, PP_TURN_STRAIGHT_DRAW, PP_TURN_FLUSH_DRAW};
 
-bool isCard(CardValue card) {
-  return card >= 1 && card < NUM_OF_CARDS;
-}
-
 bool blockedByBoard(const HoleCards& cards, const Board& board) {
   return std::find(board.begin(), board.end(), cards[0]) != board.end() ||
          std::find(board.begin(), board.end(), cards[1]) != board.end();

@@ -19,16 +19,8 @@ constexpr std::int32_t STRENGTH_OFFSET = 4096;
 // Every walk of the rank table starts at the state of the empty card set.
 constexpr std::int32_t EMPTY_SET_STATE = 53;
 
-bool isValidCard(CardValue card) {
-  return card >= 1 && card <= NUM_OF_CARD_VALUES;
-}
-
-bool holds(const HoleCards& cards, CardValue card) {
-  return cards[0] == card || cards[1] == card;
-}
-
 void checkCardsValid(CardValue card1, CardValue card2) {
-  if (!isValidCard(card1) || !isValidCard(card2)) {
+  if (!isCard(card1) || !isCard(card2)) {
     throw std::invalid_argument("Input cards are not valid.");
   }
 }
@@ -64,7 +56,7 @@ std::uint64_t sortedKeys(std::span<std::uint64_t, NUM_OF_COMBINATIONS> keys,
   std::uint64_t count = 0;
   for (const std::uint16_t handIndex : candidates) {
     const HoleCards& cards = HOLE_CARD_COMBINATIONS[handIndex];
-    if (holds(cards, turn) || holds(cards, river)) {
+    if (holdsCard(cards, turn) || holdsCard(cards, river)) {
       continue;
     }
     const std::int32_t strength = handRanks[turnStates[handIndex] + river] - STRENGTH_OFFSET;
@@ -148,7 +140,7 @@ HandStrengthTables::HandStrengthTables()
     : offsets_(NUM_OF_LISTS), counts_(NUM_OF_LISTS), lastSlots_(NUM_OF_LISTS) {}
 
 std::uint64_t HandStrengthTables::listIndex(std::uint64_t player, CardValue turn, CardValue river) {
-  if (player >= NUM_OF_PLAYERS || !isValidCard(turn) || !isValidCard(river)) {
+  if (player >= NUM_OF_PLAYERS || !isCard(turn) || !isCard(river)) {
     throw std::out_of_range("Index is out of range.");
   }
   return (player * NUM_OF_CARD_VALUES + (turn - 1)) * NUM_OF_CARD_VALUES + (river - 1);
@@ -188,7 +180,7 @@ HandIndexMaps buildHandIndexMaps(const PostFlopStartingGameState& state) {
 void buildHandStrengthTables(HandStrengthTables& tables, const Board& board,
                              const HandIndexMaps& maps, std::span<const std::int32_t> handRanks) {
   const std::array<CardValue, 3> flop{board[0], board[1], board[2]};
-  if (!std::ranges::all_of(flop, isValidCard)) {
+  if (!std::ranges::all_of(flop, isCard)) {
     throw std::invalid_argument("Input cards are not valid.");
   }
   const auto onFlop = [&](CardValue card) { return std::ranges::find(flop, card) != flop.end(); };

@@ -26,6 +26,16 @@ inline constexpr std::uint8_t FIRST_OFFSUIT_CLASS = 91;
 
 using HoleCards = std::array<CardValue, 2>;
 
+// Whether `card` is one of the 52: neither the absent card nor a value past it.
+constexpr bool isCard(CardValue card) {
+  return card >= 1 && card < NUM_OF_CARDS;
+}
+
+// Whether the hole cards hold `card`.
+constexpr bool holdsCard(const HoleCards& cards, CardValue card) {
+  return cards[0] == card || cards[1] == card;
+}
+
 namespace detail {
 
 constexpr CardValue makeCard(int rank, int suit) {
