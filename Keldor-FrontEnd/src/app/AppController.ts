@@ -168,28 +168,27 @@ export class AppController implements Controller {
   }
 
   private async loadStartingParams() {
-    try {
-      const reply = await this.host.invoke("get_starting_params");
-      const params = readStartingParams(reply);
-      if (params) {
-        this.store.dispatch(setPostFlopStartingParams(deTransformPostFlopStartingParams(params)));
-        this.treeSpot = JSON.stringify(reply);
-      } else console.error("get_starting_params answered no parameter set");
-    } catch (error) {
-      // Without the host's spot the menu offers the page's own.
-      console.error("get_starting_params failed:", error);
-    }
+    const host = await this.hostSpot();
+    // Without the host's spot the menu offers the page's own.
+    if (!host) return;
+    this.store.dispatch(setPostFlopStartingParams(deTransformPostFlopStartingParams(host.params)));
+    this.treeSpot = host.text;
   }
 
-  /** The host's spot as the host writes it, which names the tree it holds; null when unknown. */
+  /**
+   * The host's spot, with its text as the host writes it, which names the tree it holds; null when
+   * unknown.
+   */
   private async hostSpot() {
     try {
       const reply = await this.host.invoke("get_starting_params");
-      return readStartingParams(reply) ? JSON.stringify(reply) : null;
+      const params = readStartingParams(reply);
+      if (params) return { params, text: JSON.stringify(reply) };
+      console.error("get_starting_params answered no parameter set");
     } catch (error) {
       console.error("get_starting_params failed:", error);
-      return null;
     }
+    return null;
   }
 
   /**
@@ -356,7 +355,7 @@ export class AppController implements Controller {
       this.store.dispatch(setPostFlopStartingParams(params));
       const reply = await this.treeCommand("build_post_flop_tree", params);
       // Whatever the answer, the host's spot is that of the tree it holds now.
-      this.treeSpot = await this.hostSpot();
+      this.treeSpot = (await this.hostSpot())?.text ?? null;
       if (reply === REFUSED) {
         // The host turned the spot away before touching its tree: that tree is shown again.
         this.showAgain(shown);

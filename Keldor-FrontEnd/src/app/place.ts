@@ -1,5 +1,8 @@
-import { initialSolutionView, type SolutionView } from "../features/solution/viewSlice";
-import { MATRIX_MODES, MatrixView } from "../features/solution/matrix/modes";
+import {
+  initialSolutionView,
+  SOLUTION_VIEW_VALUES,
+  type SolutionView,
+} from "../features/solution/viewSlice";
 
 /**
  * Where the user is: the path walked through the tree (and the tree it was walked in, as the
@@ -17,29 +20,20 @@ export interface Place {
 
 const KEY = "keldorPlace";
 
-/** The values each view field may take; a stored value outside them counts as not stored. */
-const VIEW_VALUES: { [K in keyof SolutionView]: readonly SolutionView[K][] } = {
-  matrixMode: MATRIX_MODES,
-  matrixView: Object.values(MatrixView),
-  mainOption: ["HAND_MATRIX", "EQUITY_CHART", "RANGE_COMPARE"],
-  chartMode: ["EV", "EQ", "EQR"],
-  pocketView: ["SQUARES", "TABLE"],
-  madeView: ["MADE_HANDS", "DRAWS_AND_COMBOS"],
-  lowerOption: ["POCKET_HANDS", "MADE_HANDS", "ACTIONS"],
-  infoItem: ["exploitability", "timeLeft", "elapsed"],
-};
-
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null;
 
 const isIndex = (value: unknown): value is number => Number.isInteger(value) && Number(value) >= 0;
 
-/** Every field of a stored view that holds one of its values, the rest as they start. */
+/**
+ * Every field of a stored view that holds one of its values, the rest as they start: a stored
+ * value outside them counts as not stored.
+ */
 function readView(stored: unknown): SolutionView {
   const view = { ...initialSolutionView };
   if (!isObject(stored)) return view;
-  for (const field of Object.keys(VIEW_VALUES) as (keyof SolutionView)[]) {
-    const values: readonly unknown[] = VIEW_VALUES[field];
+  for (const field of Object.keys(SOLUTION_VIEW_VALUES) as (keyof SolutionView)[]) {
+    const values: readonly unknown[] = SOLUTION_VIEW_VALUES[field];
     if (values.includes(stored[field])) Object.assign(view, { [field]: stored[field] });
   }
   return view;
