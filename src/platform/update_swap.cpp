@@ -155,7 +155,7 @@ int take_folder_lock(const std::filesystem::path& path) {
     }
     ::close(fd);
   }
-  errno = EAGAIN;
+  errno = EWOULDBLOCK;  // other processes keep taking and giving it up
   return -1;
 }
 
@@ -386,17 +386,24 @@ bool can_install(const InstalledFiles& installed) {
   return true;
 }
 
+// Said at a start that finds an install it cannot finish or undo: the
+// program and its engine may not match until a later start can.
+void say_unsettled(const std::string& reason) {
+  std::fprintf(stderr,
+               "An interrupted update could not be settled: %s; the program's files may be of "
+               "two versions\n",
+               reason.c_str());
+}
+
 // Settles the folder under its lock, unless another copy holds it. True when
 // that put other files under the installed names. Called with the gate held.
 bool settle_alone(const InstalledFiles& installed) {
   const auto lock = lock_path(installed);
   const int fd = take_folder_lock(lock);
   if (fd < 0) {
-    if (errno != EWOULDBLOCK && entry_at(journal_path(installed)).exists) {
-      std::fprintf(stderr,
-                   "An interrupted update could not be settled: cannot lock %s: %s; the program's "
-                   "files may be of two versions\n",
-                   lock.c_str(), std::strerror(errno));
+    const int error = errno;
+    if (error != EWOULDBLOCK && entry_at(journal_path(installed)).exists) {
+      say_unsettled("cannot lock " + lock.string() + ": " + std::strerror(error));
     }
     return false;
   }
@@ -405,10 +412,7 @@ bool settle_alone(const InstalledFiles& installed) {
   settle(changes);
   give_up_folder_lock(lock, fd);
   if (!changes.failure().empty()) {
-    std::fprintf(stderr,
-                 "An interrupted update could not be settled: %s; the program's files may be of "
-                 "two versions\n",
-                 changes.failure().c_str());
+    say_unsettled(changes.failure());
   }
   return changes.replaced();
 }
