@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sodium.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -574,6 +576,51 @@ TEST_F(UpdaterTest, AnInstallKilledAtAnyStepIsSettledByTheNextStart) {
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
     EXPECT_FALSE(finish_update_install(installed_)) << step;
   }
+}
+
+// Makes a folder that nothing can be written in, not even by root, or
+// writable again; false when this file system or user cannot.
+bool set_immutable(const std::filesystem::path& folder, bool immutable) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return set;
+}
+
+// A start in folders it cannot write, after an install was cut off with the
+// program new and the library still staged, says that the files may not
+// match; the first start that can write finishes the install.
+TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
+  for (const auto& [name, target] : installed_) {
+    std::filesystem::create_hard_link(target, target.string() + ".update-old");
+  }
+  const auto program = installed_["keldor"];
+  std::ofstream(program.string() + ".update-new") << "new program";
+  std::filesystem::rename(program.string() + ".update-new", program);
+  std::ofstream(installed_["libkeldor.so"].string() + ".update-new") << "new library";
+  std::ofstream(program.string() + ".update-journal") << "commit";
+  ASSERT_EQ(pair(), "mixed");
+  if (!set_immutable(folder_ / "bin", true) || !set_immutable(folder_ / "lib", true)) {
+    set_immutable(folder_ / "bin", false);
+    GTEST_SKIP() << "this file system cannot make a folder that even root cannot write in";
+  }
+  ::testing::internal::CaptureStderr();
+  const bool restart = finish_update_install(installed_);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(set_immutable(folder_ / "bin", false) && set_immutable(folder_ / "lib", false));
+  EXPECT_FALSE(restart);
+  EXPECT_EQ(pair(), "mixed");
+  EXPECT_THAT(said, HasSubstr("An interrupted update could not be settled: cannot lock " +
+                              (folder_ / "bin" / "keldor.update-lock").string()));
+  EXPECT_THAT(said, HasSubstr("the program's files may be of two versions"));
+  EXPECT_TRUE(finish_update_install(installed_));
+  EXPECT_EQ(pair(), "new");
+  EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so"));
 }
 
 // An install whose step fails with EIO, and then a second step (one of its
