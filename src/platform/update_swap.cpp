@@ -202,8 +202,9 @@ class Changes {
       unsynced_ = true;
       return true;
     }
+    const std::string reason = std::strerror(errno);
     if (failure_.empty()) {
-      failure_ = std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+      failure_ = std::string(what) + " " + path.string() + ": " + reason;
     }
     return false;
   }
@@ -458,11 +459,12 @@ UpdateInstall::UpdateInstall(InstalledFiles installed, InstallStepHook before_st
   }
   const auto lock_file = lock_path(installed_);
   const int held = gate.held < 0 ? take_folder_lock(lock_file) : -1;
+  const int error = gate.held >= 0 ? EWOULDBLOCK : errno;
   if (held < 0) {
-    throw UpdateError(gate.held >= 0 || errno == EWOULDBLOCK
+    throw UpdateError(error == EWOULDBLOCK
                           ? "another copy of Keldor is installing an update; the program was "
                             "left as it was"
-                          : "cannot lock " + lock_file.string() + ": " + std::strerror(errno) +
+                          : "cannot lock " + lock_file.string() + ": " + std::strerror(error) +
                                 "; the program was left as it was");
   }
   gate.held = held;

@@ -11,8 +11,8 @@
 // One process at a time touches these names: an install and the settling at
 // a start hold a lock file beside the journal ("keldor.update-lock"), and a
 // copy that finds it held leaves the folder to its holder. Nothing at an
-// update name is ever followed or opened as anything but a regular file: a
-// link, a FIFO or a folder there is removed as it is.
+// update name is ever followed, waited on or written through: a link, a FIFO
+// or a folder there is removed as it is, and only regular files are renamed.
 
 #include <filesystem>
 #include <functional>

@@ -676,8 +676,8 @@ std::map<std::string, std::string> folder_contents(const std::filesystem::path& 
 }
 
 // A copy of the program started while another installs (one that skips the
-// single-instance guard) settles nothing at any step: the install goes on and
-// ends with the new pair.
+// single-instance guard) settles nothing at any step, and its own install is
+// refused: the first install goes on and ends with the new pair.
 TEST_F(UpdaterTest, ACopyStartingDuringAnInstallLeavesItToTheInstall) {
   for (int step = 1; step <= kInstallSteps; ++step) {
     install_old_files();
@@ -706,6 +706,14 @@ TEST_F(UpdaterTest, ACopyStartingDuringAnInstallLeavesItToTheInstall) {
     ASSERT_EQ(::poll(&held, 1, 10000), 1) << step;
     const auto during = folder_contents(folder_);
     EXPECT_FALSE(finish_update_install(installed_)) << step;
+    const int another = ::open((folder_ / "update.tar").c_str(), O_RDONLY | O_CLOEXEC);
+    try {
+      install_update_bundle(another, installed_);
+      ADD_FAILURE() << step << ": a second install went on";
+    } catch (const UpdateError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("another copy of Keldor is installing an update"));
+    }
+    ::close(another);
     EXPECT_EQ(folder_contents(folder_), during) << step;
     char byte = 0;
     EXPECT_EQ(::write(resume[1], &byte, 1), 1);
