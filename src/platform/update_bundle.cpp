@@ -56,21 +56,6 @@ bool copy_entry(int archive, const BundleEntry& entry, int fd) {
   return true;
 }
 
-// The new file under its staged name, on disk before the swap may begin.
-void stage(const std::filesystem::path& target, int archive, const BundleEntry& entry) {
-  const int fd = create_staged_update(target);
-  struct stat current {};
-  const mode_t mode = ::stat(target.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
-  const bool written =
-      fd >= 0 && copy_entry(archive, entry, fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  if (fd >= 0) {
-    ::close(fd);
-  }
-  if (!written) {
-    throw UpdateError("cannot write next to " + target.string());
-  }
-}
-
 }  // namespace
 
 std::map<std::string, BundleEntry> read_update_bundle(int archive) {
@@ -118,7 +103,7 @@ std::map<std::string, BundleEntry> read_update_bundle(int archive) {
 }
 
 void install_update_bundle(int archive, const InstalledFiles& installed,
-                           const InstallStepHook& after_step) {
+                           const InstallStepHook& before_step) {
   const auto files = read_update_bundle(archive);
   const bool same_names =
       files.size() == installed.size() &&
@@ -136,18 +121,12 @@ void install_update_bundle(int archive, const InstalledFiles& installed,
       throw UpdateError("cannot tell where " + name + " is installed");
     }
   }
-  try {
-    for (const auto& [name, target] : installed) {
-      stage(target, archive, files.at(name));
-      if (after_step) {
-        after_step();
-      }
-    }
-  } catch (const UpdateError&) {
-    finish_update_install(installed);
-    throw;
+  UpdateInstall install(installed, before_step);
+  for (const auto& [name, target] : installed) {
+    install.stage(target,
+                  [&, &entry = files.at(name)](int fd) { return copy_entry(archive, entry, fd); });
   }
-  swap_in_staged_updates(installed, after_step);
+  install.swap_in();
 }
 
 }  // namespace keldor

@@ -27,6 +27,6 @@ std::map<std::string, BundleEntry> read_update_bundle(int archive);
 // in, or none (see update_swap.h). Throws UpdateError unless the archive holds
 // exactly the names of `installed`.
 void install_update_bundle(int archive, const InstalledFiles& installed,
-                           const InstallStepHook& after_step = {});
+                           const InstallStepHook& before_step = {});
 
 }  // namespace keldor

@@ -1,6 +1,8 @@
 #include "update_swap.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +10,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "file_io.h"
 #include "updater.h"
@@ -24,11 +28,13 @@ namespace {
 constexpr std::string_view kCommit = "commit";
 constexpr std::string_view kUndo = "undo";
 
-// Held while a staged file is created and while a swap runs, so that the
-// process's end waits for the swap and no install goes on after it.
+// Held while a staged file is created and while a swap or a settling runs, so
+// that the process's end waits for the swap and no install goes on after it.
 struct InstallGate {
   std::mutex mutex;
   bool stopped = false;
+  // The folder's lock while this process installs, or -1.
+  int held = -1;
 };
 
 InstallGate& install_gate() {
@@ -52,12 +58,44 @@ std::filesystem::path journal_path(const InstalledFiles& installed) {
   return with_suffix(installed.begin()->second, ".update-journal");
 }
 
-bool present(const std::filesystem::path& path) {
-  return ::access(path.c_str(), F_OK) == 0;
+std::filesystem::path lock_path(const InstalledFiles& installed) {
+  return with_suffix(installed.begin()->second, ".update-lock");
 }
 
-void remove_file(const std::filesystem::path& path) {
-  ::unlink(path.c_str());
+// What a name holds, the name itself and not what a link there points to.
+struct Entry {
+  bool exists = false;
+  bool regular = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  bool is(const Entry& other) const {
+    return exists && other.exists && device == other.device && inode == other.inode;
+  }
+};
+
+Entry entry_at(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    return {errno != ENOENT};  // a name that cannot be looked at may still be there
+  }
+  return {true, S_ISREG(status.st_mode), status.st_dev, status.st_ino};
+}
+
+// Removes whatever `path` names, a folder with all it holds, without
+// following a link or opening what is there; true when the name is gone.
+bool remove_entry(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    return errno == ENOENT;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  }
+  std::error_code error;
+  std::filesystem::remove_all(path, error);  // removes links inside as links
+  errno = error.value();
+  return !error;
 }
 
 // Makes the names in the folders of the installed files durable.
@@ -66,73 +104,244 @@ bool sync_folders(const InstalledFiles& installed) {
   for (const auto& [name, target] : installed) {
     folders.insert(target.parent_path());
   }
-  bool synced = true;
   for (const auto& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A file system that cannot sync a folder promises nothing more anyway.
-    synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) && synced;
+    const bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
+    const int error = errno;
     if (fd >= 0) {
       ::close(fd);
     }
+    if (!synced) {
+      errno = error;
+      return false;
+    }
   }
-  return synced;
+  return true;
 }
 
+// The lock on the folder's lock file, or -1 with errno set (EWOULDBLOCK when
+// another process holds it). The file is removed while still held when the
+// lock is given up, so a lock taken on a name that has just been given up is
+// let go and taken afresh.
+int take_folder_lock(const std::filesystem::path& path) {
+  constexpr int kAttempts = 4;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat opened {};
+    if (fd < 0 && errno != ELOOP && errno != EISDIR && errno != ENXIO) {
+      return -1;
+    }
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      // A link, a FIFO, a socket or a folder, which no copy would lock.
+      if (fd >= 0) {
+        ::close(fd);
+      }
+      if (!remove_entry(path)) {
+        return -1;
+      }
+      continue;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    const Entry named = entry_at(path);
+    if (named.regular && named.device == opened.st_dev && named.inode == opened.st_ino) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  errno = EWOULDBLOCK;  // other processes keep taking and giving it up
+  return -1;
+}
+
+void give_up_folder_lock(const std::filesystem::path& path, int fd) {
+  ::unlink(path.c_str());
+  ::close(fd);
+}
+
+// The text of a journal that is a regular file, or "" for anything else,
+// which is never waited on: a FIFO there opens and reads at once.
 std::string read_journal(const std::filesystem::path& journal) {
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     return {};
   }
+  struct stat status {};
   std::array<unsigned char, 16> text{};
-  const ssize_t length = read_at(fd, 0, text.data(), text.size());
+  const ssize_t length = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+                             ? read_at(fd, 0, text.data(), text.size())
+                             : -1;
   ::close(fd);
   return length > 0 ? std::string(text.begin(), text.begin() + length) : std::string();
 }
 
+// The changes one install or settling makes to the folders, each announced to
+// the tests' hook first. The first that fails is kept, to tell why.
+class Changes {
+ public:
+  Changes(const InstalledFiles& installed, const InstallStepHook& before_step)
+      : installed_(installed), before_step_(before_step) {}
+
+  const InstalledFiles& installed() const { return installed_; }
+  const std::string& failure() const { return failure_; }
+  // True once an installed name holds another file.
+  bool replaced() const { return replaced_; }
+
+  // Does `change` unless the hook fails it; false, with the reason kept, when
+  // it is not done.
+  bool make(const std::function<bool()>& change, std::string_view what,
+            const std::filesystem::path& path) {
+    const int injected = before_step_ ? before_step_() : 0;
+    errno = injected;
+    if (injected == 0 && change()) {
+      unsynced_ = true;
+      return true;
+    }
+    const std::string reason = std::strerror(errno);
+    if (failure_.empty()) {
+      failure_ = std::string(what) + " " + path.string() + ": " + reason;
+    }
+    return false;
+  }
+
+  bool rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const bool renamed =
+        make([&] { return std::rename(from.c_str(), to.c_str()) == 0; }, "cannot replace", to);
+    replaced_ = replaced_ || (renamed && is_installed(to));
+    return renamed;
+  }
+
+  bool link(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return make([&] { return ::link(from.c_str(), to.c_str()) == 0; }, "cannot replace", from);
+  }
+
+  // True when nothing is left at `path`.
+  bool remove(const std::filesystem::path& path) {
+    return !entry_at(path).exists ||
+           make([&] { return remove_entry(path); }, "cannot remove", path);
+  }
+
+  // A new file at `path`, open for writing, or -1: whatever was there is
+  // removed first, and a name that appears meanwhile is not written through.
+  int create(const std::filesystem::path& path, mode_t mode) {
+    int fd = -1;
+    if (remove(path)) {
+      make(
+          [&] {
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            return fd >= 0;
+          },
+          "cannot write", path);
+    }
+    return fd;
+  }
+
+  // Makes the changes so far durable.
+  bool sync() {
+    if (!unsynced_) {
+      return true;
+    }
+    const bool synced = make([&] { return sync_folders(installed_); }, "cannot write in",
+                             installed_.begin()->second.parent_path());
+    unsynced_ = !synced;
+    return synced;
+  }
+
+ private:
+  bool is_installed(const std::filesystem::path& path) const {
+    return std::any_of(installed_.begin(), installed_.end(),
+                       [&](const auto& file) { return file.second == path; });
+  }
+
+  const InstalledFiles& installed_;
+  const InstallStepHook& before_step_;
+  std::string failure_;
+  bool unsynced_ = false;
+  bool replaced_ = false;
+};
+
 // Replaces the journal in one rename, once its text is durable.
-bool write_journal(const InstalledFiles& installed, std::string_view text) {
-  const auto journal = journal_path(installed);
+bool write_journal(Changes& changes, std::string_view text) {
+  const auto journal = journal_path(changes.installed());
   const auto written = with_suffix(journal, ".tmp");
-  const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = changes.create(written, 0644);
   if (fd < 0) {
     return false;
   }
-  const bool durable = write_all(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  const bool durable = changes.make([&] { return write_all(fd, text.data(), text.size()); },
+                                    "cannot write", written) &&
+                       changes.make([&] { return ::fsync(fd) == 0; }, "cannot write", written);
   ::close(fd);
-  return durable && std::rename(written.c_str(), journal.c_str()) == 0 && sync_folders(installed);
+  return durable && changes.rename(written, journal) && changes.sync();
 }
 
-void remove_journal(const InstalledFiles& installed) {
-  const auto journal = journal_path(installed);
-  remove_file(with_suffix(journal, ".tmp"));
-  remove_file(journal);
-  sync_folders(installed);
+// Goes last, once no old file's second name is left, so that a step that
+// failed before it is retried by the next start rather than undone.
+bool remove_journal(Changes& changes) {
+  const auto journal = journal_path(changes.installed());
+  return changes.remove(with_suffix(journal, ".tmp")) && changes.remove(journal) && changes.sync();
 }
 
-// Each staged file renamed over its target; one already renamed is skipped,
-// so that a start can go on where an end stopped. The target that could not
-// be replaced, or "".
-std::filesystem::path take_forward(const InstalledFiles& installed,
-                                   const InstallStepHook& after_step) {
-  for (const auto& [name, target] : installed) {
+// Each old file back under its own name (its second name only removed for one
+// never replaced), the staged files gone. Only a regular file is put back;
+// anything else at an update name is removed as it is. Stops at the first
+// failure: the journal stays, for the next start to go on.
+void undo(Changes& changes) {
+  for (const auto& [name, target] : changes.installed()) {
+    const auto old = old_path(target);
+    const Entry second_name = entry_at(old);
+    const bool put_back = second_name.regular && !second_name.is(entry_at(target));
+    if (!(put_back ? changes.rename(old, target) : changes.remove(old)) ||
+        !changes.remove(staged_path(target))) {
+      return;
+    }
+  }
+  if (changes.sync()) {
+    remove_journal(changes);
+  }
+}
+
+// Whether each new file of a committed swap is staged, or already in place:
+// the file there is no longer the one its second name keeps.
+bool new_files_are_there(const InstalledFiles& installed) {
+  return std::all_of(installed.begin(), installed.end(), [](const auto& file) {
+    const Entry staged = entry_at(staged_path(file.second));
+    if (staged.exists) {
+      return staged.regular;
+    }
+    const Entry placed = entry_at(file.second);
+    return placed.regular && !entry_at(old_path(file.second)).is(placed);
+  });
+}
+
+// Each staged file renamed over its target, then the old files' second names
+// and the journal removed. A file that cannot be put in place undoes the swap.
+void take_forward(Changes& changes) {
+  for (const auto& [name, target] : changes.installed()) {
     const auto staged = staged_path(target);
-    if (present(staged) && std::rename(staged.c_str(), target.c_str()) != 0) {
-      return target;
+    if (entry_at(staged).exists && !changes.rename(staged, target)) {
+      if (write_journal(changes, kUndo)) {
+        undo(changes);
+      }
+      return;
     }
-    if (after_step) {
-      after_step();
+  }
+  if (!changes.sync()) {
+    return;
+  }
+  for (const auto& [name, target] : changes.installed()) {
+    if (!changes.remove(old_path(target))) {
+      return;
     }
   }
-  if (!sync_folders(installed)) {
-    return installed.begin()->second;
+  if (changes.sync()) {
+    remove_journal(changes);
   }
-  // Without the journal an old file's second name would be put back.
-  for (const auto& [name, target] : installed) {
-    remove_file(old_path(target));
-  }
-  sync_folders(installed);
-  remove_journal(installed);
-  return {};
 }
 
 // Staged files of earlier builds, which named them "keldor.update-" and six
@@ -146,46 +355,24 @@ void remove_random_named_leftovers(const std::filesystem::path& target) {
     if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 &&
         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
-      remove_file(entry->path());
+      ::unlink(entry->path().c_str());
     }
   }
 }
 
-// Each old file back under its own name (a no-op for one never replaced, its
-// second name being a link to it), the staged files gone. False when an old
-// file cannot be put back: the journal stays, for the next start to retry.
-bool undo(const InstalledFiles& installed) {
-  for (const auto& [name, target] : installed) {
-    const auto old = old_path(target);
-    if (present(old) && std::rename(old.c_str(), target.c_str()) != 0) {
-      return false;
-    }
-    remove_file(old);
-    remove_file(staged_path(target));
-  }
-  if (!sync_folders(installed)) {
-    return false;
-  }
-  remove_journal(installed);
-  return true;
-}
-
-// A committed swap is taken forward, and undone only when that fails; any
-// other state is undone. The target that could not be replaced, or "".
-std::filesystem::path settle(const InstalledFiles& installed, const InstallStepHook& after_step) {
-  std::filesystem::path failed;
-  if (read_journal(journal_path(installed)) == kCommit) {
-    failed = take_forward(installed, after_step);
-    if (!failed.empty() && write_journal(installed, kUndo)) {
-      undo(installed);
-    }
-  } else {
-    undo(installed);
+// A committed swap whose new files are all there goes forward; any other
+// state is undone, a committed one once its journal says so.
+void settle(Changes& changes) {
+  const auto& installed = changes.installed();
+  const bool committed = read_journal(journal_path(installed)) == kCommit;
+  if (committed && new_files_are_there(installed)) {
+    take_forward(changes);
+  } else if (!committed || write_journal(changes, kUndo)) {
+    undo(changes);
   }
   for (const auto& [name, target] : installed) {
     remove_random_named_leftovers(target);
   }
-  return failed;
 }
 
 bool can_install(const InstalledFiles& installed) {
@@ -200,65 +387,196 @@ bool can_install(const InstalledFiles& installed) {
   return true;
 }
 
-}  // namespace
-
-int create_staged_update(const std::filesystem::path& target) {
-  const std::lock_guard lock(install_gate().mutex);
-  if (install_gate().stopped) {
-    return -1;
-  }
-  return ::open(staged_path(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// Said at a start that finds an install it cannot finish or undo: the
+// program and its engine may not match until a later start can.
+void say_unsettled(const std::string& reason) {
+  std::fprintf(stderr,
+               "An interrupted update could not be settled: %s; the program's files may be of "
+               "two versions\n",
+               reason.c_str());
 }
 
-void swap_in_staged_updates(const InstalledFiles& installed, const InstallStepHook& after_step) {
-  const std::lock_guard lock(install_gate().mutex);
-  if (install_gate().stopped) {
-    undo(installed);
+// Settles the folder under its lock, unless another copy holds it. True when
+// that put other files under the installed names. Called with the gate held.
+bool settle_alone(const InstalledFiles& installed) {
+  const auto lock = lock_path(installed);
+  const int fd = take_folder_lock(lock);
+  if (fd < 0) {
+    const int error = errno;
+    if (error != EWOULDBLOCK && entry_at(journal_path(installed)).exists) {
+      say_unsettled("cannot lock " + lock.string() + ": " + std::strerror(error));
+    }
+    return false;
+  }
+  const InstallStepHook none;
+  Changes changes(installed, none);
+  settle(changes);
+  give_up_folder_lock(lock, fd);
+  if (!changes.failure().empty()) {
+    say_unsettled(changes.failure());
+  }
+  return changes.replaced();
+}
+
+// Whether each installed name holds the file staged for it, by name.
+std::map<std::string, bool> new_files_in_place(const InstalledFiles& installed,
+                                               const std::map<std::string, Entry>& staged) {
+  std::map<std::string, bool> in_place;
+  for (const auto& [name, target] : installed) {
+    in_place[name] = entry_at(target).is(staged.at(name));
+  }
+  return in_place;
+}
+
+// What a swap that failed with `failure` left: the files as they are now, and
+// what the next start does with them.
+std::string failed_swap_text(const std::string& failure, const std::map<std::string, bool>& now,
+                             bool committed) {
+  const bool none_new =
+      std::none_of(now.begin(), now.end(), [](const auto& file) { return file.second; });
+  if (none_new && !committed) {
+    return failure + "; the program was left as it was";
+  }
+  std::string files;
+  for (const auto& [name, is_new] : now) {
+    files += (files.empty() ? "" : " and ") + name + (is_new ? " is new" : " is old");
+  }
+  return failure + "; " + files + " until the next start " +
+         (committed ? "finishes the update" : "puts the old files back");
+}
+
+}  // namespace
+
+UpdateInstall::UpdateInstall(InstalledFiles installed, InstallStepHook before_step)
+    : installed_(std::move(installed)), before_step_(std::move(before_step)) {
+  if (!can_install(installed_)) {
+    throw UpdateError("cannot tell where the program is installed");
+  }
+  auto& gate = install_gate();
+  const std::lock_guard lock(gate.mutex);
+  if (gate.stopped) {
     throw UpdateError("the program is ending; the update was not installed");
   }
+  const auto lock_file = lock_path(installed_);
+  const int held = gate.held < 0 ? take_folder_lock(lock_file) : -1;
+  const int error = gate.held >= 0 ? EWOULDBLOCK : errno;
+  if (held < 0) {
+    throw UpdateError(error == EWOULDBLOCK
+                          ? "another copy of Keldor is installing an update; the program was "
+                            "left as it was"
+                          : "cannot lock " + lock_file.string() + ": " + std::strerror(error) +
+                                "; the program was left as it was");
+  }
+  gate.held = held;
+  Changes changes(installed_, before_step_);
+  settle(changes);
+  if (!changes.failure().empty()) {
+    give_up_folder_lock(lock_file, std::exchange(gate.held, -1));
+    throw UpdateError("an earlier update could not be settled: " + changes.failure() +
+                      "; this one was not installed");
+  }
+}
+
+UpdateInstall::~UpdateInstall() {
+  auto& gate = install_gate();
+  const std::lock_guard lock(gate.mutex);
+  if (gate.held < 0) {
+    return;  // the process's end has settled the folder and let it go
+  }
+  if (!swap_begun_) {
+    Changes changes(installed_, before_step_);
+    settle(changes);
+  }
+  give_up_folder_lock(lock_path(installed_), std::exchange(gate.held, -1));
+}
+
+void UpdateInstall::stage(const std::filesystem::path& target,
+                          const std::function<bool(int fd)>& write) const {
+  const auto staged = staged_path(target);
+  Changes changes(installed_, before_step_);
+  int fd = -1;
+  {
+    auto& gate = install_gate();
+    const std::lock_guard lock(gate.mutex);
+    if (gate.stopped || gate.held < 0) {
+      throw UpdateError("the program is ending; the update was not installed");
+    }
+    fd = changes.create(staged, 0600);
+  }
+  struct stat current {};
+  const mode_t mode = ::lstat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode)
+                          ? (current.st_mode & 07777)
+                          : 0755;
+  const bool written =
+      fd >= 0 && changes.make([&] { return write(fd); }, "cannot write", staged) &&
+      changes.make([&] { return ::fchmod(fd, mode) == 0; }, "cannot write", staged) &&
+      changes.make([&] { return ::fsync(fd) == 0; }, "cannot write", staged);
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  if (!written) {
+    throw UpdateError(changes.failure() + "; the program was left as it was");
+  }
+}
+
+void UpdateInstall::swap_in() {
+  auto& gate = install_gate();
+  const std::lock_guard lock(gate.mutex);
+  if (gate.stopped || gate.held < 0) {
+    throw UpdateError("the program is ending; the update was not installed");
+  }
+  swap_begun_ = true;
+  std::map<std::string, Entry> staged;
+  for (const auto& [name, target] : installed_) {
+    staged[name] = entry_at(staged_path(target));
+  }
+  Changes changes(installed_, before_step_);
   // The old files' second names make the swap undoable; they and the staged
   // files must be on disk before the journal says the swap has begun.
-  for (const auto& [name, target] : installed) {
-    const auto old = old_path(target);
-    remove_file(old);
-    if (::link(target.c_str(), old.c_str()) != 0) {
-      undo(installed);
-      throw UpdateError("cannot replace " + target.string() + "; the program was left as it was");
-    }
+  bool committed = std::all_of(installed_.begin(), installed_.end(), [&](const auto& file) {
+    return changes.remove(old_path(file.second)) &&
+           changes.link(file.second, old_path(file.second));
+  });
+  committed = committed && changes.sync() && write_journal(changes, kCommit);
+  if (committed) {
+    take_forward(changes);
+  } else if (changes.remove(journal_path(installed_)) && changes.sync()) {
+    // No installed name has changed: the swap is undone, once no journal
+    // could take it forward.
+    undo(changes);
   }
-  if (!sync_folders(installed) || !write_journal(installed, kCommit)) {
-    // No file has been replaced yet: without the journal, undoing is safe
-    // whenever it is cut off.
-    remove_journal(installed);
-    undo(installed);
-    throw UpdateError("cannot write next to " + journal_path(installed).string() +
-                      "; the program was left as it was");
+  const auto now = new_files_in_place(installed_, staged);
+  if (std::all_of(now.begin(), now.end(), [](const auto& file) { return file.second; })) {
+    return;  // what is left beside them the next start removes
   }
-  if (after_step) {
-    after_step();
-  }
-  const auto failed = settle(installed, after_step);
-  if (!failed.empty()) {
-    throw UpdateError("cannot replace " + failed.string() + "; the program was left as it was");
-  }
+  throw UpdateError(
+      failed_swap_text(changes.failure(), now, read_journal(journal_path(installed_)) == kCommit));
 }
 
 bool finish_update_install(const InstalledFiles& installed) {
   if (!can_install(installed)) {
     return false;
   }
-  const std::lock_guard lock(install_gate().mutex);
-  const bool journal = present(journal_path(installed));
-  settle(installed, {});
-  return journal && !present(journal_path(installed));
+  auto& gate = install_gate();
+  const std::lock_guard lock(gate.mutex);
+  return gate.held < 0 && settle_alone(installed);
 }
 
 void stop_update_installs(const InstalledFiles& installed) {
-  const std::lock_guard lock(install_gate().mutex);
-  install_gate().stopped = true;
-  if (can_install(installed)) {
-    settle(installed, {});
+  auto& gate = install_gate();
+  const std::lock_guard lock(gate.mutex);
+  gate.stopped = true;
+  if (!can_install(installed)) {
+    return;
   }
+  if (gate.held < 0) {
+    settle_alone(installed);
+    return;
+  }
+  const InstallStepHook none;
+  Changes changes(installed, none);
+  settle(changes);
+  give_up_folder_lock(lock_path(installed), std::exchange(gate.held, -1));
 }
 
 }  // namespace keldor

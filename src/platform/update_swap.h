@@ -5,8 +5,14 @@
 // replaces ("keldor.update-new"), and each old one gets a second name
 // ("keldor.update-old"); then one journal file, renamed into place beside the
 // first installed file, commits the swap, and the renames follow. Whatever
-// interrupts that, the next start finishes a committed swap and undoes any
-// other, so that no update file is left.
+// interrupts that, the next start finishes a committed swap whose new files
+// are all there and undoes any other, so that no update file is left.
+//
+// One process at a time touches these names: an install and the settling at
+// a start hold a lock file beside the journal ("keldor.update-lock"), and a
+// copy that finds it held leaves the folder to its holder. Nothing at an
+// update name is ever followed, waited on or written through: a link, a FIFO
+// or a folder there is removed as it is, and only regular files are renamed.
 
 #include <filesystem>
 #include <functional>
@@ -18,21 +24,45 @@ namespace keldor {
 // File name in the update → where that file lives on this machine.
 using InstalledFiles = std::map<std::string, std::filesystem::path>;
 
-// Called after each step that changes the disk; tests end the process there.
-using InstallStepHook = std::function<void()>;
+// Called before each change an install makes to the disk, in order: tests end
+// the process there, hold it there, or fail that one change with the errno
+// returned (0 makes it).
+using InstallStepHook = std::function<int()>;
 
-// Opens the staged file of `target` empty for writing; -1 when it cannot be
-// created or the process is ending.
-int create_staged_update(const std::filesystem::path& target);
+// One install, from its first staged file to the end of its swap, holding the
+// folder's lock all that time. What it staged and never began to swap in is
+// undone when it ends.
+class UpdateInstall {
+ public:
+  // Settles what an earlier install left first. Throws UpdateError when
+  // another copy of the program holds the lock, the process is ending, or the
+  // earlier install cannot be settled.
+  UpdateInstall(InstalledFiles installed, InstallStepHook before_step);
+  ~UpdateInstall();
+  UpdateInstall(const UpdateInstall&) = delete;
+  UpdateInstall& operator=(const UpdateInstall&) = delete;
 
-// Swaps every staged file in: all of them or, on a failure or when the process
-// is ending, none (throws UpdateError). The process's end waits for a swap
-// under way.
-void swap_in_staged_updates(const InstalledFiles& installed, const InstallStepHook& after_step);
+  // The new file of `target` under its staged name, filled by `write`, with
+  // the mode of the file it replaces and on disk; throws UpdateError.
+  void stage(const std::filesystem::path& target, const std::function<bool(int fd)>& write) const;
 
-// For the start, before the engine is used, and after a failed install:
-// finishes a committed swap, else undoes what an install left. True when that changed the installed
-// files, which the process then has to load afresh.
+  // Swaps every staged file in: all of them, or none (throws UpdateError).
+  // When a failure leaves the files mixed until the next start, the error
+  // says so and which file is which. The process's end waits for a swap under
+  // way.
+  void swap_in();
+
+ private:
+  InstalledFiles installed_;
+  InstallStepHook before_step_;
+  bool swap_begun_ = false;
+};
+
+// For the start, before the engine is used: finishes a committed swap, else
+// undoes what an install left, unless another copy holds the folder's lock.
+// True when that put other files under the installed names, which the
+// process then has to load afresh. Says on standard error when what an
+// install left cannot be settled.
 bool finish_update_install(const InstalledFiles& installed);
 
 // For the process's end: waits for a swap under way, keeps any other install

@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sodium.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +338,15 @@ class UpdaterTest : public ::testing::Test {
     return both_new ? "new" : "mixed";
   }
 
+  // "new" or "old" when the installed file of `name` is of that install.
+  std::string file_state(const std::string& name) const {
+    const std::string text = read_file(installed_.at(name));
+    if (text == kOld + name) {
+      return "old";
+    }
+    return text == (name == "keldor" ? "new program" : "new library") ? "new" : "neither";
+  }
+
   // Every name in the installed files' folders.
   std::vector<std::string> names_in_folders() const {
     std::vector<std::string> names;
@@ -484,80 +496,387 @@ TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
   EXPECT_EQ(files_in(folder_ / "bin"), 1U);
 }
 
-// The steps of an install after which it may be cut off: each file staged, the
-// swap committed, each file renamed into place; and the pair each must leave.
-constexpr int kInstallSteps = 5;
-constexpr std::array<const char*, kInstallSteps> kPairAfterStep = {"old", "old", "new", "new",
-                                                                   "new"};
+// The changes a clean install makes to the disk, in order, each of which a
+// test may end the process before, hold it at or fail: for each file, its
+// staged file created, written, given its mode and synced (1-8); the old
+// files' second names (9, 10) and the folders synced (11); the journal
+// written (12-14) and renamed into place, which commits the swap (15), and
+// the folders synced (16); the new files renamed into place (17, 18) and the
+// folders synced (19); the second names removed (20, 21), the folders synced
+// (22); the journal removed (23) and the folders synced (24).
+constexpr int kStagingSteps = 8;
+constexpr int kCommitStep = 15;
+constexpr int kInstallSteps = 24;
 
-// An install ended with no clean-up at all (a kill, a power loss) after each
-// of its steps: the next start finds the old pair before the swap was
-// committed and the new one after, asks for a restart only when the files
-// changed under it, and leaves nothing beside them, not even what an earlier
-// build left.
+// A hook that counts the steps and answers `at(step)` for each.
+InstallStepHook numbered(const std::function<int(int step)>& at) {
+  return [at, reached = 0]() mutable { return at(++reached); };
+}
+
+// Waits for a child for up to `deadline`; its exit status, or -1 when it had
+// to be killed.
+int wait_for(pid_t child, std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `body` in a child process, which exits with what it returns.
+int in_child(const std::function<int()>& body,
+             std::chrono::seconds deadline = std::chrono::seconds(10)) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(body());
+  }
+  return wait_for(child, deadline);
+}
+
+// An install ended with no clean-up at all (a kill, a power loss) before each
+// of its steps: the next start finds the old pair until the swap was committed
+// and the new one after, asks for a restart exactly when it put other files in
+// place, and leaves nothing beside them, not even what an earlier build left.
 TEST_F(UpdaterTest, AnInstallKilledAtAnyStepIsSettledByTheNextStart) {
+  {
+    int steps = 0;
+    const int archive = new_pair_archive();
+    install_update_bundle(archive, installed_, numbered([&](int step) { return steps = step, 0; }));
+    ::close(archive);
+    ASSERT_EQ(steps, kInstallSteps);
+  }
   for (int step = 1; step <= kInstallSteps; ++step) {
     install_old_files();
     std::ofstream(folder_ / "bin" / "keldor.update-Xy12Zw") << "an earlier build's staging";
     const int archive = new_pair_archive();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      int reached = 0;
+    const int killed = in_child([&] {
       try {
-        install_update_bundle(archive, installed_, [&] {
-          if (++reached == step) {
-            ::_exit(0);
-          }
-        });
+        install_update_bundle(archive, installed_, numbered([&](int reached) {
+                                if (reached == step) {
+                                  ::_exit(0);
+                                }
+                                return 0;
+                              }));
       } catch (...) {
       }
-      ::_exit(1);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
+      return 1;
+    });
     ::close(archive);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << step;
-    EXPECT_EQ(finish_update_install(installed_), step >= 3) << step;
-    EXPECT_EQ(pair(), kPairAfterStep[step - 1]) << step;
+    ASSERT_EQ(killed, 0) << step;
+    const std::string before = pair();
+    const bool restart = finish_update_install(installed_);
+    EXPECT_EQ(restart, pair() != before) << step;
+    EXPECT_EQ(pair(), step > kCommitStep ? "new" : "old") << step;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
     EXPECT_FALSE(finish_update_install(installed_)) << step;
   }
 }
 
-// The process's end asked for at each step of an install (a SIGTERM, a closed
-// window): it waits for a swap under way and removes what was only staged, so
-// that the pair is whole and alone without waiting for the next start.
+// Makes a folder that nothing can be written in, not even by root, or
+// writable again; false when this file system or user cannot.
+bool set_immutable(const std::filesystem::path& folder, bool immutable) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return set;
+}
+
+// A start in folders it cannot write, after an install was cut off with the
+// program new and the library still staged, says that the files may not
+// match; the first start that can write finishes the install.
+TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
+  for (const auto& [name, target] : installed_) {
+    std::filesystem::create_hard_link(target, target.string() + ".update-old");
+  }
+  const auto program = installed_["keldor"];
+  std::ofstream(program.string() + ".update-new") << "new program";
+  std::filesystem::rename(program.string() + ".update-new", program);
+  std::ofstream(installed_["libkeldor.so"].string() + ".update-new") << "new library";
+  std::ofstream(program.string() + ".update-journal") << "commit";
+  ASSERT_EQ(pair(), "mixed");
+  if (!set_immutable(folder_ / "bin", true) || !set_immutable(folder_ / "lib", true)) {
+    set_immutable(folder_ / "bin", false);
+    GTEST_SKIP() << "this file system cannot make a folder that even root cannot write in";
+  }
+  ::testing::internal::CaptureStderr();
+  const bool restart = finish_update_install(installed_);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(set_immutable(folder_ / "bin", false) && set_immutable(folder_ / "lib", false));
+  EXPECT_FALSE(restart);
+  EXPECT_EQ(pair(), "mixed");
+  EXPECT_THAT(said, HasSubstr("An interrupted update could not be settled: cannot lock " +
+                              (folder_ / "bin" / "keldor.update-lock").string()));
+  EXPECT_THAT(said, HasSubstr("the program's files may be of two versions"));
+  EXPECT_TRUE(finish_update_install(installed_));
+  EXPECT_EQ(pair(), "new");
+  EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so"));
+}
+
+// An install whose step fails with EIO, and then a second step (one of its
+// undo, often): its answer tells what the folder holds, and the next start
+// keeps that promise. Success means both new files are in place and stay;
+// "left as it was" means both old ones are; any other answer names each file
+// and what the next start does with it.
+TEST_F(UpdaterTest, AnInstallFailingAtAnyStepAnswersWhatTheFolderHolds) {
+  for (int first = 1; first <= kInstallSteps; ++first) {
+    for (int second = first; second <= std::min(first + 16, kInstallSteps + 8); ++second) {
+      const std::string which = std::to_string(first) + "," + std::to_string(second);
+      install_old_files();
+      const int archive = new_pair_archive();
+      std::string answer = "installed";
+      try {
+        install_update_bundle(archive, installed_, numbered([&](int step) {
+                                return step == first || step == second ? EIO : 0;
+                              }));
+      } catch (const UpdateError& error) {
+        answer = error.what();
+      }
+      ::close(archive);
+      const std::string files = "keldor is " + file_state("keldor") + " and libkeldor.so is " +
+                                file_state("libkeldor.so");
+      std::string promised = "old";
+      if (answer == "installed" || answer.ends_with("finishes the update")) {
+        promised = "new";
+      }
+      if (answer == "installed" || answer.ends_with("the program was left as it was")) {
+        EXPECT_EQ(pair(), promised) << which << ": " << answer;
+      } else {
+        EXPECT_THAT(answer, HasSubstr(files + " until the next start")) << which;
+      }
+      if (first == second) {
+        EXPECT_NE(pair(), "mixed") << which << ": " << answer;
+      }
+      finish_update_install(installed_);
+      EXPECT_EQ(pair(), promised) << which << ": " << answer;
+      EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << which;
+    }
+  }
+}
+
+// Every name in the install folders with what it holds.
+std::map<std::string, std::string> folder_contents(const std::filesystem::path& root) {
+  std::map<std::string, std::string> contents;
+  for (const char* folder : {"bin", "lib"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+      contents[entry.path().filename().string()] = read_file(entry.path());
+    }
+  }
+  return contents;
+}
+
+// A copy of the program started while another installs (one that skips the
+// single-instance guard) settles nothing at any step, and its own install is
+// refused: the first install goes on and ends with the new pair.
+TEST_F(UpdaterTest, ACopyStartingDuringAnInstallLeavesItToTheInstall) {
+  for (int step = 1; step <= kInstallSteps; ++step) {
+    install_old_files();
+    const int archive = new_pair_archive();
+    std::array<int, 2> reached{};
+    std::array<int, 2> resume{};
+    ASSERT_EQ(::pipe(reached.data()), 0);
+    ASSERT_EQ(::pipe(resume.data()), 0);
+    const pid_t installer = ::fork();
+    if (installer == 0) {
+      try {
+        install_update_bundle(archive, installed_, numbered([&](int at) {
+                                char byte = 0;
+                                if (at == step && (::write(reached[1], &byte, 1) != 1 ||
+                                                   ::read(resume[0], &byte, 1) != 1)) {
+                                  ::_exit(3);
+                                }
+                                return 0;
+                              }));
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    pollfd held{reached[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&held, 1, 10000), 1) << step;
+    const auto during = folder_contents(folder_);
+    EXPECT_FALSE(finish_update_install(installed_)) << step;
+    const int another = ::open((folder_ / "update.tar").c_str(), O_RDONLY | O_CLOEXEC);
+    try {
+      install_update_bundle(another, installed_);
+      ADD_FAILURE() << step << ": a second install went on";
+    } catch (const UpdateError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("another copy of Keldor is installing an update"));
+    }
+    ::close(another);
+    EXPECT_EQ(folder_contents(folder_), during) << step;
+    char byte = 0;
+    EXPECT_EQ(::write(resume[1], &byte, 1), 1);
+    EXPECT_EQ(wait_for(installer, std::chrono::seconds(10)), 0) << step;
+    for (const int fd : {reached[0], reached[1], resume[0], resume[1], archive}) {
+      ::close(fd);
+    }
+    EXPECT_EQ(pair(), "new") << step;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
+  }
+}
+
+// Whatever was left or planted at the update names, the start and an install
+// remove it as it is: nothing a link points to outside the install folders
+// changes or appears, no FIFO is waited on, and the installed names end as
+// regular files of one pair.
+TEST_F(UpdaterTest, WhatLiesAtTheUpdateNamesIsRemovedNeverFollowed) {
+  const auto outside = folder_ / "outside";
+  const auto bin = folder_ / "bin";
+  const auto lib = folder_ / "lib";
+  std::filesystem::create_directories(outside);
+  for (const char* name : {"journal", "keldor", "libkeldor.so", "old-keldor", "old-lib"}) {
+    std::ofstream(outside / name) << (std::string_view(name) == "journal" ? "commit" : name);
+    std::filesystem::permissions(outside / name, std::filesystem::perms(0640));
+  }
+  const auto outside_before = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(outside)) {
+      files[entry.path().filename().string()] =
+          read_file(entry.path()) +
+          std::to_string(static_cast<int>(std::filesystem::status(entry.path()).permissions()));
+    }
+    return files;
+  }();
+  const auto link = [](const std::filesystem::path& to, const std::filesystem::path& at) {
+    std::filesystem::create_symlink(to, at);
+  };
+  const auto second_names = [&] {
+    for (const auto& [name, target] : installed_) {
+      std::filesystem::create_hard_link(target, target.string() + ".update-old");
+    }
+  };
+  const std::vector<std::filesystem::path> update_names = {
+      bin / "keldor.update-new",       bin / "keldor.update-old",
+      lib / "libkeldor.so.update-new", lib / "libkeldor.so.update-old",
+      bin / "keldor.update-journal",   bin / "keldor.update-journal.tmp",
+      bin / "keldor.update-lock"};
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"links out of the folder at every update name",
+       [&] {
+         link(outside / "keldor", update_names[0]);
+         link(outside / "old-keldor", update_names[1]);
+         link(outside / "libkeldor.so", update_names[2]);
+         link(outside / "old-lib", update_names[3]);
+         link(outside / "journal", update_names[4]);
+         link(outside / "absent-journal", update_names[5]);
+         link(outside / "absent-lock", update_names[6]);
+       }},
+      {"a committed journal over staged links",
+       [&] {
+         second_names();
+         std::ofstream(update_names[4]) << "commit";
+         link(outside / "keldor", update_names[0]);
+         link(outside / "libkeldor.so", update_names[2]);
+       }},
+      {"an undo over old names that are links",
+       [&] {
+         std::ofstream(update_names[4]) << "undo";
+         link(outside / "old-keldor", update_names[1]);
+         link(outside / "old-lib", update_names[3]);
+       }},
+      {"a FIFO at every update name",
+       [&] {
+         for (const auto& name : update_names) {
+           ::mkfifo(name.c_str(), 0600);
+         }
+       }},
+      {"a folder at every update name",
+       [&] {
+         for (const auto& name : update_names) {
+           std::filesystem::create_directories(name / "inside");
+           link(outside / "keldor", name / "inside" / "link");
+         }
+       }},
+      {"a committed journal with only the library staged",
+       [&] {
+         second_names();
+         std::ofstream(update_names[4]) << "commit";
+         std::ofstream(update_names[2]) << "new library";
+       }},
+  };
+  const auto regular = [&] {
+    return std::all_of(installed_.begin(), installed_.end(), [](const auto& file) {
+      return std::filesystem::symlink_status(file.second).type() ==
+             std::filesystem::file_type::regular;
+    });
+  };
+  for (const auto& [name, plant] : cases) {
+    install_old_files();
+    plant();
+    EXPECT_EQ(in_child([&] { return finish_update_install(installed_) ? 2 : 0; }), 0) << name;
+    EXPECT_EQ(pair(), "old") << name;
+    EXPECT_TRUE(regular()) << name;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << name;
+
+    plant();
+    const int archive = new_pair_archive();
+    EXPECT_EQ(in_child([&] {
+                try {
+                  install_update_bundle(archive, installed_);
+                  return 0;
+                } catch (const UpdateError&) {
+                  return 1;
+                }
+              }),
+              0)
+        << name;
+    ::close(archive);
+    EXPECT_EQ(pair(), "new") << name;
+    EXPECT_TRUE(regular()) << name;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << name;
+    std::map<std::string, std::string> outside_now;
+    for (const auto& entry : std::filesystem::directory_iterator(outside)) {
+      outside_now[entry.path().filename().string()] =
+          read_file(entry.path()) +
+          std::to_string(static_cast<int>(std::filesystem::status(entry.path()).permissions()));
+    }
+    EXPECT_EQ(outside_now, outside_before) << name;
+  }
+}
+
+// The process's end asked for before each step of an install (a SIGTERM, a
+// closed window): it waits for a swap under way and removes what was only
+// staged, so that the pair is whole and alone without waiting for the next
+// start.
 TEST_F(UpdaterTest, AnEndAskedForDuringAnInstallLeavesAWholePairAndNothingElse) {
   for (int step = 1; step <= kInstallSteps; ++step) {
     install_old_files();
     const int archive = new_pair_archive();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int ended = in_child([&] {
       std::promise<void> reached_step;
       std::thread([&] {
-        int reached = 0;
         try {
-          install_update_bundle(archive, installed_, [&] {
-            if (++reached == step) {
-              reached_step.set_value();
-              std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
-          });
+          install_update_bundle(archive, installed_, numbered([&](int reached) {
+                                  if (reached == step) {
+                                    reached_step.set_value();
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                  }
+                                  return 0;
+                                }));
         } catch (...) {
         }
       }).detach();
       if (reached_step.get_future().wait_for(std::chrono::seconds(10)) !=
           std::future_status::ready) {
-        ::_exit(2);  // the install never came to the step
+        return 2;  // the install never came to the step
       }
       stop_update_installs(installed_);
-      ::_exit(0);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
+      return 0;
+    });
     ::close(archive);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << step;
-    EXPECT_EQ(pair(), kPairAfterStep[step - 1]) << step;
+    ASSERT_EQ(ended, 0) << step;
+    EXPECT_EQ(pair(), step > kStagingSteps ? "new" : "old") << step;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
   }
 }
