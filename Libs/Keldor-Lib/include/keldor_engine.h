@@ -15,9 +15,9 @@
  * the engine are given back to the engine's own release functions.
  *
  * While a solver trains (from engine_solve_post_flop until
- * engine_get_solver_exited answers true) only node queries, the stop and
- * cancel functions and the flag and exploitability readers may be called on
- * it, from any thread. A build, a size estimate or another solve of it is
+ * engine_get_solver_exited answers true) only node queries, size estimates,
+ * the stop and cancel functions and the flag and exploitability readers may
+ * be called on it, from any thread. A build or another solve of it is
  * refused through its error callback, leaving the training undisturbed; so
  * is a solve while a build of it runs, or a build while another runs.
  *
@@ -244,8 +244,8 @@ KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
- * solver's spot untouched. Refused like a build, error(), while the solver
- * trains. Counting stops past twice the machine's physical memory, answering
+ * solver's spot and tree untouched, so it may run while the solver trains or
+ * builds. Counting stops past twice the machine's physical memory, answering
  * the count so far, which exceeds that. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,

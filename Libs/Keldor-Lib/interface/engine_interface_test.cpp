@@ -902,10 +902,10 @@ TEST(FlatInterface, SolveWithoutATreeFailsWithoutReportingAFinish) {
   }
 }
 
-// While a solver trains, a build, an estimate or a second solve of it from
-// another thread is refused through its error callback (answered 0 alone
-// without one), and training goes on undisturbed on its tree; once a stop has
-// ended it, the solver builds and trains again.
+// While a solver trains, a build or a second solve of it from another thread
+// is refused through its error callback (answered 0 alone without one), an
+// estimate answers as ever, and training goes on undisturbed on its tree; once
+// a stop has ended it, the solver builds and trains again.
 TEST(FlatInterface, CallsThatWouldDisturbTrainingAreRefusedWhileItRuns) {
   const int buildErrorsBefore = buildErrors, estimateErrorsBefore = estimateErrors;
   PostFlopGTOSolver* solver = host.scratch;
@@ -916,22 +916,24 @@ TEST(FlatInterface, CallsThatWouldDisturbTrainingAreRefusedWhileItRuns) {
   engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
   ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); }));
 
+  std::uint64_t estimatedWhileTraining = 0;
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   std::thread other([&] {
     EXPECT_EQ(engine_build_post_flop_tree(solver, &turnParams, true, onBuildError), 0u);
     EXPECT_EQ(engine_build_post_flop_tree(solver, &turnParams, true, nullptr), 0u);
-    EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &turnParams, true, onEstimateError), 0u);
-    EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &turnParams, true, nullptr), 0u);
+    estimatedWhileTraining =
+        engine_estimate_post_flop_tree_size(solver, &turnParams, true, onEstimateError);
     engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
     engine_solve_post_flop(solver, 0.0, onProgress, nullptr);
   });
   other.join();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "[build error 0]Tree Building Error: \nTree Building Error: \n"
-            "Tree Size Estimation Error: \n[estimate error]Tree Size Estimation Error: \n"
             "Solver Post Flop Error: \n[solve error 0]Solver Post Flop Error: \n");
+  testing::internal::GetCapturedStdout();
   EXPECT_EQ(buildErrors, buildErrorsBefore + 1);
-  EXPECT_EQ(estimateErrors, estimateErrorsBefore + 1);
+  EXPECT_EQ(estimateErrors, estimateErrorsBefore);
 
   std::size_t reports = 0;
   {
@@ -955,6 +957,9 @@ TEST(FlatInterface, CallsThatWouldDisturbTrainingAreRefusedWhileItRuns) {
   testing::internal::CaptureStdout();
   const std::uint64_t turnBytes = build(solver, turn);
   EXPECT_GT(turnBytes, 0u);
+  // An estimate reads only the spot it is given, so it answered during training
+  // what it answers now.
+  EXPECT_EQ(estimatedWhileTraining, turnBytes);
   EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &turnParams, true, onEstimateError),
             turnBytes);
   testing::internal::GetCapturedStdout();

@@ -163,7 +163,6 @@ std::uint64_t PostFlopGTOSolver::growTree(PostFlopStartingGameState spot, const 
 
 std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameState& state,
                                                   bool computeIsomorphism) {
-  requireNotTraining();
   // Cleared first: a cancel that comes while the tables below are computed
   // stops this estimate too.
   cancelEstimate_ = false;

@@ -16,7 +16,6 @@ struct Claims {
   bool building = false;
   bool estimating = false;
   bool starting_solve = false;
-  bool estimate_overtaken = false;
   int builds_waiting = 0;
   // The number of the newest estimate; an older one still waiting gives way.
   std::uint64_t latest_estimate = 0;
@@ -101,7 +100,6 @@ EngineClaim claim_engine_for_estimate() {
     return EngineClaim(Refusal{"a tree is being built"});
   }
   state.estimating = true;
-  state.estimate_overtaken = false;
   return EngineClaim(EngineOperation::ESTIMATE);
 }
 
@@ -115,14 +113,7 @@ EngineClaim claim_engine_for_solve() {
     return EngineClaim(Refusal{"a solve is starting"});
   }
   state.starting_solve = true;
-  state.estimate_overtaken = state.estimate_overtaken || state.estimating;
   return EngineClaim(EngineOperation::SOLVE_START);
-}
-
-bool estimate_overtaken_by_solve() {
-  Claims& state = claims();
-  const std::lock_guard lock(state.mutex);
-  return state.estimate_overtaken;
 }
 
 TreeReadHold try_hold_tree_for_reading() {

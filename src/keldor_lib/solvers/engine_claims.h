@@ -7,12 +7,10 @@
 //   cancels a running estimate and waits for it, and for a build before it.
 // - A size estimate excludes another estimate: a newer one cancels the older
 //   and takes its place, and an estimate still waiting when a newer one comes
-//   gives way to it. Estimates are turned away while a build runs or waits,
-//   and while training runs (the engine refuses them then).
-// - A solve start never waits: it is turned away while a build runs. A solve
-//   that starts while an estimate runs overtakes it: should the engine turn
-//   the estimate away for the training it now finds, the estimate answers 0
-//   as a cancelled one does (the page cancels its estimate when it solves).
+//   gives way to it. Estimates are turned away while a build runs or waits.
+//   An estimate reads nothing of the built tree, so it may run while training
+//   does.
+// - A solve start never waits: it is turned away while a build runs.
 // - A node query reads the tree under a shared hold that a build takes whole:
 //   the build waits for the queries in flight, and queries that come while it
 //   runs are turned away, so no query walks a tree that is being replaced.
@@ -67,10 +65,6 @@ EngineClaim claim_engine_for_estimate();
 
 // Refused while a build runs or another solve starts; never waits.
 EngineClaim claim_engine_for_solve();
-
-// Whether a solve start has been granted its claim since the running
-// estimate was granted its own.
-bool estimate_overtaken_by_solve();
 
 using TreeReadHold = std::shared_lock<std::shared_mutex>;
 using TreeReplaceHold = std::unique_lock<std::shared_mutex>;

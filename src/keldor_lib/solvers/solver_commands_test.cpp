@@ -489,18 +489,17 @@ TEST(SolverCommands, ASecondSolveIsRefusedWhileTrainingRuns) {
     EXPECT_NE(event.first, "error_callback") << event.second;
   }
 
-  // A build or an estimate while training runs is refused and leaves the
-  // tree browsable.
+  // A build while training runs is refused and leaves the tree browsable; an
+  // estimate, which reads only the spot it is given, still answers.
   call(solve_post_flop);
   const CommandReply build = call(build_post_flop_tree, {{"payload", river_spot()}});
   EXPECT_EQ(build.json,
             R"("command `build_post_flop_tree` refused: training is running; stop it first")");
-  const CommandReply estimate = call(estimate_post_flop_tree_size, {{"payload", river_spot()}});
-  EXPECT_EQ(
-      estimate.json,
-      R"("command `estimate_post_flop_tree_size` refused: training is running; stop it first")");
   EXPECT_TRUE(tree_built());
   testing::internal::CaptureStdout();
+  const CommandReply estimate = call(estimate_post_flop_tree_size, {{"payload", river_spot()}});
+  EXPECT_FALSE(estimate.rejected) << estimate.json;
+  EXPECT_GT(std::stoull(estimate.json), 0u);
   call(stop_post_flop);
   testing::internal::GetCapturedStdout();
   app.take_through_finish();

@@ -17,17 +17,6 @@ namespace {
 
 using Body = TreeAnswer (*)(const IPostFlopStartingParameters&);
 
-constexpr const char* TRAINING_RUNS = "training is running; stop it first";
-
-// The engine's failure report of an estimate, unless a solve overtook the
-// estimate after it found no training running: the engine then turns it away
-// for that training, and it answers 0 like a cancelled estimate.
-void estimate_error_unless_overtaken() noexcept {
-  if (!estimate_overtaken_by_solve()) {
-    tree_size_estimation_error_callback();
-  }
-}
-
 // Reads "payload" here, runs `body` on the blocking pool and answers its size
 // from there, or its refusal as the command's error. A body that fails as a
 // task is fatal.
@@ -63,7 +52,7 @@ void run_tree_command(std::string_view command, Body body, const nlohmann::json&
 TreeAnswer build_post_flop_tree_blocking(const IPostFlopStartingParameters& params) {
   const EngineClaim claim = claim_engine_for_build();
   if (engine_training_runs()) {
-    return Refusal{TRAINING_RUNS};
+    return Refusal{"training is running; stop it first"};
   }
   const TreeReplaceHold tree = hold_tree_for_replacing();
   PostFlopGTOSolver* solver = with_solver_state([](PostFlopSolverState& state) {
@@ -98,9 +87,6 @@ TreeAnswer estimate_post_flop_tree_size_blocking(const IPostFlopStartingParamete
     }
     return claim.refusal();
   }
-  if (engine_training_runs()) {
-    return Refusal{TRAINING_RUNS};
-  }
   PostFlopGTOSolver* solver = registered_solver();
   const bool valid = validate_starting_params(params);
   if (solver == nullptr || !valid) {
@@ -109,7 +95,7 @@ TreeAnswer estimate_post_flop_tree_size_blocking(const IPostFlopStartingParamete
   }
   const MarshalledStartingParams marshalled(params);
   return engine_estimate_post_flop_tree_size(solver, marshalled.record(), true,
-                                             estimate_error_unless_overtaken);
+                                             tree_size_estimation_error_callback);
 }
 
 void build_post_flop_tree(const nlohmann::json& args, const Reply& reply) {

@@ -14,7 +14,8 @@
 // so a later solve or node query always works on the last successful build.
 //
 // Training owns the tree from the moment a solve begins until it has exited:
-// a build, a size estimate or another solve begun meanwhile is refused. A
+// a build or another solve begun meanwhile is refused. A size estimate reads
+// only the spot it is given, so it runs beside training as beside a build. A
 // build, and a solve while it begins, hold a claim of the solver that makes
 // the other refused too, so neither can slip in beside the other from another
 // thread. Node queries read the tree while it trains, under the nodes' own
@@ -69,7 +70,8 @@ class PostFlopGTOSolver {
   // The size in bytes a build of `state` would return, or 0 when cancelled;
   // changes nothing the solver holds. Counting stops once the size passes
   // twice the machine's physical memory: the answer is then the count so far,
-  // which is larger than that. Throws as buildTree, but runs beside a build.
+  // which is larger than that. Throws as buildTree for the spot, but runs
+  // beside a build or training.
   std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
