@@ -14,6 +14,13 @@
  * callback where there is one and answer a neutral value. Records returned by
  * the engine are given back to the engine's own release functions.
  *
+ * While a solver trains (from engine_solve_post_flop until
+ * engine_get_solver_exited answers true) only node queries, size estimates,
+ * the stop and cancel functions and the flag and exploitability readers may
+ * be called on it, from any thread. A build or another solve of it is
+ * refused through its error callback, leaving the training undisturbed; so
+ * is a solve while a build of it runs, or a build while another runs.
+ *
  * Handles are opaque. The evaluator and random-source handles are handed to
  * engine_solver_new as pointers to their abstract interfaces (same address).
  */
@@ -118,8 +125,13 @@ typedef struct EngineStartingParameters {
   uint8_t ipRiverAllIn;
 } EngineStartingParameters;
 
-/* The rules a spot keeps, in the order engine_check_starting_parameters tests
- * them; it answers the first one broken. */
+/* The rules a spot keeps. engine_check_starting_parameters answers the first
+ * one broken, testing in this order: the board's cards; startingPot, then
+ * effectiveStack (NO_CHIPS, then TOO_MANY_CHIPS); rake (NOT_A_FRACTION);
+ * rakeCap (TOO_MANY_CHIPS); allInThreshold, mergingThreshold and
+ * targetExploitability (NOT_A_NUMBER); the weights of oopRange, then ipRange;
+ * the sizes, list by list in record order; the board's length; a hand in
+ * oopRange, then in ipRange; and last a game between the two. */
 typedef enum EngineSpotRule {
   ENGINE_SPOT_VALID = 0,
   ENGINE_SPOT_NOT_A_CARD = 1,     /* a board card outside 1..52; index: its position */
@@ -133,8 +145,10 @@ typedef enum EngineSpotRule {
   ENGINE_SPOT_NOT_A_SIZE = 8,     /* a size is not finite from 0 to KELDOR_MAX_SIZE;
                                      index: its position in the list */
   ENGINE_SPOT_BOARD_LENGTH = 9,   /* not 3 to 5 board cards */
-  ENGINE_SPOT_NO_HAND = 10        /* a range holds no combination of weight 0.01 or more
+  ENGINE_SPOT_NO_HAND = 10,       /* a range holds no combination of weight 0.01 or more
                                      that the board leaves */
+  ENGINE_SPOT_NO_GAME = 11        /* no such combination of oopRange can meet one of
+                                     ipRange: every pair shares a card; field: oopRange */
 } EngineSpotRule;
 
 /* The first rule a spot breaks: the rule, the record field that breaks it
@@ -219,16 +233,20 @@ KELDOR_API EngineSpotProblem
 engine_check_starting_parameters(const EngineStartingParameters* params) KELDOR_NOEXCEPT;
 
 /* Tree size in bytes; 0 on failure or when cancelled. A spot that breaks a
- * rule (engine_check_starting_parameters) is refused, error(false), leaving
- * the solver as it was: its last tree stays usable. A tree larger than the
- * memory available is refused before it is allocated, as out of memory. */
+ * rule (engine_check_starting_parameters), or a build while the solver trains
+ * or builds, is refused, error(false), leaving the solver as it was: its last
+ * tree stays usable. A tree larger than the memory available is refused
+ * before it is allocated, as out of memory. The error callback may be null,
+ * here and in the estimate and the solve: the answer (or the solver's exited
+ * flag) then tells of a failure alone. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
- * solver's spot untouched. Counting stops past twice the machine's physical
- * memory, answering the count so far, which exceeds that. */
+ * solver's spot and tree untouched, so it may run while the solver trains or
+ * builds. Counting stops past twice the machine's physical memory, answering
+ * the count so far, which exceeds that. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;
@@ -239,7 +257,9 @@ KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KE
  * solver already marked as not exited and its stop flag cleared, so a stop
  * sent after this returns reaches this run. Progress reports (the last one
  * with finished true) and failures arrive on that thread. A target of 0 trains
- * until stopped. */
+ * until stopped. Refused, error(false) on the calling thread, while the solver
+ * trains or builds. A run whose exploitability is not a finite number fails,
+ * error(false), and never reports a finish. */
 KELDOR_API void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitability,
                                        ProgressCallback progress,
                                        SolveErrorCallback error) KELDOR_NOEXCEPT;

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -680,8 +681,9 @@ std::string problemText(const EngineSpotProblem& problem) {
 }
 
 // Each rule is the engine's own: a spot at the boundary builds and is counted;
-// one just past it is refused by both through their error callbacks, named by
-// the check, and the tree built before stays.
+// one just past it is refused by both through their error callbacks (or
+// answered 0 alone without one), named by the check, and the tree built
+// before stays.
 TEST(FlatInterface, EveryRuleOfASpotAtItsBoundaryAndJustPastIt) {
   const int buildErrorsBefore = buildErrors, estimateErrorsBefore = estimateErrors;
   PostFlopGTOSolver* solver = host.scratch;
@@ -709,15 +711,80 @@ TEST(FlatInterface, EveryRuleOfASpotAtItsBoundaryAndJustPastIt) {
     EXPECT_EQ(build(solver, past), 0u) << c.name;
     EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &past, true, onEstimateError), 0u)
         << c.name;
+    // A host may pass no callback: the answer alone tells of the refusal.
+    EXPECT_EQ(engine_build_post_flop_tree(solver, &past, true, nullptr), 0u) << c.name;
+    EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &past, true, nullptr), 0u) << c.name;
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[build error 0]Tree Building Error: \n"
-              "Tree Size Estimation Error: \n[estimate error]")
+              "Tree Size Estimation Error: \n[estimate error]"
+              "Tree Building Error: \nTree Size Estimation Error: \n")
         << c.name;
     ++refusals;
     EXPECT_EQ(Node(solver, {})->handCount, COMBINATIONS) << c.name << ": the last tree stays";
   }
   EXPECT_EQ(buildErrors, buildErrorsBefore + refusals);
   EXPECT_EQ(estimateErrors, estimateErrorsBefore + refusals);
+}
+
+// A spot holds a game only when a hand of each range can meet one of the
+// other: both of weight 0.01 or more, neither holding a board card, no card
+// shared. Ranges that never meet are refused like any broken rule, and the
+// last tree stays; one pair that can meet is enough to build, and training
+// then measures a finite figure.
+TEST(FlatInterface, RangesThatNeverMeetAreRefused) {
+  const std::uint8_t Ac = card(13, 1), Ad = card(13, 2), As = card(13, 3), Ah = card(13, 4);
+  const std::uint64_t AcAd = combinationIndex(Ac, Ad), AcAs = combinationIndex(Ac, As),
+                      KcKd = combinationIndex(card(12, 1), card(12, 2));
+  const std::vector<std::uint8_t> river = riverSpot().board;  // Ks 7d 2c 9h 4s
+  const std::vector<std::uint8_t> twoAces = {As, Ah, card(12, 2), card(6, 1), card(1, 3)};
+  const auto withKings = [&](double weight) {
+    std::vector<double> weights = only(AcAd, 1.0);
+    weights[KcKd] = weight;
+    return weights;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> board;
+    std::vector<double> oop, ip;
+    bool meets;
+  } cases[] = {
+      {"the same hand", river, only(AcAd, 1.0), only(AcAd, 1.0), false},
+      {"hands sharing a card", river, only(AcAd, 1.0), only(AcAs, 0.5), false},
+      // Each range keeps only AcAd: the board holds the other two aces.
+      {"aces on a board of two aces", twoAces, rangeOf({"AA"}), rangeOf({"AA"}), false},
+      {"the hand that meets below the cut-off", river, withKings(0.0099), only(AcAs, 1.0), false},
+      {"the hand that meets at the cut-off", river, withKings(0.01), only(AcAs, 1.0), true},
+      {"one pair that can meet", river, only(AcAd, 1.0), only(KcKd, 1.0), true},
+  };
+  PostFlopGTOSolver* solver = host.scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(build(solver, riverSpot()), 0u);
+    Spot spot = riverSpot();
+    spot.board = c.board;
+    spot.oopRange = c.oop;
+    spot.ipRange = c.ip;
+    const EngineStartingParameters params = spot.params();
+    EXPECT_EQ(problemText(engine_check_starting_parameters(&params)),
+              c.meets ? "0 - 0" : "11 oopRange 0");
+    if (!c.meets) {
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(build(solver, params), 0u);
+      EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &params, true, onEstimateError), 0u);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "[build error 0]Tree Building Error: \n"
+                "Tree Size Estimation Error: \n[estimate error]");
+      EXPECT_EQ(actionsOf(Node(solver, {})), (Actions{{CHECK, 0}, {BET, 50}, {ALL_IN, 200}}));
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    ASSERT_GT(build(solver, params), 0u);
+    testing::internal::GetCapturedStdout();
+    solveToTarget(solver, 0.5);
+    EXPECT_TRUE(events.solveErrors.empty());
+    EXPECT_TRUE(std::isfinite(engine_get_exploitability(solver)));
+    EXPECT_LT(engine_get_exploitability(solver), 100.0);
+  }
 }
 
 TEST(FlatInterface, EstimatesLeaveTheBuiltSpotAndCanBeCancelled) {
@@ -832,6 +899,114 @@ TEST(FlatInterface, SolveWithoutATreeFailsWithoutReportingAFinish) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Solve Post Flop Error: \n[solve error 0]");
     EXPECT_TRUE(events.progress.empty());
     EXPECT_TRUE(engine_get_solver_exited(solver));
+  }
+}
+
+// While a solver trains, a build or a second solve of it from another thread
+// is refused through its error callback (answered 0 alone without one), an
+// estimate answers as ever, and training goes on undisturbed on its tree; once
+// a stop has ended it, the solver builds and trains again.
+TEST(FlatInterface, CallsThatWouldDisturbTrainingAreRefusedWhileItRuns) {
+  const int buildErrorsBefore = buildErrors, estimateErrorsBefore = estimateErrors;
+  PostFlopGTOSolver* solver = host.scratch;
+  ASSERT_GT(build(solver, riverSpot()), 0u);
+  const Spot turn = turnSpot();
+  const EngineStartingParameters turnParams = turn.params();
+  events.reset();
+  engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+  ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); }));
+
+  std::uint64_t estimatedWhileTraining = 0;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::thread other([&] {
+    EXPECT_EQ(engine_build_post_flop_tree(solver, &turnParams, true, onBuildError), 0u);
+    EXPECT_EQ(engine_build_post_flop_tree(solver, &turnParams, true, nullptr), 0u);
+    estimatedWhileTraining =
+        engine_estimate_post_flop_tree_size(solver, &turnParams, true, onEstimateError);
+    engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+    engine_solve_post_flop(solver, 0.0, onProgress, nullptr);
+  });
+  other.join();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[build error 0]Tree Building Error: \nTree Building Error: \n"
+            "Solver Post Flop Error: \n[solve error 0]Solver Post Flop Error: \n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(buildErrors, buildErrorsBefore + 1);
+  EXPECT_EQ(estimateErrors, estimateErrorsBefore);
+
+  std::size_t reports = 0;
+  {
+    std::lock_guard lock(events.mutex);
+    reports = events.progress.size();
+  }
+  EXPECT_TRUE(events.waitFor([&](const Events& e) { return e.progress.size() >= reports + 5; }));
+  EXPECT_FALSE(engine_get_solver_exited(solver));
+  EXPECT_EQ(actionsOf(Node(solver, {})), (Actions{{CHECK, 0}, {BET, 50}, {ALL_IN, 200}}));
+  EXPECT_FALSE(engine_stop_post_flop(solver));
+  awaitSolveEnd();
+  {
+    std::lock_guard lock(events.mutex);
+    EXPECT_EQ(std::count_if(events.progress.begin(), events.progress.end(),
+                            [](const ProgressReport& r) { return r.finished; }),
+              1);
+    EXPECT_EQ(events.solveErrors, std::vector<bool>{false});
+    EXPECT_LT(events.progress.back().exploitability, 100.0);
+  }
+
+  testing::internal::CaptureStdout();
+  const std::uint64_t turnBytes = build(solver, turn);
+  EXPECT_GT(turnBytes, 0u);
+  // An estimate reads only the spot it is given, so it answered during training
+  // what it answers now.
+  EXPECT_EQ(estimatedWhileTraining, turnBytes);
+  EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &turnParams, true, onEstimateError),
+            turnBytes);
+  testing::internal::GetCapturedStdout();
+  events.reset();
+  engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+  ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); }));
+  EXPECT_FALSE(engine_stop_post_flop(solver));
+  awaitSolveEnd();
+  EXPECT_TRUE(events.solveErrors.empty());
+}
+
+// A solve started while a build of the same solver runs on another thread:
+// one of the two is refused, or the build ends first and the solve trains its
+// tree; never do both work on the solver at once.
+TEST(FlatInterface, ASolveStartRacingABuildNeverRunsBesideIt) {
+  PostFlopGTOSolver* solver = host.scratch;
+  const Spot turn = turnSpot();
+  const EngineStartingParameters turnParams = turn.params();
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_GT(build(solver, riverSpot()), 0u);
+    events.reset();
+    std::uint64_t built = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::thread builder(
+        [&] { built = engine_build_post_flop_tree(solver, &turnParams, true, onBuildError); });
+    // From at once to past the build's end, so every order comes about.
+    std::this_thread::sleep_for(std::chrono::microseconds(round * 200));
+    engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+    builder.join();
+    testing::internal::GetCapturedStderr();
+    bool solveRefused = false;
+    {
+      std::lock_guard lock(events.mutex);
+      solveRefused = !events.solveErrors.empty();
+    }
+    EXPECT_TRUE(built > 0 || !solveRefused);
+    if (!solveRefused) {
+      engine_stop_post_flop(solver);
+      awaitSolveEnd();
+    }
+    testing::internal::GetCapturedStdout();
+    std::lock_guard lock(events.mutex);
+    EXPECT_EQ(std::count_if(events.progress.begin(), events.progress.end(),
+                            [](const ProgressReport& r) { return r.finished; }),
+              solveRefused ? 0 : 1);
   }
 }
 

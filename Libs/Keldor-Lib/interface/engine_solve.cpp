@@ -32,10 +32,10 @@ void solveThreadBody(std::unique_ptr<SolveRequest> request) {
                            progress);
   } catch (const std::bad_alloc&) {
     writeFailureLine("Solve Post Flop Error: ");
-    request->error(true);
+    callBack(request->error, true);
   } catch (...) {
     writeFailureLine("Solve Post Flop Error: ");
-    request->error(false);
+    callBack(request->error, false);
   }
 }
 
@@ -46,15 +46,21 @@ void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitabili
   if (solver == nullptr) {
     return;
   }
+  // Refused while the solver trains or builds; only a solve that has begun
+  // is undone when its thread cannot start.
+  bool begun = false;
   try {
     auto request =
         std::make_unique<SolveRequest>(SolveRequest{solver, progress, targetExploitability, error});
     solver->beginSolve();
+    begun = true;
     std::thread(solveThreadBody, std::move(request)).detach();
   } catch (...) {
-    solver->abandonSolve();
+    if (begun) {
+      solver->abandonSolve();
+    }
     writeFailureLine("Solver Post Flop Error: ");
-    error(false);
+    callBack(error, false);
   }
 }
 

@@ -39,9 +39,9 @@ uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
     building = true;
     return solver->buildTree(state, computeIsomorphism);
   } catch (const std::bad_alloc&) {
-    error(building);
+    callBack(error, building);
   } catch (...) {
-    error(false);
+    callBack(error, false);
   }
   writeFailureLine("Tree Building Error: ");
   return 0;
@@ -59,7 +59,7 @@ uint64_t engine_estimate_post_flop_tree_size(PostFlopGTOSolver* solver,
     return solver->estimateTreeSize(startingGameStateFromParameters(*params), computeIsomorphism);
   } catch (...) {
     writeFailureLine("Tree Size Estimation Error: ");
-    error();
+    callBack(error);
     return 0;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one line an interface function writes to standard error when engine
-// work inside it fails. The exception's own text never reaches the host.
+// work inside it fails, and the error callback that goes with it. The
+// exception's own text never reaches the host.
 
 #include <iostream>
 
@@ -8,6 +9,15 @@ namespace Keldor {
 
 inline void writeFailureLine(const char* line) {
   std::cerr << line << '\n';
+}
+
+// Calls a build, estimate or solve error callback, which a host may leave
+// null: the answer, or the solver's flags, then tell of the failure alone.
+template <typename Callback, typename... Arguments>
+void callBack(Callback callback, Arguments... arguments) {
+  if (callback != nullptr) {
+    callback(arguments...);
+  }
 }
 
 }  // namespace Keldor

@@ -2,8 +2,9 @@
 // build, the estimate and the host all test a spot here and nowhere else.
 // Values come first, each field in record order, so the answer names the
 // first field out of range; then what a spot needs to be played at all (a
-// board of a flop, turn or river, a hand in each range). A size list may be
-// empty: that street then offers no bet, or no raise.
+// board of a flop, turn or river, a hand in each range, and a hand of each
+// range that can meet one of the other). A size list may be empty: that
+// street then offers no bet, or no raise.
 
 #include <algorithm>
 #include <array>
@@ -150,29 +151,58 @@ EngineSpotProblem sizeProblem(const SizeLists& lists) {
   return VALID;
 }
 
-// Whether the range keeps a combination that no board card blocks.
-bool holdsAHand(const double* weights, std::span<const CardValue> board) {
+// One bit per card value.
+using CardSet = std::uint64_t;
+
+CardSet cardSetOf(std::span<const CardValue> cards) {
+  CardSet set = 0;
+  for (const CardValue card : cards) {
+    set |= CardSet{1} << card;
+  }
+  return set;
+}
+
+// The combinations a range keeps that no board card blocks, as card sets: the
+// hands that can reach a showdown. Answers how many there are.
+std::size_t liveHands(const double* weights, CardSet board,
+                      std::array<CardSet, NUM_OF_COMBINATIONS>& hands) {
   const auto range = weightsOf(weights);
+  std::size_t count = 0;
   for (std::size_t i = 0; i < NUM_OF_COMBINATIONS; ++i) {
-    const HoleCards& cards = HOLE_CARD_COMBINATIONS[i];
-    const bool blocked = std::any_of(board.begin(), board.end(),
-                                     [&](CardValue card) { return holdsCard(cards, card); });
-    if (range[i] >= MIN_RANGE_WEIGHT && !blocked) {
-      return true;
+    const CardSet hand = cardSetOf(HOLE_CARD_COMBINATIONS[i]);
+    if (range[i] >= MIN_RANGE_WEIGHT && (hand & board) == 0) {
+      hands[count++] = hand;
     }
   }
-  return false;
+  return count;
+}
+
+// Whether a hand of one list can meet a hand of the other: no card shared.
+// Cheap on every build: a hand shares a card with at most 101 combinations,
+// so each hand of `oop` is through after at most 102 hands of `ip`.
+bool handsMeet(std::span<const CardSet> oop, std::span<const CardSet> ip) {
+  return std::any_of(oop.begin(), oop.end(), [&](CardSet oopHand) {
+    return std::any_of(ip.begin(), ip.end(),
+                       [oopHand](CardSet ipHand) { return (oopHand & ipHand) == 0; });
+  });
 }
 
 EngineSpotProblem playabilityProblem(const EngineStartingParameters& p) {
   if (p.boardLength < MIN_BOARD_CARDS || p.boardLength > MAX_BOARD_CARDS) {
     return broken(ENGINE_SPOT_BOARD_LENGTH, "board");
   }
-  if (!holdsAHand(p.oopRange, boardOf(p))) {
+  const CardSet board = cardSetOf(boardOf(p));
+  std::array<CardSet, NUM_OF_COMBINATIONS> oop{}, ip{};
+  const std::size_t oopCount = liveHands(p.oopRange, board, oop);
+  if (oopCount == 0) {
     return broken(ENGINE_SPOT_NO_HAND, "oopRange");
   }
-  if (!holdsAHand(p.ipRange, boardOf(p))) {
+  const std::size_t ipCount = liveHands(p.ipRange, board, ip);
+  if (ipCount == 0) {
     return broken(ENGINE_SPOT_NO_HAND, "ipRange");
+  }
+  if (!handsMeet(std::span(oop).first(oopCount), std::span(ip).first(ipCount))) {
+    return broken(ENGINE_SPOT_NO_GAME, "oopRange");
   }
   return VALID;
 }

@@ -76,6 +76,23 @@ const BuiltTreeStats& statsOrThrow(const std::optional<BuiltTreeStats>& stats) {
   return *stats;
 }
 
+// The solver's claim for one build or one solve start, given back when it
+// goes out of scope; refused while anyone else holds it.
+class SolverClaim {
+ public:
+  explicit SolverClaim(std::atomic<bool>& claimed) : claimed_(claimed) {
+    if (claimed_.exchange(true)) {
+      throw std::logic_error("PostFlopGTOSolver - A build or a solve start holds the solver.");
+    }
+  }
+  SolverClaim(const SolverClaim&) = delete;
+  SolverClaim& operator=(const SolverClaim&) = delete;
+  ~SolverClaim() { claimed_.store(false); }
+
+ private:
+  std::atomic<bool>& claimed_;
+};
+
 }  // namespace
 
 PostFlopGTOSolver::PostFlopGTOSolver(HandEvaluatorAbstractAdapter* evaluator,
@@ -87,6 +104,9 @@ PostFlopGTOSolver::PostFlopGTOSolver(HandEvaluatorAbstractAdapter* evaluator,
 
 std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& state,
                                            bool computeIsomorphism) {
+  // No solve can begin while the claim is held, so training stays exited.
+  const SolverClaim claim(claimed_);
+  requireNotTraining();
   // Copied first: `state` may be the solver's own, which the reset clears.
   PostFlopStartingGameState spot = state;
   // Refused before the reset, so a refused spot leaves the last tree usable.
@@ -209,8 +229,16 @@ void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitab
 }
 
 void PostFlopGTOSolver::beginSolve() {
+  const SolverClaim claim(claimed_);
+  requireNotTraining();
   stopRequested_ = false;
   exited_ = false;
+}
+
+void PostFlopGTOSolver::requireNotTraining() const {
+  if (!exited_.load()) {
+    throw std::logic_error("PostFlopGTOSolver - Training is running.");
+  }
 }
 
 void PostFlopGTOSolver::abandonSolve() {

@@ -1,6 +1,7 @@
 #include "keldor/training/two_player_cfr.h"
 
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -64,10 +65,19 @@ bool trainingDone(std::uint64_t iteration, std::uint64_t maxIterations, float ta
     return true;
   }
   if (targetExploitability != 0.0F) {
-    // Written so that a not-a-number exploitability also stops.
-    return !(exploitability - 0.01 >= static_cast<double>(targetExploitability));
+    return exploitability - 0.01 < static_cast<double>(targetExploitability);
   }
   return false;
+}
+
+// A measurement that is not a finite number (ranges that never meet make the
+// best response divide by no reach at all) says nothing of the strategies:
+// training that meets one, its own or one an earlier run left, fails rather
+// than finish on it.
+void requireFiniteExploitability(double exploitability) {
+  if (!std::isfinite(exploitability)) {
+    throw std::runtime_error("TwoPlayerCFR()::train() - The exploitability is not a number.");
+  }
 }
 
 }  // namespace
@@ -97,8 +107,12 @@ void TwoPlayerCFR::train(tbb::task_arena& executor, GameNode& root, std::uint64_
     ConvergenceTracker convergence;
     exited.store(false);
 
-    while (!trainingDone(iterations.load(), maxIterations, targetExploitability,
-                         exploitability.load(), stopRequested)) {
+    while (true) {
+      requireFiniteExploitability(exploitability.load());
+      if (trainingDone(iterations.load(), maxIterations, targetExploitability,
+                       exploitability.load(), stopRequested)) {
+        break;
+      }
       const auto start = std::chrono::steady_clock::now();
       if (progressCallback) {
         progressCallback(exploitability.load(), convergence.remainingSeconds, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -253,7 +254,7 @@ TEST_F(TwoPlayerCFRTest, TargetRuleLeavesWithinAHundredthOfThePot) {
     double exploitability;
     std::uint64_t iterations;
   };
-  const Case cases[] = {{0.509, 0}, {0.511, 1}, {std::nan(""), 0}};
+  const Case cases[] = {{0.509, 0}, {0.511, 1}};
   for (const Case& c : cases) {
     BluffCatcherRiver game;
     game.spot.exploitability.store(c.exploitability);
@@ -352,6 +353,44 @@ TEST_F(TwoPlayerCFRTest, FailuresEndTrainingWithAnErrorAndExited) {
     EXPECT_TRUE(spot.exited.load());
     EXPECT_EQ(spot.iterations.load(), 0U);  // a failed iteration is not counted
     EXPECT_FALSE(reported);                 // failures skip the final report
+  }
+}
+
+// An exploitability that is not a finite number measures nothing: training
+// that meets one, measured by its own check or left by an earlier run, fails
+// and never reports a finish, with or without a target.
+TEST_F(TwoPlayerCFRTest, AnExploitabilityThatIsNotANumberFailsTraining) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  SpotSetup neverMeet = BluffCatcherRiver::setup();
+  neverMeet.ipRange = {combo("QhQs"), combo("Qd3c")};  // each holds a card of QhQd
+  const struct {
+    const char* name;
+    SpotSetup setup;
+    double exploitability;  // on entry
+    float target;
+  } cases[] = {
+      {"NaN on entry", BluffCatcherRiver::setup(), NaN, 0.5F},
+      {"infinity on entry", BluffCatcherRiver::setup(), INF, 0.0F},
+      {"ranges that never meet", neverMeet, LARGEST_DOUBLE, 0.5F},
+      {"ranges that never meet, no target", neverMeet, LARGEST_DOUBLE, 0.0F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSpot spot(c.setup);
+    spot.addDecision(*spot.root, CHECK, 0, 1).addTerminalChild(CHECK, 0);
+    spot.exploitability.store(c.exploitability);
+    std::vector<Progress> reports;
+    try {
+      spot.train(arena, 50, c.target, recordInto(reports));
+      ADD_FAILURE() << "training did not fail";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "Solver has thrown an error.");
+    }
+    EXPECT_TRUE(spot.exited.load());
+    EXPECT_LE(spot.iterations.load(), 1U);
+    EXPECT_TRUE(
+        std::none_of(reports.begin(), reports.end(), [](const Progress& r) { return r.finished; }));
   }
 }
 

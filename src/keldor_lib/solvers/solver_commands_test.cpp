@@ -272,6 +272,65 @@ TEST(SolverCommands, TreeBuiltFlagAcrossBuildFailedBuildAndEstimate) {
   build_river_spot();
 }
 
+// Ranges that can never meet hold no game: the command says so, naming both
+// ranges, and never reaches the engine; a single pair of hands that can meet
+// is enough to build.
+TEST(SolverCommands, RangesThatNeverMeetAreRefusedInWords) {
+  // Combinations in canonical order: AcAh, AcAs, AcAd, AhAs, AhAd, AsAd, then
+  // KcKh, KcKs, KcKd.
+  constexpr std::size_t AC_AS = 1, AC_AD = 2, KC_KD = 8;
+  const auto only = [](std::initializer_list<std::size_t> combinations) {
+    std::vector<double> weights(1326, 0.0);
+    for (const std::size_t combination : combinations) {
+      weights[combination] = 1.0;
+    }
+    return weights;
+  };
+  const json two_aces = {51, 52, 46, 21, 3};  // As Ah Kd 7c 2s
+  const struct {
+    const char* name;
+    json board;  // null: the river spot's
+    std::vector<double> oop, ip;
+    bool meets;
+  } cases[] = {
+      {"the same hand", nullptr, only({AC_AD}), only({AC_AD}), false},
+      {"hands sharing a card", nullptr, only({AC_AD}), only({AC_AS}), false},
+      // Each range keeps only AcAd: the board holds the other two aces.
+      {"aces on a board of two aces", two_aces, only({0, 1, 2, 3, 4, 5}), only({0, 1, 2, 3, 4, 5}),
+       false},
+      {"one pair that can meet", nullptr, only({AC_AD}), only({KC_KD}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json spot = river_spot();
+    if (!c.board.is_null()) {
+      spot["board"] = c.board;
+    }
+    spot["oopRange"] = c.oop;
+    spot["ipRange"] = c.ip;
+    testing::internal::CaptureStdout();
+    const CommandReply build = call(build_post_flop_tree, {{"payload", spot}});
+    const CommandReply estimate = call(estimate_post_flop_tree_size, {{"payload", spot}});
+    testing::internal::GetCapturedStdout();
+    if (c.meets) {
+      EXPECT_FALSE(build.rejected);
+      EXPECT_NE(build.json, "0");
+      EXPECT_EQ(estimate.json, build.json);
+      EXPECT_TRUE(tree_built());
+    } else {
+      const std::string words =
+          "no hand of `oopRange` can meet a hand of `ipRange`: every pair of hands of weight "
+          "0.01 or more shares a card, with each other or with the board\"";
+      EXPECT_EQ(build.json,
+                R"("invalid args `payload` for command `build_post_flop_tree`: )" + words);
+      EXPECT_EQ(estimate.json,
+                R"("invalid args `payload` for command `estimate_post_flop_tree_size`: )" + words);
+    }
+    EXPECT_EQ(app.take(), Events{});
+  }
+  build_river_spot();
+}
+
 json views_along(const json& path) {
   const CommandReply reply = call(get_hands_from_node, {{"actions", path}});
   EXPECT_FALSE(reply.rejected);
@@ -430,13 +489,17 @@ TEST(SolverCommands, ASecondSolveIsRefusedWhileTrainingRuns) {
     EXPECT_NE(event.first, "error_callback") << event.second;
   }
 
-  // A build while training runs is refused and leaves the tree browsable.
+  // A build while training runs is refused and leaves the tree browsable; an
+  // estimate, which reads only the spot it is given, still answers.
   call(solve_post_flop);
   const CommandReply build = call(build_post_flop_tree, {{"payload", river_spot()}});
   EXPECT_EQ(build.json,
             R"("command `build_post_flop_tree` refused: training is running; stop it first")");
   EXPECT_TRUE(tree_built());
   testing::internal::CaptureStdout();
+  const CommandReply estimate = call(estimate_post_flop_tree_size, {{"payload", river_spot()}});
+  EXPECT_FALSE(estimate.rejected) << estimate.json;
+  EXPECT_GT(std::stoull(estimate.json), 0u);
   call(stop_post_flop);
   testing::internal::GetCapturedStdout();
   app.take_through_finish();

@@ -102,6 +102,9 @@ std::string said(const IPostFlopStartingParameters& params, const EngineSpotProb
     case ENGINE_SPOT_NOT_A_SIZE:
       return words({"bet size ", number_text(field_of<std::vector<Bet>>(params, key)[index].value),
                     " in `", key, "` is not a size from 0 to 1000"});
+    case ENGINE_SPOT_NO_GAME:
+      return "no hand of `oopRange` can meet a hand of `ipRange`: every pair of hands of weight "
+             "0.01 or more shares a card, with each other or with the board";
     case ENGINE_SPOT_NOT_A_NUMBER:
     default:  // the rules a set-up menu can break are not said
       return words({"`", key, "` ", number_text(field_of<double>(params, key)),

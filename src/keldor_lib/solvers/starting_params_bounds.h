@@ -6,6 +6,7 @@
 // refused as the command's argument error, except the mistakes a set-up menu
 // can make itself (a board of the wrong length, a range with no hand left),
 // which are left to the validation that reports like an engine failure.
+// Ranges that never meet are said in words: the menu tests for them itself.
 
 #include <optional>
 #include <string>

@@ -13,8 +13,13 @@
 // the same builder without creating nodes and leaves the stored spot alone,
 // so a later solve or node query always works on the last successful build.
 //
-// Nothing locks the solver as a whole: the host never builds while training
-// runs, and the flags are atomics that the stop, cancel and reader functions
+// Training owns the tree from the moment a solve begins until it has exited:
+// a build or another solve begun meanwhile is refused. A size estimate reads
+// only the spot it is given, so it runs beside training as beside a build. A
+// build, and a solve while it begins, hold a claim of the solver that makes
+// the other refused too, so neither can slip in beside the other from another
+// thread. Node queries read the tree while it trains, under the nodes' own
+// locks, and the flags are atomics that the stop, cancel and reader functions
 // may touch from any thread at any time.
 
 #include <atomic>
@@ -52,9 +57,10 @@ class PostFlopGTOSolver {
   // left released for the first solve. The tree is counted before it is
   // built: std::bad_alloc, before any node is allocated, when it would take
   // more than the memory available.
-  // Throws std::out_of_range for a board of more than five cards and for
-  // chip amounts a tree cannot hold (requireChipsFit), leaving the solver as
-  // it was; std::runtime_error when the builder failed and
+  // Throws std::logic_error while training runs or another build holds the
+  // solver, std::out_of_range for a board of more than five cards and for
+  // chip amounts a tree cannot hold (requireChipsFit), all leaving the solver
+  // as it was; std::runtime_error when the builder failed and
   // std::invalid_argument for a range card outside 1..52 ("Input cards are
   // not valid."), leaving no tree (nor a part of one). The flat interface
   // refuses every spot that breaks a rule of a valid spot before it comes
@@ -64,7 +70,8 @@ class PostFlopGTOSolver {
   // The size in bytes a build of `state` would return, or 0 when cancelled;
   // changes nothing the solver holds. Counting stops once the size passes
   // twice the machine's physical memory: the answer is then the count so far,
-  // which is larger than that. Throws as buildTree.
+  // which is larger than that. Throws as buildTree for the spot, but runs
+  // beside a build or training.
   std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
@@ -81,6 +88,9 @@ class PostFlopGTOSolver {
   // caller's thread before training starts on another, so a stop sent the
   // moment a solve was asked for reaches that run and nobody sees it exited
   // before it began. `abandonSolve` undoes it when training never starts.
+  // Throws std::logic_error, changing nothing, while training runs or a
+  // build holds the solver. `solve` itself does not test: callers that share
+  // the solver between threads begin every solve here.
   void beginSolve();
   void abandonSolve();
 
@@ -121,6 +131,9 @@ class PostFlopGTOSolver {
   // and statistics, the arena released.
   void reset();
 
+  // Throws std::logic_error while training runs.
+  void requireNotTraining() const;
+
   // Stores `spot` and builds its tree and tables on the reset solver; the
   // tree's size in bytes, or 0 when cancelled.
   std::uint64_t growTree(PostFlopStartingGameState spot, const Board& board,
@@ -144,6 +157,8 @@ class PostFlopGTOSolver {
   std::atomic<bool> cancelEstimate_{false};
   std::atomic<bool> stopRequested_{true};
   std::atomic<bool> exited_{true};
+  // Held by a build for its whole run and by a solve while it begins.
+  std::atomic<bool> claimed_{false};
   HandStrengthTables handStrengthTables_;
   AlignedUniquePtr<HandIndexMaps> handIndexMaps_;
   Isomorphism isomorphism_;

@@ -56,7 +56,9 @@ class TwoPlayerCFR {
   // Failures: std::bad_alloc when memory runs out outside the traversals,
   // std::runtime_error "Solver has thrown an error." for anything else (an
   // empty range, a malformed tree, any failure inside a traversal, running
-  // out of memory there included); neither calls the callback.
+  // out of memory there included, an exploitability that is not a finite
+  // number, measured or found on entry); neither calls the callback after
+  // the failure, nor reports a finish.
   static void train(tbb::task_arena& executor, GameNode& root, std::uint64_t maxIterations,
                     float targetExploitability, const PostFlopStartingGameState& state,
                     const HandIndexMap& oopIndexMap, const HandIndexMap& ipIndexMap,
