@@ -203,12 +203,14 @@ export class AppController implements Controller {
     this.store.dispatch(treeResumed());
     const [exited, exploitability] = await Promise.all([
       this.host.invoke("get_solver_exited").catch(() => true),
-      this.host.invoke("get_exploitability").catch(() => null),
+      this.host.invoke("get_exploitability").catch(() => undefined),
     ]);
     const meta = { ...this.metadata };
-    // The engine's stand-in for "not solved yet" is the largest double.
+    // The engine's stand-in for "not solved yet" is the largest double; null stands for a
+    // training that ended with no number, shown as none.
     if (typeof exploitability === "number" && exploitability < Number.MAX_VALUE)
       meta.exploitability = exploitability;
+    if (exploitability === null) meta.exploitability = NaN;
     if (exited === false) Object.assign(meta, { exitFlag: false, running: true });
     this.setSolvingMetadata(meta);
   }
