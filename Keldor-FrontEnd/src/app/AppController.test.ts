@@ -654,6 +654,30 @@ describe("reload", () => {
     expect(solver.resumedTree).toBe(true);
   });
 
+  // The page loaded again after 9 s of solving, or 4 s into a second solve, shows its time a
+  // second later (the reload's own wait), and a second after that.
+  test.each([
+    { during: "a stop", solving: false, pot: 25, elapsed: [9000, 9000] },
+    { during: "a solve", solving: true, pot: 25, elapsed: [14000, 15000] },
+    { during: "a solve of another tree", solving: true, pot: 30, elapsed: [1000, 2000] },
+  ])("the solving time goes on after $during", async ({ solving, pot, elapsed }) => {
+    const { fake, controller } = await started((f) => hostWithTree(f, () => LINE));
+    await controller.startPostFlopSolver();
+    await vi.advanceTimersByTimeAsync(9000);
+    await controller.stopPostFlopSolver();
+    fake.fire("solver_exited", true);
+    if (solving) {
+      await controller.startPostFlopSolver();
+      await vi.advanceTimersByTimeAsync(4000);
+    }
+    fake.answer("get_solver_exited", !solving).answer("get_starting_params", spotOf(pot));
+    const { store } = await reloaded(fake);
+    const shown = () => selectSolvingMetadata(store.getState()).elapsed;
+    expect(shown()).toBe(elapsed[0]);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(shown()).toBe(elapsed[1]);
+  });
+
   test.each([
     {
       change: "another tree was built",
