@@ -318,6 +318,9 @@ describe("build", () => {
       message: "Please fix the following issues:\n\n• too large",
       kind: "info",
       buttons: "Ok",
+      okLabel: "OK",
+      yesLabel: "Yes",
+      noLabel: "No",
     });
     expect(fake.names()).not.toContain("solve_post_flop");
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
@@ -445,6 +448,24 @@ describe("solving", () => {
     const message = fake.calls.find((c) => c.cmd === "plugin:dialog|message")?.args.message;
     expect(message).toMatch(/^You have run out of available memory/);
     expect(message).not.toMatch(/\{\{/);
+  });
+
+  // The host's dialog shows the page's labels: the user's language, not the system's.
+  test.each([
+    ["de", "error", { buttons: "Ok", okLabel: "OK", yesLabel: "Ja", noLabel: "Nein" }],
+    ["ar", "question", { buttons: "YesNo", okLabel: "حسنًا", yesLabel: "نعم", noLabel: "لا" }],
+  ])("in %s the %s dialog's buttons are labelled in it", async (language, kind, labels) => {
+    const { fake, controller } = await started();
+    await i18n.changeLanguage(language);
+    try {
+      if (kind === "error") fake.fire("error_callback", 0);
+      else await controller.yesNoConfirm("?");
+      await vi.advanceTimersByTimeAsync(0);
+      const args = fake.calls.find((c) => c.cmd === "plugin:dialog|message")?.args;
+      expect(args).toMatchObject(labels);
+    } finally {
+      await i18n.changeLanguage("en");
+    }
   });
 
   test("keep-awake follows every metadata update", async () => {

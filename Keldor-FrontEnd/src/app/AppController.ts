@@ -334,9 +334,15 @@ export class AppController implements Controller {
     });
   }
 
+  /** The dialog buttons in the language the user chose, which the system's may not be. */
+  private dialogLabels() {
+    const t = this.i18n.t;
+    return { ok: t("dialogButtons.ok"), yes: t("dialogButtons.yes"), no: t("dialogButtons.no") };
+  }
+
   async alert(message: string, title = PRODUCT_NAME) {
     try {
-      await this.host.message(message, title, "Ok");
+      await this.host.message(message, title, "Ok", this.dialogLabels());
     } catch {
       window.alert(message);
     }
@@ -344,7 +350,7 @@ export class AppController implements Controller {
 
   async yesNoConfirm(message: string) {
     try {
-      return await this.host.message(message, PRODUCT_NAME, "YesNo");
+      return await this.host.message(message, PRODUCT_NAME, "YesNo", this.dialogLabels());
     } catch {
       return window.confirm(message) ? "Yes" : "No";
     }
