@@ -175,18 +175,20 @@ TEST(HostCommands, MessageDialogsShowTheButtonsInThePagesLanguage) {
       {{{"message", "m"}, {"title", "t"}, {"buttons", "YesNo"}}, "t|m|=No,=Yes|No", 0, R"("No")"},
       {{{"message", "m"}, {"okLabel", 7}}, "Keldor|m|=Ok|Ok", 0, R"("Ok")"},
   };
-  for (const auto& [args, shown, press, expected] : cases) {
+  for (const auto& [args, shown, press_at, expected] : cases) {
+    const std::size_t press = press_at;
     std::string seen;
     CommandRouter router;
-    router.add_plugin("dialog", dialog_plugin([&seen, press](MessageDialog dialog, Reply reply) {
-                        seen = dialog.title + "|" + dialog.message + "|";
-                        for (const auto& button : dialog.buttons) {
-                          seen += button.label + "=" + std::string(button.answer) +
-                                  (&button == &dialog.buttons.back() ? "" : ",");
-                        }
-                        seen += "|" + std::string(dialog.dismissed);
-                        reply(answer(std::string(dialog.buttons.at(press).answer)));
-                      }));
+    router.add_plugin(
+        "dialog", dialog_plugin([&seen, press](const MessageDialog& dialog, const Reply& reply) {
+          seen = dialog.title + "|" + dialog.message + "|";
+          for (const auto& button : dialog.buttons) {
+            seen += button.label + "=" + std::string(button.answer) +
+                    (&button == &dialog.buttons.back() ? "" : ",");
+          }
+          seen += "|" + std::string(dialog.dismissed);
+          reply(answer(std::string(dialog.buttons.at(press).answer)));
+        }));
     std::string replied;
     router.invoke("plugin:dialog|message", args,
                   [&replied](const CommandReply& reply) { replied = reply.json; });
