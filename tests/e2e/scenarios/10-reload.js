@@ -109,7 +109,7 @@ export async function run(app) {
   // was left, not from 0.
   await new Promise((resolve) => setTimeout(resolve, 1500));
   const stoppedAt = await screenPixels(elapsedOnScreen);
-  const elapsedKept = async () => distance(await screenPixels(elapsedOnScreen), stoppedAt) < 1;
+  const elapsedKept = async () => changedPixels(await screenPixels(elapsedOnScreen), stoppedAt) < 3;
   await killPageProcess(browser);
   await holds(
     browser,
@@ -192,6 +192,15 @@ function brightPixels(picture) {
 }
 
 const near = (colour, expected) => colour.every((c, i) => Math.abs(c - expected[i]) <= 8);
+
+// How many pixels of two pictures of the same size differ to the eye: a text drawn anew is the
+// same picture, and one other digit changes dozens.
+function changedPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if ([0, 1, 2].some((c) => Math.abs(a[i + c] - b[i + c]) > 24)) count += 1;
+  return count;
+}
 
 // Mean difference per channel of two pictures of the same size.
 function distance(a, b) {
