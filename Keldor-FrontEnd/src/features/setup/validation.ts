@@ -89,7 +89,7 @@ const validRange = (range: unknown[]) =>
   range.some((w) => (w as number) > 0);
 
 /** The engine leaves out of a range every combination of a smaller weight. */
-export const MIN_RANGE_WEIGHT = 0.01;
+const MIN_RANGE_WEIGHT = 0.01;
 
 type Hand = readonly [number, number];
 const apart = ([a, b]: Hand, [c, d]: Hand) => a !== c && a !== d && b !== c && b !== d;
@@ -111,8 +111,8 @@ function rangesMeet(p: IPostFlopStartingParameters) {
   const ranges = [p.oopRange, p.ipRange];
   if (!ranges.every((r) => validRange(r) && rangeUnblocked(r, p.board))) return true;
   if (!boardIsComplete(p.board)) return true;
-  const [oop, ip] = ranges.map((r) => dealtHands(r, p.board));
-  return (oop ?? []).some((hand) => (ip ?? []).some((other) => apart(hand, other)));
+  const ip = dealtHands(p.ipRange, p.board);
+  return dealtHands(p.oopRange, p.board).some((hand) => ip.some((other) => apart(hand, other)));
 }
 
 /** Some weighted combination holds no board card (always true while the board is incomplete). */
