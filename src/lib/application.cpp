@@ -188,7 +188,7 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
                          data_directory, cache_directory});
   events->attach(window);
 
-  router->add_plugin("dialog", dialog_plugin(window->window()));
+  router->add_plugin("dialog", dialog_plugin(gtk_message_dialog(window->window())));
   router->add_plugin("updater", updater_plugin(std::make_shared<const Updater>(UpdaterSettings{
                                                    std::string(config::update_endpoint()),
                                                    std::string(config::update_public_key()),

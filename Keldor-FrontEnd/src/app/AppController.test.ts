@@ -318,6 +318,9 @@ describe("build", () => {
       message: "Please fix the following issues:\n\n• too large",
       kind: "info",
       buttons: "Ok",
+      okLabel: "OK",
+      yesLabel: "Yes",
+      noLabel: "No",
     });
     expect(fake.names()).not.toContain("solve_post_flop");
     expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
@@ -445,6 +448,24 @@ describe("solving", () => {
     const message = fake.calls.find((c) => c.cmd === "plugin:dialog|message")?.args.message;
     expect(message).toMatch(/^You have run out of available memory/);
     expect(message).not.toMatch(/\{\{/);
+  });
+
+  // The host's dialog shows the page's labels: the user's language, not the system's.
+  test.each([
+    ["de", "error", { buttons: "Ok", okLabel: "OK", yesLabel: "Ja", noLabel: "Nein" }],
+    ["ar", "question", { buttons: "YesNo", okLabel: "حسنًا", yesLabel: "نعم", noLabel: "لا" }],
+  ])("in %s the %s dialog's buttons are labelled in it", async (language, kind, labels) => {
+    const { fake, controller } = await started();
+    await i18n.changeLanguage(language);
+    try {
+      if (kind === "error") fake.fire("error_callback", 0);
+      else await controller.yesNoConfirm("?");
+      await vi.advanceTimersByTimeAsync(0);
+      const args = fake.calls.find((c) => c.cmd === "plugin:dialog|message")?.args;
+      expect(args).toMatchObject(labels);
+    } finally {
+      await i18n.changeLanguage("en");
+    }
   });
 
   test("keep-awake follows every metadata update", async () => {
@@ -652,6 +673,30 @@ describe("reload", () => {
     expect(view).toEqual(VIEW);
     expect(walked).toEqual([[], [0], [0, 0], [0, 0, RIVER], PATH]);
     expect(solver.resumedTree).toBe(true);
+  });
+
+  // The page loaded again after 9 s of solving, or 4 s into a second solve, shows its time a
+  // second later (the reload's own wait), and a second after that.
+  test.each([
+    { during: "a stop", solving: false, pot: 25, elapsed: [9000, 9000] },
+    { during: "a solve", solving: true, pot: 25, elapsed: [14000, 15000] },
+    { during: "a solve of another tree", solving: true, pot: 30, elapsed: [1000, 2000] },
+  ])("the solving time goes on after $during", async ({ solving, pot, elapsed }) => {
+    const { fake, controller } = await started((f) => hostWithTree(f, () => LINE));
+    await controller.startPostFlopSolver();
+    await vi.advanceTimersByTimeAsync(9000);
+    await controller.stopPostFlopSolver();
+    fake.fire("solver_exited", true);
+    if (solving) {
+      await controller.startPostFlopSolver();
+      await vi.advanceTimersByTimeAsync(4000);
+    }
+    fake.answer("get_solver_exited", !solving).answer("get_starting_params", spotOf(pot));
+    const { store } = await reloaded(fake);
+    const shown = () => selectSolvingMetadata(store.getState()).elapsed;
+    expect(shown()).toBe(elapsed[0]);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(shown()).toBe(elapsed[1]);
   });
 
   test.each([

@@ -53,6 +53,8 @@ export class AppController implements Controller {
   private periodStart: number | null = null;
   /** The host's spot of the tree the strip shows, as the host wrote it; null while none is known. */
   private treeSpot: string | null = null;
+  /** Stores the place should it have changed; none until the page has come back to its place. */
+  private keep: (() => void) | undefined;
 
   /** `storage` keeps the user's place in the tree through a reload of the page. */
   constructor(
@@ -201,15 +203,23 @@ export class AppController implements Controller {
     await this.refresh(() => this.returnTo(place));
     if (!this.metadata.firstRunComplete) return;
     this.store.dispatch(treeResumed());
+    // The solving time belongs to its tree; a period still open goes on from its own start.
+    if (place?.spot != null && place.spot === this.treeSpot) {
+      this.accumulatedSolvingTime = place.solvingTime;
+      this.periodStart = place.periodStart;
+    }
     const [exited, exploitability] = await Promise.all([
       this.host.invoke("get_solver_exited").catch(() => true),
-      this.host.invoke("get_exploitability").catch(() => null),
+      this.host.invoke("get_exploitability").catch(() => undefined),
     ]);
     const meta = { ...this.metadata };
-    // The engine's stand-in for "not solved yet" is the largest double.
+    // The engine's stand-in for "not solved yet" is the largest double; null stands for a
+    // training that ended with no number, shown as none.
     if (typeof exploitability === "number" && exploitability < Number.MAX_VALUE)
       meta.exploitability = exploitability;
+    if (exploitability === null) meta.exploitability = NaN;
     if (exited === false) Object.assign(meta, { exitFlag: false, running: true });
+    meta.elapsed = this.solvingTime();
     this.setSolvingMetadata(meta);
   }
 
@@ -254,16 +264,17 @@ export class AppController implements Controller {
    */
   private keepPlace() {
     let kept: unknown[] = [];
-    const keep = () => {
+    this.keep = () => {
       const { gameNodeActionIdxHistory: path, activeGameNodeIdx } = this.state.solver;
       const view = selectSolutionView(this.state);
-      const now = [this.treeSpot, path, activeGameNodeIdx, view];
+      const { treeSpot: spot, accumulatedSolvingTime: solvingTime, periodStart } = this;
+      const now = [spot, path, activeGameNodeIdx, view, solvingTime, periodStart];
       if (now.every((value, i) => value === kept[i])) return;
       kept = now;
-      writePlace(this.storage, { spot: this.treeSpot, path, activeGameNodeIdx, view });
+      writePlace(this.storage, { spot, path, activeGameNodeIdx, view, solvingTime, periodStart });
     };
-    keep();
-    this.store.subscribe(keep);
+    this.keep();
+    this.store.subscribe(this.keep);
   }
 
   /** Replaces the solving metadata and runs the exit poll, the elapsed timer and keep-awake to match. */
@@ -275,9 +286,10 @@ export class AppController implements Controller {
       clearInterval(this.elapsedTimer);
       this.exitPoll = this.elapsedTimer = undefined;
       if (this.periodStart !== null) {
-        this.accumulatedSolvingTime += Date.now() - this.periodStart;
+        this.accumulatedSolvingTime = this.solvingTime();
         this.periodStart = null;
       }
+      this.keep?.();
       return;
     }
     void this.blockSleep();
@@ -285,13 +297,19 @@ export class AppController implements Controller {
       void this.pollSolverExited();
     }, POLL_MS);
     if (this.elapsedTimer === undefined) {
-      const start = Date.now();
-      this.periodStart = start;
+      // A period the page came back to is open already.
+      this.periodStart ??= Date.now();
       this.elapsedTimer = setInterval(() => {
-        const elapsed = this.accumulatedSolvingTime + (Date.now() - start);
-        this.setSolvingMetadata({ ...this.metadata, elapsed });
+        this.setSolvingMetadata({ ...this.metadata, elapsed: this.solvingTime() });
       }, POLL_MS);
     }
+    this.keep?.();
+  }
+
+  /** The current tree's solving time up to now, ms. */
+  private solvingTime() {
+    const open = this.periodStart === null ? 0 : Date.now() - this.periodStart;
+    return this.accumulatedSolvingTime + open;
   }
 
   private async pollSolverExited() {
@@ -302,6 +320,7 @@ export class AppController implements Controller {
   /** Forgets the current tree's nodes, path and solving time. */
   resetSolver() {
     this.accumulatedSolvingTime = 0;
+    this.periodStart = null;
     this.store.dispatch(resetSolver());
   }
 
@@ -315,9 +334,15 @@ export class AppController implements Controller {
     });
   }
 
+  /** The dialog buttons in the language the user chose, which the system's may not be. */
+  private dialogLabels() {
+    const t = this.i18n.t;
+    return { ok: t("dialogButtons.ok"), yes: t("dialogButtons.yes"), no: t("dialogButtons.no") };
+  }
+
   async alert(message: string, title = PRODUCT_NAME) {
     try {
-      await this.host.message(message, title, "Ok");
+      await this.host.message(message, title, "Ok", this.dialogLabels());
     } catch {
       window.alert(message);
     }
@@ -325,7 +350,7 @@ export class AppController implements Controller {
 
   async yesNoConfirm(message: string) {
     try {
-      return await this.host.message(message, PRODUCT_NAME, "YesNo");
+      return await this.host.message(message, PRODUCT_NAME, "YesNo", this.dialogLabels());
     } catch {
       return window.confirm(message) ? "Yes" : "No";
     }

@@ -21,6 +21,13 @@ export type UpdateProgress =
   | { event: "Progress"; chunkLength: number }
   | { event: "Finished" };
 
+/** The labels of a message dialog's buttons. */
+export interface DialogLabels {
+  ok: string;
+  yes: string;
+  no: string;
+}
+
 interface MessageHandler {
   postMessage(message: { cmd: string; args: Record<string, unknown> }): Promise<unknown>;
 }
@@ -86,13 +93,24 @@ export class Host {
     await this.invoke("plugin:window|internal_toggle_maximize");
   }
 
-  /** A native message dialog; answers the pressed button ("Ok", "Yes" or "No"). */
-  async message(message: string, title: string, buttons: "Ok" | "YesNo"): Promise<string> {
+  /**
+   * A native message dialog with its buttons labelled as given (the page's language); answers the
+   * pressed button ("Ok", "Yes" or "No").
+   */
+  async message(
+    message: string,
+    title: string,
+    buttons: "Ok" | "YesNo",
+    labels: DialogLabels,
+  ): Promise<string> {
     const answer = await this.invoke("plugin:dialog|message", {
       message,
       title,
       kind: "info",
       buttons,
+      okLabel: labels.ok,
+      yesLabel: labels.yes,
+      noLabel: labels.no,
     });
     return typeof answer === "string" ? answer : "";
   }

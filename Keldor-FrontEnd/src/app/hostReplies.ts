@@ -54,11 +54,17 @@ export function readStartingParams(value: unknown): IPostFlopStartingParameters 
 export const readBytes = (value: unknown): number | null =>
   typeof value === "number" && Number.isFinite(value) && value >= 0 ? value : null;
 
-/** The payload of "solver_iteration_complete"; absent numbers count as 0. */
+/**
+ * The payload of "solver_iteration_complete"; absent numbers count as 0. An exploitability the
+ * host sent as null (no number) stays none, NaN, so it is never shown as a figure.
+ */
 export function readIterationReport(value: unknown): Required<IterationReport> | null {
   if (!isObject(value)) return null;
   const num = (x: unknown) => (typeof x === "number" && Number.isFinite(x) ? x : 0);
-  return { exploitability: num(value.exploitability), remainingTime: num(value.remainingTime) };
+  return {
+    exploitability: value.exploitability === null ? NaN : num(value.exploitability),
+    remainingTime: num(value.remainingTime),
+  };
 }
 
 function isPlayerActionsNode(value: unknown): value is PlayerActionsNode {

@@ -6,7 +6,7 @@ import {
 
 /**
  * Where the user is: the path walked through the tree (and the tree it was walked in, as the
- * host's spot text), the selected node and how the screens are looked at. The page keeps it in
+ * host's spot text), the selected node, how the screens are looked at and the tree's solving time. The page keeps it in
  * the web view's session storage, which outlives the page's process but not the program, as the
  * host's tree does; a page loaded again after its process ended comes back there.
  */
@@ -16,6 +16,10 @@ export interface Place {
   path: number[];
   activeGameNodeIdx: number;
   view: SolutionView;
+  /** Solving time of the tree before its open solving period, ms. */
+  solvingTime: number;
+  /** When the open solving period began (ms since the epoch); null while none is open. */
+  periodStart: number | null;
 }
 
 const KEY = "keldorPlace";
@@ -24,6 +28,8 @@ const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null;
 
 const isIndex = (value: unknown): value is number => Number.isInteger(value) && Number(value) >= 0;
+const isTime = (value: unknown): value is number =>
+  typeof value === "number" && Number.isFinite(value) && value >= 0;
 
 /**
  * Every field of a stored view that holds one of its values, the rest as they start: a stored
@@ -48,12 +54,14 @@ export function readPlace(storage: Storage | null): Place | null {
     return null;
   }
   if (!isObject(stored)) return null;
-  const { spot, path, activeGameNodeIdx, view } = stored;
+  const { spot, path, activeGameNodeIdx, view, solvingTime, periodStart } = stored;
   return {
     spot: typeof spot === "string" ? spot : null,
     path: Array.isArray(path) && path.every(isIndex) ? path : [],
     activeGameNodeIdx: isIndex(activeGameNodeIdx) ? activeGameNodeIdx : 0,
     view: readView(view),
+    solvingTime: isTime(solvingTime) ? solvingTime : 0,
+    periodStart: isTime(periodStart) ? periodStart : null,
   };
 }
 

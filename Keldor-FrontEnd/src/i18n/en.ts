@@ -141,7 +141,8 @@ export const en = {
       mergingThreshold:
         "Merging Threshold - Must be greater than or equal to 0. 0 turns the merging threshold off.",
       maxNumberOfActions: "Max Number Of Actions Per Round - Must be greater or equal to 0.",
-      targetExploitability: "Exploitability - Must be greater than 0.",
+      targetExploitability:
+        "Exploitability - Must be greater than or equal to 0. 0 trains until stopped.",
       // A text that is no number of its field's kind: the bounds above are never the reason.
       wholeNumber: {
         startingPot: "Starting Pot - Must be a whole number.",
@@ -155,7 +156,15 @@ export const en = {
         mergingThreshold: "Merging Threshold - Must be a number.",
         targetExploitability: "Exploitability - Must be a number.",
       },
+      // A number of more digits than the field can hold, in a field without a limit of its own.
+      tooLarge: {
+        maxNumberOfActions: "Max Number Of Actions Per Round - The number is too large.",
+        allInThreshold: "All-In Threshold - The number is too large.",
+        mergingThreshold: "Merging Threshold - The number is too large.",
+        targetExploitability: "Exploitability - The number is too large.",
+      },
       board: "Board - You must select a minimum of 3 cards for the board.",
+      rangesNeverMeet: "Ranges - The two ranges share no hands that can meet on this board.",
       oop: playerValidation("Out-Of-Position", "out-of-position") as PlayerValidation,
       ip: playerValidation("In-Position", "in-position") as PlayerValidation,
     },
@@ -241,6 +250,8 @@ export const en = {
         "You will need to click solve to begin the simulation.",
     },
   },
+  // The buttons of the host's message dialogs, which show them as the page asks.
+  dialogButtons: { ok: "OK", yes: "Yes", no: "No" },
   updater: {
     updateRequest: "There is an update available for Keldor! Would you like to update now?",
     error: "The update failed, if this continues, please contact support.",

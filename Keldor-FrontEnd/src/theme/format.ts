@@ -1,14 +1,23 @@
 // Number formats of the solution screens. All of them use English digits whatever the
 // language, and show a rounded negative zero as "0".
 
-function compactFormat(options: Intl.NumberFormatOptions): (value: number) => string {
+/** A figure the host sent as no number (NaN and infinities arrive as null): never shown as 0. */
+export const NO_FIGURE = "–";
+
+/** A figure to show: the host's null, NaN, an infinity and an absent value are none. */
+const isFigure = (value: number | null | undefined): value is number =>
+  typeof value === "number" && Number.isFinite(value);
+
+type Format = (value: number | null | undefined) => string;
+
+function compactFormat(options: Intl.NumberFormatOptions): Format {
   const format = new Intl.NumberFormat("en", {
     notation: "compact",
     compactDisplay: "short",
     signDisplay: "negative",
     ...options,
   });
-  return (value) => format.format(value);
+  return (value) => (isFigure(value) ? format.format(value) : NO_FIGURE);
 }
 
 /** Two significant digits, never dropping integer digits: 1234 → 1.2K, 123456 → 123K. */
@@ -24,7 +33,8 @@ export const compact2s = compactFormat({ maximumSignificantDigits: 2 });
 const fixedFormats = new Map<number, Intl.NumberFormat>();
 
 /** Exactly `digits` decimals. */
-export function fixed(value: number, digits: number): string {
+export function fixed(value: number | null | undefined, digits: number): string {
+  if (!isFigure(value)) return NO_FIGURE;
   let format = fixedFormats.get(digits);
   if (!format) {
     format = new Intl.NumberFormat("en", {
@@ -62,3 +72,7 @@ export function durationText(ms: number): DurationText {
     return { key: "formatDuration.minutesSeconds", values: { minutes, seconds: pad(seconds) } };
   return { key: "formatDuration.seconds", values: { count: seconds } };
 }
+
+/** A fraction as a percentage in `format`, followed by "%"; the dash alone when it is no figure. */
+export const percentOf = (format: Format, fraction: number | null | undefined): string =>
+  isFigure(fraction) ? `${format(fraction * 100)}%` : NO_FIGURE;

@@ -20,6 +20,7 @@
 
 #include "command_router.h"
 #include "host_commands.h"
+#include "message_dialog.h"
 #include "nosleep.h"
 #include "process_cells.h"
 #include "process_control.h"
@@ -144,6 +145,56 @@ TEST(HostCommands, PlatformServicesNeedAGrant) {
   EXPECT_EQ(error_text(invoke("plugin:nosleep", json::object())),
             "command `plugin:nosleep` not allowed");
   EXPECT_EQ(invoke("plugin:os|platform", json::object()).json, R"("linux")");
+}
+
+// The dialogs shown, as "title|message|label=answer,...|dismissed", and the
+// answer of a press on the button at `press`.
+struct DialogCase {
+  json args;
+  std::string shown;
+  std::size_t press;
+  std::string answer;
+};
+
+TEST(HostCommands, MessageDialogsShowTheButtonsInThePagesLanguage) {
+  const std::vector<DialogCase> cases = {
+      {{{"message", "Baum konnte nicht gebaut werden."},
+        {"title", "Fehler"},
+        {"kind", "info"},
+        {"buttons", "YesNo"},
+        {"yesLabel", "Ja"},
+        {"noLabel", "Nein"}},
+       "Fehler|Baum konnte nicht gebaut werden.|Nein=No,Ja=Yes|No",
+       1,
+       R"("Yes")"},
+      {{{"message", "تعذّر بناء الشجرة."}, {"buttons", "Ok"}, {"okLabel", "حسنًا"}},
+       "Keldor|تعذّر بناء الشجرة.|حسنًا=Ok|Ok",
+       0,
+       R"("Ok")"},
+      // A page that names no label gets the toolkit's own (an empty label here).
+      {{{"message", "m"}, {"title", "t"}, {"buttons", "YesNo"}}, "t|m|=No,=Yes|No", 0, R"("No")"},
+      {{{"message", "m"}, {"okLabel", 7}}, "Keldor|m|=Ok|Ok", 0, R"("Ok")"},
+  };
+  for (const auto& [args, shown, press_at, expected] : cases) {
+    const std::size_t press = press_at;
+    std::string seen;
+    CommandRouter router;
+    router.add_plugin(
+        "dialog", dialog_plugin([&seen, press](const MessageDialog& dialog, const Reply& reply) {
+          seen = dialog.title + "|" + dialog.message + "|";
+          for (const auto& button : dialog.buttons) {
+            seen += button.label + "=" + std::string(button.answer) +
+                    (&button == &dialog.buttons.back() ? "" : ",");
+          }
+          seen += "|" + std::string(dialog.dismissed);
+          reply(answer(std::string(dialog.buttons.at(press).answer)));
+        }));
+    std::string replied;
+    router.invoke("plugin:dialog|message", args,
+                  [&replied](const CommandReply& reply) { replied = reply.json; });
+    EXPECT_EQ(seen, shown) << args;
+    EXPECT_EQ(replied, expected) << args;
+  }
 }
 
 TEST(HostCommands, KeepAwakeTakesOnlyANullPayload) {

@@ -1,7 +1,10 @@
 #include "window_plugin.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace keldor {
 
@@ -53,34 +56,46 @@ constexpr auto kOperations = std::to_array<WindowOperation>({
 });
 
 struct DialogRequest {
+  MessageDialog dialog;
   Reply reply;
-  bool yes_no = false;
 };
 
-void on_dialog_response(GtkDialog* dialog, gint response, gpointer data) {
-  const std::unique_ptr<DialogRequest> request(static_cast<DialogRequest*>(data));
-  const char* button = !request->yes_no ? "Ok" : response == GTK_RESPONSE_YES ? "Yes" : "No";
-  gtk_widget_destroy(GTK_WIDGET(dialog));
-  request->reply(answer(button));
+// A button's label: the page's, else GTK's own, translated as GTK's stock
+// buttons are.
+std::string label_of(const DialogButton& button) {
+  if (!button.label.empty()) {
+    return button.label;
+  }
+  const char* stock = button.answer == "Yes" ? "_Yes" : button.answer == "No" ? "_No" : "_OK";
+  return g_dgettext("gtk30", stock);
 }
 
-bool show_message(GtkWindow* window, const nlohmann::json& args, const Reply& reply) {
-  const auto text = [&args](const char* key, const char* fallback) {
-    const auto found = args.find(key);
-    return found != args.end() && found->is_string() ? found->get<std::string>()
-                                                     : std::string(fallback);
-  };
-  const bool yes_no = text("buttons", "Ok") == "YesNo";
-  GtkWidget* dialog = gtk_message_dialog_new(
+// The response of a button is its position; any other (a closed window,
+// Escape) is the dismissal.
+void on_dialog_response(GtkDialog* dialog, gint response, gpointer data) {
+  const std::unique_ptr<DialogRequest> request(static_cast<DialogRequest*>(data));
+  const auto& buttons = request->dialog.buttons;
+  const std::string_view pressed =
+      response >= 0 && static_cast<std::size_t>(response) < buttons.size()
+          ? buttons[static_cast<std::size_t>(response)].answer
+          : request->dialog.dismissed;
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  request->reply(answer(std::string(pressed)));
+}
+
+void show_message(GtkWindow* window, MessageDialog dialog, Reply reply) {
+  GtkWidget* widget = gtk_message_dialog_new(
       window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_INFO, yes_no ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s",
-      text("message", "").c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), text("title", "Keldor").c_str());
+      GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", dialog.message.c_str());
+  gtk_window_set_title(GTK_WINDOW(widget), dialog.title.c_str());
+  for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
+    gtk_dialog_add_button(GTK_DIALOG(widget), label_of(dialog.buttons[i]).c_str(),
+                          static_cast<gint>(i));
+  }
   // Answered when the user answers; the main loop runs on meanwhile.
-  auto* request = new DialogRequest{reply, yes_no};
-  g_signal_connect(dialog, "response", G_CALLBACK(&on_dialog_response), request);
-  gtk_widget_show(dialog);
-  return true;
+  auto* request = new DialogRequest{std::move(dialog), std::move(reply)};
+  g_signal_connect(widget, "response", G_CALLBACK(&on_dialog_response), request);
+  gtk_widget_show(widget);
 }
 
 }  // namespace
@@ -97,9 +112,9 @@ PluginHandler window_plugin(GtkWindow* window) {
   };
 }
 
-PluginHandler dialog_plugin(GtkWindow* window) {
-  return [window](std::string_view operation, const nlohmann::json& args, const Reply& reply) {
-    return operation == "message" && show_message(window, args, reply);
+ShowMessageDialog gtk_message_dialog(GtkWindow* window) {
+  return [window](MessageDialog dialog, Reply reply) {
+    show_message(window, std::move(dialog), std::move(reply));
   };
 }
 

@@ -24,7 +24,7 @@ import { LONG, assert, settle, until } from "../lib/ui.js";
 
 export const title =
   "the page's process ends while solving and while idle: the page comes back as it was left, " +
-  "at the node and on the tab the user chose";
+  "at the node and on the tab the user chose, with the solving time it had";
 
 // The title bar's colour tells the solving state: primary while the solver runs.
 const SOLVING = [0xf7, 0x66, 0x76];
@@ -72,6 +72,11 @@ export async function run(app) {
     });
   };
   const solution = await screenPixels(left);
+  // The "Elapsed" label with its value, where the solving time shows.
+  const elapsedBox = await elementBox(
+    await browser.$('//span[normalize-space()="Elapsed"]/parent::div'),
+  );
+  const elapsedOnScreen = { ...elapsedBox, x: window.x + elapsedBox.x, y: window.y + elapsedBox.y };
   await app.screenCapture("solved");
   // Solving a solved spot trains on until stopped.
   const solve = await elementCentre(
@@ -100,11 +105,16 @@ export async function run(app) {
 
   await pointerClickAt(solve, window);
   await until(browser, () => shows(IDLE), "the stop button did not stop the solve", LONG);
+  // The elapsed time stands still once the solver has exited; a page loaded again shows it as it
+  // was left, not from 0.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const stoppedAt = await screenPixels(elapsedOnScreen);
+  const elapsedKept = async () => changedPixels(await screenPixels(elapsedOnScreen), stoppedAt) < 3;
   await killPageProcess(browser);
   await holds(
     browser,
-    async () => (await shows(IDLE)) && (await atPlace()),
-    "the solution was not shown at the node and tab after the reload",
+    async () => (await shows(IDLE)) && (await atPlace()) && (await elapsedKept()),
+    "the solution was not shown at the node and tab, with its elapsed time, after the reload",
   );
   await app.screenCapture("idle-after-reload");
 }
@@ -182,6 +192,15 @@ function brightPixels(picture) {
 }
 
 const near = (colour, expected) => colour.every((c, i) => Math.abs(c - expected[i]) <= 8);
+
+// How many pixels of two pictures of the same size differ to the eye: a text drawn anew is the
+// same picture, and one other digit changes dozens.
+function changedPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if ([0, 1, 2].some((c) => Math.abs(a[i + c] - b[i + c]) > 24)) count += 1;
+  return count;
+}
 
 // Mean difference per channel of two pictures of the same size.
 function distance(a, b) {

@@ -1,5 +1,5 @@
 import { useState, type ChangeEvent, type FocusEvent } from "react";
-import { numberOfText, textOfNumber, type FieldKind } from "./fieldText";
+import { asciiNumberText, numberOfText, textOfNumber, type FieldKind } from "./fieldText";
 import styles from "./SetUpMenu.module.css";
 
 interface NumberFieldProps {
@@ -19,9 +19,9 @@ function caretToEnd(e: FocusEvent<HTMLInputElement>) {
 }
 
 /**
- * A number input. It keeps its text as typed and stores the number the text stands for, NaN when
- * it is none, so what the field shows is what is sent and a text that is no number is marked at
- * once and refused by the menu's validation.
+ * A number input. It keeps its text as typed, other scripts' digits written as 0-9, and stores
+ * the number the text stands for, NaN when it is none, so what the field shows is what is sent
+ * and a text that is no number is marked at once and refused by the menu's validation.
  */
 export function NumberField({ kind, value, onChange, label, className }: NumberFieldProps) {
   const [text, setText] = useState(textOfNumber(value));
@@ -34,7 +34,7 @@ export function NumberField({ kind, value, onChange, label, className }: NumberF
   }
 
   const edit = (e: ChangeEvent<HTMLInputElement>) => {
-    const next = e.target.value;
+    const next = asciiNumberText(e.target.value);
     const stored = numberOfText(kind, next);
     setText(next);
     setShown(stored);
@@ -47,7 +47,7 @@ export function NumberField({ kind, value, onChange, label, className }: NumberF
       type="text"
       inputMode={kind === "integer" ? "numeric" : "decimal"}
       aria-label={label}
-      aria-invalid={!Number.isFinite(shown)}
+      aria-invalid={Number.isNaN(shown)}
       value={text}
       onChange={edit}
       onFocus={caretToEnd}

@@ -1,9 +1,9 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { i18n as I18n } from "i18next";
-import { beforeAll, describe, expect, test, vi } from "vitest";
+import { afterAll, beforeAll, describe, expect, test, vi } from "vitest";
 import type { IPostFlopStartingParameters } from "../../app/hostTypes";
-import { classCombos, COMBINATION_CLASS } from "../../app/cards";
+import { cardValue, classCombos, COMBINATION_CLASS, HOLE_CARD_COMBINATIONS } from "../../app/cards";
 import { defaultStartingParams } from "../../app/defaults";
 import { setPostFlopStartingParams, startingParamsLoaded } from "../../app/solverSlice";
 import { makeStore } from "../../app/store";
@@ -14,7 +14,7 @@ import {
 } from "../../app/testing/renderWithProviders";
 import { createI18n } from "../../i18n";
 import { SetUpMenu } from "./SetUpMenu";
-import type { ValidationMessage } from "./validation";
+import { validationMessage, type ValidationMessage } from "./validation";
 
 let i18n: I18n;
 beforeAll(async () => {
@@ -23,6 +23,26 @@ beforeAll(async () => {
   i18n = await createI18n();
   await i18n.changeLanguage("en");
 });
+
+const SUITS = "cdsh";
+const RANKS = "23456789TJQKA";
+/** A card by its name, "As". */
+const cardOf = (name: string) =>
+  cardValue(RANKS.indexOf(name.charAt(0)) + 1, SUITS.indexOf(name.charAt(1)) + 1);
+
+/** A range of weight 1 on the named combinations ("AcAd") and pair classes ("AA"). */
+function rangeOf(names: string[]) {
+  const weights = Array<number>(1326).fill(0);
+  for (const name of names) {
+    const cards = [cardOf(name.slice(0, 2)), cardOf(name.slice(2))];
+    const combos =
+      name === "AA"
+        ? classCombos(0)
+        : [HOLE_CARD_COMBINATIONS.findIndex((hand) => cards.every((c) => hand.includes(c)))];
+    for (const i of combos) weights[i] = 1;
+  }
+  return weights;
+}
 
 function renderMenu(bytes = 0) {
   const build = vi.fn<(params: IPostFlopStartingParameters) => Promise<number>>(() =>
@@ -83,7 +103,7 @@ describe("set-up menu", () => {
     ["Rake", "", "number.rake", "rake"],
     ["Rake", "abc", "number.rake", "rake"],
     ["Merging Threshold", "12,5", 12.5, "mergingThreshold"],
-    ["All-In Threshold", "9".repeat(400), "number.allInThreshold", "allInThreshold"],
+    ["All-In Threshold", "9".repeat(400), "tooLarge.allInThreshold", "allInThreshold"],
     ["Target Exploitability", "", "number.targetExploitability", "targetExploitability"],
     ["Target Exploitability", "-1", "targetExploitability", "targetExploitability"],
     ["Starting Pot", "40", 40, "startingPot"],
@@ -150,6 +170,122 @@ describe("set-up menu", () => {
     } finally {
       await i18n.changeLanguage("en");
     }
+  });
+
+  // Each text gets the one message that names its real reason, in every language: a number of
+  // any length past the field's limit gets the limit's message, and the digits and decimal
+  // separators of other scripts read as their ASCII form, which the field then shows.
+  describe.each(["en", "ar"])("in %s", (language) => {
+    beforeAll(() => i18n.changeLanguage(language));
+    afterAll(() => i18n.changeLanguage("en"));
+    const many = "9".repeat(400);
+    // field, keys ("400 nines" for 400 of them), the number sent or the message refusing it,
+    // what the field then shows when it is not the keys, the parameter
+    test.each([
+      ["basicGameSettings.startingPot", "400 nines", "chipLimit", "", "startingPot"],
+      ["basicGameSettings.startingPot", "12345678901", "chipLimit", "", "startingPot"],
+      ["basicGameSettings.smallestStack", "400 nines", "chipLimit", "", "effectiveStack"],
+      ["basicGameSettings.rakeCap", "400 nines", "rakeCapLimit", "", "rakeCap"],
+      ["basicGameSettings.rake", "400 nines", "rake", "", "rake"],
+      [
+        "advancedGameSettings.maxActions",
+        "400 nines",
+        "tooLarge.maxNumberOfActions",
+        "",
+        "maxNumberOfActions",
+      ],
+      [
+        "advancedGameSettings.mergingThreshold",
+        "400 nines",
+        "tooLarge.mergingThreshold",
+        "",
+        "mergingThreshold",
+      ],
+      [
+        "advancedGameSettings.targetExploitability",
+        "400 nines",
+        "tooLarge.targetExploitability",
+        "",
+        "targetExploitability",
+      ],
+      ["basicGameSettings.startingPot", "１０", 10, "10", "startingPot"],
+      ["basicGameSettings.smallestStack", "١٠", 10, "10", "effectiveStack"],
+      ["advancedGameSettings.maxActions", "۱۲", 12, "12", "maxNumberOfActions"],
+      ["basicGameSettings.rake", "٢٫٥", 2.5, "2.5", "rake"],
+      [
+        "advancedGameSettings.targetExploitability",
+        "０．２５",
+        0.25,
+        "0.25",
+        "targetExploitability",
+      ],
+      ["basicGameSettings.startingPot", "１０ｘ", "wholeNumber.startingPot", "10ｘ", "startingPot"],
+      [
+        "advancedGameSettings.targetExploitability",
+        "-1",
+        "targetExploitability",
+        "",
+        "targetExploitability",
+      ],
+      ["advancedGameSettings.targetExploitability", "0", 0, "", "targetExploitability"],
+    ] as const)("%s reading %s: sends or refuses %j", async (label, typed, outcome, shown, key) => {
+      const keys = typed === "400 nines" ? many : typed;
+      const { field, user, alert, sent } = renderMenu(1024);
+      const name = i18n.t(`setUpMenu.${label}`);
+      await user.clear(field(name));
+      await user.paste(keys);
+      expect(field(name).value).toBe(shown || keys);
+      await user.click(screen.getByText(i18n.t("setUpMenu.buttons.buildTreeOnly")));
+      if (typeof outcome === "number") {
+        expect(alert).not.toHaveBeenCalled();
+        expect(sent()?.[key]).toBe(outcome);
+      } else {
+        expect(sent()).toBeUndefined();
+        expect(alert).toHaveBeenCalledWith(
+          validationMessage(i18n, [`setUpMenu.validationErrors.${outcome}`]),
+        );
+      }
+    });
+
+    test("a size of 400 digits in a bet list gets the list's limit message", async () => {
+      const { user, alert, sent } = renderMenu(1024);
+      const oop = screen.getByText(i18n.t("setUpMenu.playerSettings.oopTitle")).closest("section");
+      const name = `${i18n.t("setUpMenu.playerSettings.allowedBets")} 1`;
+      const entry = within(oop as HTMLElement).getAllByRole("textbox", { name })[0] as HTMLElement;
+      await user.clear(entry);
+      await user.paste(many);
+      await user.click(screen.getByText(i18n.t("setUpMenu.buttons.buildTreeOnly")));
+      expect(sent()).toBeUndefined();
+      expect(alert).toHaveBeenCalledWith(
+        validationMessage(i18n, ["setUpMenu.validationErrors.oop.flop.betsLimit"]),
+      );
+    });
+  });
+
+  // Every pair of hands, one from each range, shares a card with the other or with the board.
+  test.each([
+    ["AA against AA on As Ah Kd 7c 2s", ["As", "Ah", "Kd", "7c", "2s"], ["AA"], ["AA"]],
+    ["AcAd against AcAs", ["Kh", "7d", "2c"], ["AcAd"], ["AcAs"]],
+  ])("%s is refused before anything is sent", async (_, board, oop, ip) => {
+    const store = loadedStore();
+    store.dispatch(
+      setPostFlopStartingParams({
+        ...defaultStartingParams(),
+        board: board.map(cardOf),
+        oopRange: rangeOf(oop),
+        ipRange: rangeOf(ip),
+      }),
+    );
+    const alert = vi.fn(() => Promise.resolve());
+    const build = vi.fn(() => Promise.resolve(1024));
+    const controller = fakeController({ alert, buildPostFlopTree: build });
+    renderWithProviders(<SetUpMenu open onClose={vi.fn()} />, { i18n, store, controller });
+    await userEvent.setup().click(screen.getByText("Build Tree Only"));
+    expect(build).not.toHaveBeenCalled();
+    expect(alert).toHaveBeenCalledWith(
+      "Please fix the following issues:\n\n" +
+        "• Ranges - The two ranges share no hands that can meet on this board.",
+    );
   });
 
   test("an invalid spot shows every problem and is never sent", async () => {

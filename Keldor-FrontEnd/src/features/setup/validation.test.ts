@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { classCombos } from "../../app/cards";
+import { classCombos, HOLE_CARD_COMBINATIONS } from "../../app/cards";
 import { defaultStartingParams } from "../../app/defaults";
 import type { IPostFlopStartingParameters } from "../../app/hostTypes";
 import { CHIP_LIMIT, SIZE_LIMIT, validateSpot } from "./validation";
@@ -12,6 +12,20 @@ const blockedByAh = () => {
   range[0] = range[3] = range[4] = 1;
   return range;
 };
+
+/** A range of the given combinations, the first at `weight`, the rest at 1. */
+const only = (first: number, weight = 1, ...rest: number[]) => {
+  const range = Array<number>(1326).fill(0);
+  range[first] = weight;
+  for (const i of rest) range[i] = 1;
+  return range;
+};
+const comboOf = (a: number, b: number) =>
+  HOLE_CARD_COMBINATIONS.findIndex((hand) => hand.includes(a) && hand.includes(b));
+// Cards: Ac 49, Ad 50, As 51, Kc 45, Kd 46.
+const AC_AD = comboOf(49, 50);
+const AC_AS = comboOf(49, 51);
+const KC_KD = comboOf(45, 46);
 
 const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][] = [
   // name, changes, messages (without prefix), red titles
@@ -27,12 +41,26 @@ const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][
   ],
   // A number of the wrong kind gets the kind's message, never a bound's.
   ["a fractional pot", { startingPot: 2.5 }, ["wholeNumber.startingPot"], ["startingPot"]],
+  // A field holds infinity for a number of more digits than a double holds: past every limit.
   [
     "an infinite stack and rake",
     { effectiveStack: Infinity, rake: Infinity },
-    ["wholeNumber.effectiveStack", "number.rake"],
-    ["smallestStack", "rake"],
+    ["chipLimit", "rake"],
+    ["startingPot", "smallestStack", "rake"],
   ],
+  [
+    "infinite actions and thresholds",
+    { maxNumberOfActions: Infinity, mergingThreshold: Infinity, targetExploitability: Infinity },
+    ["tooLarge.mergingThreshold", "tooLarge.maxNumberOfActions", "tooLarge.targetExploitability"],
+    ["mergingThreshold", "maxNumberOfActions", "targetExploitability"],
+  ],
+  [
+    "actions past the whole numbers a double holds exactly, a negative infinite threshold",
+    { maxNumberOfActions: 2 ** 53, allInThreshold: -Infinity },
+    ["allInThreshold", "tooLarge.maxNumberOfActions"],
+    ["allInThreshold", "maxNumberOfActions"],
+  ],
+  ["the most actions held exactly", { maxNumberOfActions: 2 ** 53 - 1 }, [], []],
   [
     "negative thresholds and actions",
     { rakeCap: -1, allInThreshold: -1, mergingThreshold: -1, maxNumberOfActions: -1 },
@@ -123,6 +151,26 @@ const cases: [string, Partial<IPostFlopStartingParameters>, string[], string[]][
     { oopRange: blockedByAh() },
     ["oop.blockedRanges.unblocked"],
     ["oopRange"],
+  ],
+  // The ranges must hold a pair of hands, each of the engine's cut-off weight, sharing no card.
+  ["AcAd against KcKd", { board: [1, 6, 11], oopRange: only(AC_AD), ipRange: only(KC_KD) }, [], []],
+  [
+    "AcAd against AcAd",
+    { board: [1, 6, 11], oopRange: only(AC_AD), ipRange: only(AC_AD) },
+    ["rangesNeverMeet"],
+    ["oopRange", "ipRange"],
+  ],
+  [
+    "AcAd against KcKd below the cut-off",
+    { board: [1, 6, 11], oopRange: only(AC_AD), ipRange: only(KC_KD, 0.009) },
+    ["rangesNeverMeet"],
+    ["oopRange", "ipRange"],
+  ],
+  [
+    "AcAd against KcKd at the cut-off, beside AcAs",
+    { board: [1, 6, 11], oopRange: only(AC_AD), ipRange: only(KC_KD, 0.01, AC_AS) },
+    [],
+    [],
   ],
   [
     "an empty in-position range",

@@ -45,20 +45,29 @@ export type MarkKey =
   Exclude<NumberField, "effectiveStack"> | "smallestStack" | `${Player}Range` | BetListKey;
 export type ValidityMarks = Record<MarkKey, boolean>;
 
+/** The fields without a limit of their own: only a number too large to hold is refused. */
+type UnlimitedField =
+  "maxNumberOfActions" | "allInThreshold" | "mergingThreshold" | "targetExploitability";
+
 type ListMessage = "bets" | "betSizes" | "betsLimit" | "raises" | "raiseSizes" | "raisesLimit";
 type MessageKey =
   | NumberField
   | `wholeNumber.${WholeNumberField}`
   | `number.${DecimalField}`
+  | `tooLarge.${UnlimitedField}`
   | "chipLimit"
   | "rakeCapLimit"
   | "board"
+  | "rangesNeverMeet"
   | `${Player}.blockedRanges.${"unblocked" | "range"}`
   | `${Player}.${Lowercase<Street>}.${ListMessage | "allIn"}`;
 export type ValidationMessage = `setUpMenu.validationErrors.${MessageKey}`;
 
-const isNumber = (x: unknown): x is number => typeof x === "number" && Number.isFinite(x);
-const isInteger = (x: unknown): x is number => Number.isInteger(x);
+// A field holds infinity only for a well-formed number of more digits than a double holds: a
+// number of its kind past every limit, for the limit rules to refuse.
+const isNumber = (x: unknown): x is number => typeof x === "number" && !Number.isNaN(x);
+const isInteger = (x: unknown): x is number =>
+  Number.isInteger(x) || (isNumber(x) && !Number.isFinite(x));
 const isCard = (x: unknown) => isInteger(x) && x >= 1 && x <= 52;
 const boardIsComplete = (board: unknown[]) =>
   board.length >= 3 && board.length <= 5 && board.every(isCard);
@@ -78,6 +87,33 @@ const validRange = (range: unknown[]) =>
   range.length <= NUM_OF_COMBINATIONS &&
   range.every((w) => isNumber(w) && w >= 0 && w <= 1) &&
   range.some((w) => (w as number) > 0);
+
+/** The engine leaves out of a range every combination of a smaller weight. */
+const MIN_RANGE_WEIGHT = 0.01;
+
+type Hand = readonly [number, number];
+const apart = ([a, b]: Hand, [c, d]: Hand) => a !== c && a !== d && b !== c && b !== d;
+
+/** The combinations of a range the engine deals, as their two cards. */
+function dealtHands(range: number[], board: number[]) {
+  const onBoard = new Set(board);
+  return HOLE_CARD_COMBINATIONS.filter(
+    ([a, b], i) => (range[i] ?? 0) >= MIN_RANGE_WEIGHT && !onBoard.has(a) && !onBoard.has(b),
+  );
+}
+
+/**
+ * Some hand of one range and some hand of the other can be dealt together: they share no card
+ * with each other or with the board. Without such a pair the spot holds no game to train. A
+ * range that breaks a rule of its own is that rule's to report.
+ */
+function rangesMeet(p: IPostFlopStartingParameters) {
+  const ranges = [p.oopRange, p.ipRange];
+  if (!ranges.every((r) => validRange(r) && rangeUnblocked(r, p.board))) return true;
+  if (!boardIsComplete(p.board)) return true;
+  const ip = dealtHands(p.ipRange, p.board);
+  return dealtHands(p.oopRange, p.board).some((hand) => ip.some((other) => apart(hand, other)));
+}
 
 /** Some weighted combination holds no board card (always true while the board is incomplete). */
 function rangeUnblocked(range: number[], board: number[]) {
@@ -165,6 +201,7 @@ const nonNegative = (x: number) => x >= 0;
 /**
  * A number field's two rules: its text must be a number of the field's kind, and only then is the
  * number held to the field's bounds, so a text that is no number is never refused for a bound.
+ * The field's limit has a rule of its own.
  */
 function numberRules(
   field: NumberField,
@@ -181,6 +218,21 @@ function numberRules(
     { message: field, mark, passes: (p) => !ofKind(p[field]) || inBounds(p[field]) },
   ];
 }
+
+/** The largest number each field without a limit holds: whole numbers exactly, decimals at all. */
+const MAX_HELD: Record<UnlimitedField, number> = {
+  maxNumberOfActions: Number.MAX_SAFE_INTEGER,
+  allInThreshold: Number.MAX_VALUE,
+  mergingThreshold: Number.MAX_VALUE,
+  targetExploitability: Number.MAX_VALUE,
+};
+
+/** A field without a limit of its own still takes no number too large to hold. */
+const holdable = (field: UnlimitedField): Rule => ({
+  message: `tooLarge.${field}`,
+  mark: field,
+  passes: (p) => !isNumber(p[field]) || p[field] <= MAX_HELD[field],
+});
 
 /** Every rule of a spot, in the order their messages are listed. */
 const RULES: Rule[] = [
@@ -202,12 +254,17 @@ const RULES: Rule[] = [
     passes: (p) => !isInteger(p.rakeCap) || p.rakeCap <= CHIP_LIMIT,
   },
   ...numberRules("allInThreshold", nonNegative),
+  holdable("allInThreshold"),
   ...numberRules("mergingThreshold", nonNegative),
+  holdable("mergingThreshold"),
   ...numberRules("maxNumberOfActions", nonNegative),
+  holdable("maxNumberOfActions"),
   ...numberRules("targetExploitability", nonNegative),
+  holdable("targetExploitability"),
   { message: "board", passes: (p) => boardIsComplete(p.board) },
   ...playerRules("oop"),
   ...playerRules("ip"),
+  { message: "rangesNeverMeet", mark: ["oopRange", "ipRange"], passes: rangesMeet },
 ];
 
 const marksOf = (rule: Rule): MarkKey[] => (rule.mark === undefined ? [] : [rule.mark].flat());

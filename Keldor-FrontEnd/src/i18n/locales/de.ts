@@ -133,7 +133,8 @@ const de: Translation = {
       mergingThreshold:
         "Zusammenführungsschwelle – Muss größer oder gleich 0 sein. 0 schaltet die Zusammenführungsschwelle aus.",
       maxNumberOfActions: "Max. Anzahl Aktionen pro Runde – Muss größer oder gleich 0 sein.",
-      targetExploitability: "Ausnutzbarkeit – Muss größer als 0 sein.",
+      targetExploitability:
+        "Ausnutzbarkeit – Muss größer oder gleich 0 sein. Bei 0 wird trainiert, bis du stoppst.",
       wholeNumber: {
         startingPot: "Start-Pot – Muss eine ganze Zahl sein.",
         effectiveStack: "Effektiver Stack – Muss eine ganze Zahl sein.",
@@ -146,7 +147,15 @@ const de: Translation = {
         mergingThreshold: "Zusammenführungsschwelle – Muss eine Zahl sein.",
         targetExploitability: "Ausnutzbarkeit – Muss eine Zahl sein.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Max. Anzahl Aktionen pro Runde – Die Zahl ist zu groß.",
+        allInThreshold: "All-In-Schwelle – Die Zahl ist zu groß.",
+        mergingThreshold: "Zusammenführungsschwelle – Die Zahl ist zu groß.",
+        targetExploitability: "Ausnutzbarkeit – Die Zahl ist zu groß.",
+      },
       board: "Board – Du musst mindestens 3 Karten für das Board wählen.",
+      rangesNeverMeet:
+        "Ranges – Die beiden Ranges haben keine Hände, die sich auf diesem Board begegnen können.",
       oop: player("Out-of-Position"),
       ip: player("In-Position"),
     },
@@ -229,6 +238,7 @@ const de: Translation = {
         "Klicke auf Lösen, um die Simulation zu starten.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Ja", no: "Nein" },
   updater: {
     updateRequest: "Für Keldor ist ein Update verfügbar! Möchtest du jetzt aktualisieren?",
     error:

@@ -132,7 +132,8 @@ const es: Translation = {
       mergingThreshold:
         "Umbral de fusión – Debe ser mayor o igual que 0. 0 desactiva el umbral de fusión.",
       maxNumberOfActions: "Máx. de acciones por ronda – Debe ser mayor o igual que 0.",
-      targetExploitability: "Explotabilidad – Debe ser mayor que 0.",
+      targetExploitability:
+        "Explotabilidad – Debe ser mayor o igual que 0. Con 0 entrena hasta que lo detengas.",
       wholeNumber: {
         startingPot: "Bote inicial – Debe ser un número entero.",
         effectiveStack: "Stack efectivo – Debe ser un número entero.",
@@ -145,7 +146,15 @@ const es: Translation = {
         mergingThreshold: "Umbral de fusión – Debe ser un número.",
         targetExploitability: "Explotabilidad – Debe ser un número.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Máx. de acciones por ronda – El número es demasiado grande.",
+        allInThreshold: "Umbral de all-in – El número es demasiado grande.",
+        mergingThreshold: "Umbral de fusión – El número es demasiado grande.",
+        targetExploitability: "Explotabilidad – El número es demasiado grande.",
+      },
       board: "Board – Debes elegir al menos 3 cartas para el board.",
+      rangesNeverMeet:
+        "Rangos – Los dos rangos no tienen manos que puedan enfrentarse en este board.",
       oop: player("Fuera de posición", "fuera de posición"),
       ip: player("En posición", "en posición"),
     },
@@ -228,6 +237,7 @@ const es: Translation = {
         "Haz clic en Resolver para iniciar la simulación.",
     },
   },
+  dialogButtons: { ok: "Aceptar", yes: "Sí", no: "No" },
   updater: {
     updateRequest: "¡Hay una actualización de Keldor disponible! ¿Quieres actualizar ahora?",
     error: "La actualización ha fallado. Si vuelve a ocurrir, contacta con soporte.",

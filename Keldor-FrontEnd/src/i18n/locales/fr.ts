@@ -132,7 +132,8 @@ const fr: Translation = {
       mergingThreshold:
         "Seuil de fusion – Doit être supérieur ou égal à 0. 0 désactive le seuil de fusion.",
       maxNumberOfActions: "Nombre max. d'actions par tour – Doit être supérieur ou égal à 0.",
-      targetExploitability: "Exploitabilité – Doit être supérieure à 0.",
+      targetExploitability:
+        "Exploitabilité – Doit être supérieure ou égale à 0. 0 entraîne jusqu'à l'arrêt.",
       wholeNumber: {
         startingPot: "Pot de départ – Doit être un nombre entier.",
         effectiveStack: "Tapis effectif – Doit être un nombre entier.",
@@ -145,7 +146,15 @@ const fr: Translation = {
         mergingThreshold: "Seuil de fusion – Doit être un nombre.",
         targetExploitability: "Exploitabilité – Doit être un nombre.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Nombre max. d'actions par tour – Le nombre est trop grand.",
+        allInThreshold: "Seuil de tapis – Le nombre est trop grand.",
+        mergingThreshold: "Seuil de fusion – Le nombre est trop grand.",
+        targetExploitability: "Exploitabilité – Le nombre est trop grand.",
+      },
       board: "Board – Vous devez choisir au moins 3 cartes pour le board.",
+      rangesNeverMeet:
+        "Ranges – Les deux ranges n'ont aucune main qui puisse s'affronter sur ce board.",
       oop: player("Hors de position", "hors de position"),
       ip: player("En position", "en position"),
     },
@@ -228,6 +237,7 @@ const fr: Translation = {
         "Cliquez sur Résoudre pour lancer la simulation.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Oui", no: "Non" },
   updater: {
     updateRequest:
       "Une mise à jour de Keldor est disponible ! Voulez-vous l'installer maintenant ?",

@@ -131,7 +131,8 @@ const it: Translation = {
       mergingThreshold:
         "Soglia di unione – Deve essere maggiore o uguale a 0. 0 disattiva la soglia di unione.",
       maxNumberOfActions: "Numero max di azioni per giro – Deve essere maggiore o uguale a 0.",
-      targetExploitability: "Sfruttabilità – Deve essere maggiore di 0.",
+      targetExploitability:
+        "Sfruttabilità – Deve essere maggiore o uguale a 0. Con 0 l'allenamento continua finché non lo fermi.",
       wholeNumber: {
         startingPot: "Piatto iniziale – Deve essere un numero intero.",
         effectiveStack: "Stack effettivo – Deve essere un numero intero.",
@@ -144,7 +145,15 @@ const it: Translation = {
         mergingThreshold: "Soglia di unione – Deve essere un numero.",
         targetExploitability: "Sfruttabilità – Deve essere un numero.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Numero max di azioni per giro – Il numero è troppo grande.",
+        allInThreshold: "Soglia all-in – Il numero è troppo grande.",
+        mergingThreshold: "Soglia di unione – Il numero è troppo grande.",
+        targetExploitability: "Sfruttabilità – Il numero è troppo grande.",
+      },
       board: "Board – Devi scegliere almeno 3 carte per il board.",
+      rangesNeverMeet:
+        "Range – I due range non hanno mani che possano affrontarsi su questo board.",
       oop: player("Fuori posizione", "fuori posizione"),
       ip: player("In posizione", "in posizione"),
     },
@@ -227,6 +236,7 @@ const it: Translation = {
         "Clicca su Risolvi per avviare la simulazione.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Sì", no: "No" },
   updater: {
     updateRequest: "È disponibile un aggiornamento di Keldor! Vuoi aggiornare adesso?",
     error: "L'aggiornamento non è riuscito. Se il problema persiste, contatta l'assistenza.",

@@ -128,7 +128,8 @@ const ja: Translation = {
         "オールインしきい値 – 0 以上で指定してください。0 でオールインしきい値を無効にします。",
       mergingThreshold: "統合しきい値 – 0 以上で指定してください。0 で統合しきい値を無効にします。",
       maxNumberOfActions: "ラウンドごとの最大アクション数 – 0 以上で指定してください。",
-      targetExploitability: "エクスプロイタビリティ – 0 より大きくする必要があります。",
+      targetExploitability:
+        "エクスプロイタビリティ – 0 以上で指定してください。0 は停止するまでトレーニングします。",
       wholeNumber: {
         startingPot: "開始ポット – 整数で指定してください。",
         effectiveStack: "有効スタック – 整数で指定してください。",
@@ -141,7 +142,14 @@ const ja: Translation = {
         mergingThreshold: "統合しきい値 – 数値で指定してください。",
         targetExploitability: "エクスプロイタビリティ – 数値で指定してください。",
       },
+      tooLarge: {
+        maxNumberOfActions: "ラウンドごとの最大アクション数 – 数値が大きすぎます。",
+        allInThreshold: "オールインしきい値 – 数値が大きすぎます。",
+        mergingThreshold: "統合しきい値 – 数値が大きすぎます。",
+        targetExploitability: "エクスプロイタビリティ – 数値が大きすぎます。",
+      },
       board: "ボード – ボードには 3 枚以上のカードを選択してください。",
+      rangesNeverMeet: "レンジ – このボードでは、2 つのレンジの間に対戦できるハンドがありません。",
       oop: player("アウトオブポジション"),
       ip: player("インポジション"),
     },
@@ -224,6 +232,7 @@ const ja: Translation = {
         "シミュレーションを開始するには「ソルブ」をクリックしてください。",
     },
   },
+  dialogButtons: { ok: "OK", yes: "はい", no: "いいえ" },
   updater: {
     updateRequest: "Keldor のアップデートがあります！今すぐアップデートしますか？",
     error: "アップデートに失敗しました。繰り返し発生する場合はサポートにお問い合わせください。",

@@ -126,7 +126,8 @@ const ko: Translation = {
       allInThreshold: "올인 임계값 – 0 이상이어야 합니다. 0이면 올인 임계값을 끕니다.",
       mergingThreshold: "병합 임계값 – 0 이상이어야 합니다. 0이면 병합 임계값을 끕니다.",
       maxNumberOfActions: "라운드당 최대 액션 수 – 0 이상이어야 합니다.",
-      targetExploitability: "익스플로이터빌리티 – 0보다 커야 합니다.",
+      targetExploitability:
+        "익스플로이터빌리티 – 0 이상이어야 합니다. 0이면 중지할 때까지 학습합니다.",
       wholeNumber: {
         startingPot: "시작 팟 – 정수여야 합니다.",
         effectiveStack: "유효 스택 – 정수여야 합니다.",
@@ -139,7 +140,14 @@ const ko: Translation = {
         mergingThreshold: "병합 임계값 – 숫자여야 합니다.",
         targetExploitability: "익스플로이터빌리티 – 숫자여야 합니다.",
       },
+      tooLarge: {
+        maxNumberOfActions: "라운드당 최대 액션 수 – 숫자가 너무 큽니다.",
+        allInThreshold: "올인 임계값 – 숫자가 너무 큽니다.",
+        mergingThreshold: "병합 임계값 – 숫자가 너무 큽니다.",
+        targetExploitability: "익스플로이터빌리티 – 숫자가 너무 큽니다.",
+      },
       board: "보드 – 보드 카드를 3장 이상 선택해야 합니다.",
+      rangesNeverMeet: "레인지 – 이 보드에서는 두 레인지 사이에 서로 맞설 수 있는 핸드가 없습니다.",
       oop: player("아웃 오브 포지션"),
       ip: player("인 포지션"),
     },
@@ -222,6 +230,7 @@ const ko: Translation = {
         "시뮬레이션을 시작하려면 솔브를 클릭하세요.",
     },
   },
+  dialogButtons: { ok: "확인", yes: "예", no: "아니요" },
   updater: {
     updateRequest: "Keldor 업데이트가 있습니다! 지금 업데이트하시겠습니까?",
     error: "업데이트에 실패했습니다. 계속 실패하면 지원팀에 문의하세요.",

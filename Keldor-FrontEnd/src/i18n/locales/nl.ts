@@ -132,7 +132,8 @@ const nl: Translation = {
       mergingThreshold:
         "Samenvoegdrempel – Moet groter dan of gelijk aan 0 zijn. 0 zet de samenvoegdrempel uit.",
       maxNumberOfActions: "Max. aantal acties per ronde – Moet groter dan of gelijk aan 0 zijn.",
-      targetExploitability: "Exploiteerbaarheid – Moet groter dan 0 zijn.",
+      targetExploitability:
+        "Exploiteerbaarheid – Moet groter dan of gelijk aan 0 zijn. Bij 0 wordt getraind tot je stopt.",
       wholeNumber: {
         startingPot: "Startpot – Moet een geheel getal zijn.",
         effectiveStack: "Effectieve stack – Moet een geheel getal zijn.",
@@ -145,7 +146,15 @@ const nl: Translation = {
         mergingThreshold: "Samenvoegdrempel – Moet een getal zijn.",
         targetExploitability: "Exploiteerbaarheid – Moet een getal zijn.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Max. aantal acties per ronde – Het getal is te groot.",
+        allInThreshold: "All-in-drempel – Het getal is te groot.",
+        mergingThreshold: "Samenvoegdrempel – Het getal is te groot.",
+        targetExploitability: "Exploiteerbaarheid – Het getal is te groot.",
+      },
       board: "Board – Je moet minstens 3 kaarten voor het board kiezen.",
+      rangesNeverMeet:
+        "Ranges – De twee ranges hebben geen handen die elkaar op dit board kunnen treffen.",
       oop: player("Out of position", "out-of-position"),
       ip: player("In position", "in-position"),
     },
@@ -228,6 +237,7 @@ const nl: Translation = {
         "Klik op Oplossen om de simulatie te starten.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Ja", no: "Nee" },
   updater: {
     updateRequest: "Er is een update voor Keldor beschikbaar! Wil je nu bijwerken?",
     error: "De update is mislukt. Blijft dit gebeuren, neem dan contact op met support.",

@@ -132,7 +132,8 @@ const pl: Translation = {
       allInThreshold: "Próg all-in – Musi być większy lub równy 0. 0 wyłącza próg all-in.",
       mergingThreshold: "Próg scalania – Musi być większy lub równy 0. 0 wyłącza próg scalania.",
       maxNumberOfActions: "Maks. liczba akcji na rundę – Musi być większa lub równa 0.",
-      targetExploitability: "Eksploatowalność – Musi być większa od 0.",
+      targetExploitability:
+        "Eksploatowalność – Musi być większa lub równa 0. 0 oznacza trening aż do zatrzymania.",
       wholeNumber: {
         startingPot: "Pula początkowa – Musi być liczbą całkowitą.",
         effectiveStack: "Efektywny stack – Musi być liczbą całkowitą.",
@@ -145,7 +146,15 @@ const pl: Translation = {
         mergingThreshold: "Próg scalania – Musi być liczbą.",
         targetExploitability: "Eksploatowalność – Musi być liczbą.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Maks. liczba akcji na rundę – Liczba jest za duża.",
+        allInThreshold: "Próg all-in – Liczba jest za duża.",
+        mergingThreshold: "Próg scalania – Liczba jest za duża.",
+        targetExploitability: "Eksploatowalność – Liczba jest za duża.",
+      },
       board: "Board – Musisz wybrać co najmniej 3 karty na board.",
+      rangesNeverMeet:
+        "Zakresy – Oba zakresy nie mają rąk, które mogą się spotkać na tym boardzie.",
       oop: player("Bez pozycji", "bez pozycji"),
       ip: player("Na pozycji", "na pozycji"),
     },
@@ -228,6 +237,7 @@ const pl: Translation = {
         "Kliknij Rozwiąż, aby rozpocząć symulację.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Tak", no: "Nie" },
   updater: {
     updateRequest: "Dostępna jest aktualizacja Keldor! Czy chcesz zaktualizować teraz?",
     error:

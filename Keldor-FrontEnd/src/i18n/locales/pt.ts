@@ -133,7 +133,8 @@ const pt: Translation = {
       mergingThreshold:
         "Limiar de fusão – Deve ser maior ou igual a 0. 0 desativa o limiar de fusão.",
       maxNumberOfActions: "Máx. de ações por rodada – Deve ser maior ou igual a 0.",
-      targetExploitability: "Explorabilidade – Deve ser maior que 0.",
+      targetExploitability:
+        "Explorabilidade – Deve ser maior ou igual a 0. Com 0, o treino segue até você parar.",
       wholeNumber: {
         startingPot: "Pote inicial – Deve ser um número inteiro.",
         effectiveStack: "Stack efetivo – Deve ser um número inteiro.",
@@ -146,7 +147,14 @@ const pt: Translation = {
         mergingThreshold: "Limiar de fusão – Deve ser um número.",
         targetExploitability: "Explorabilidade – Deve ser um número.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Máx. de ações por rodada – O número é grande demais.",
+        allInThreshold: "Limiar de all-in – O número é grande demais.",
+        mergingThreshold: "Limiar de fusão – O número é grande demais.",
+        targetExploitability: "Explorabilidade – O número é grande demais.",
+      },
       board: "Board – Você precisa escolher pelo menos 3 cartas para o board.",
+      rangesNeverMeet: "Ranges – Os dois ranges não têm mãos que possam se enfrentar neste board.",
       oop: player("Fora de posição", "fora de posição"),
       ip: player("Em posição", "em posição"),
     },
@@ -229,6 +237,7 @@ const pt: Translation = {
         "Clique em Resolver para iniciar a simulação.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Sim", no: "Não" },
   updater: {
     updateRequest: "Há uma atualização disponível para o Keldor! Deseja atualizar agora?",
     error: "A atualização falhou. Se isso continuar, contate o suporte.",

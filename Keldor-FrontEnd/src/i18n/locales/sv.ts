@@ -130,7 +130,8 @@ const sv: Translation = {
       mergingThreshold:
         "Sammanslagningströskel – Måste vara större än eller lika med 0. 0 stänger av sammanslagningströskeln.",
       maxNumberOfActions: "Max antal handlingar per runda – Måste vara större än eller lika med 0.",
-      targetExploitability: "Exploaterbarhet – Måste vara större än 0.",
+      targetExploitability:
+        "Exploaterbarhet – Måste vara större än eller lika med 0. Vid 0 tränas det tills du stoppar.",
       wholeNumber: {
         startingPot: "Startpott – Måste vara ett heltal.",
         effectiveStack: "Effektiv stack – Måste vara ett heltal.",
@@ -143,7 +144,14 @@ const sv: Translation = {
         mergingThreshold: "Sammanslagningströskel – Måste vara ett tal.",
         targetExploitability: "Exploaterbarhet – Måste vara ett tal.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Max antal handlingar per runda – Talet är för stort.",
+        allInThreshold: "All-in-tröskel – Talet är för stort.",
+        mergingThreshold: "Sammanslagningströskel – Talet är för stort.",
+        targetExploitability: "Exploaterbarhet – Talet är för stort.",
+      },
       board: "Bräde – Du måste välja minst 3 kort till brädet.",
+      rangesNeverMeet: "Ranges – De två rangerna har inga händer som kan mötas på det här brädet.",
       oop: player("Ur position", "ur position"),
       ip: player("I position", "i position"),
     },
@@ -226,6 +234,7 @@ const sv: Translation = {
         "Klicka på Lös för att starta simuleringen.",
     },
   },
+  dialogButtons: { ok: "OK", yes: "Ja", no: "Nej" },
   updater: {
     updateRequest: "Det finns en uppdatering för Keldor! Vill du uppdatera nu?",
     error: "Uppdateringen misslyckades. Kontakta supporten om det fortsätter.",

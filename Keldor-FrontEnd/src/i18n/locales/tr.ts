@@ -131,7 +131,8 @@ const tr: Translation = {
       mergingThreshold:
         "Birleştirme eşiği – 0 veya daha büyük olmalıdır. 0 birleştirme eşiğini kapatır.",
       maxNumberOfActions: "Tur başına azami hamle sayısı – 0 veya daha büyük olmalıdır.",
-      targetExploitability: "Sömürülebilirlik – 0'dan büyük olmalıdır.",
+      targetExploitability:
+        "Sömürülebilirlik – 0 veya daha büyük olmalıdır. 0 ile durdurulana kadar eğitilir.",
       wholeNumber: {
         startingPot: "Başlangıç potu – Tam sayı olmalıdır.",
         effectiveStack: "Efektif stack – Tam sayı olmalıdır.",
@@ -144,7 +145,14 @@ const tr: Translation = {
         mergingThreshold: "Birleştirme eşiği – Sayı olmalıdır.",
         targetExploitability: "Sömürülebilirlik – Sayı olmalıdır.",
       },
+      tooLarge: {
+        maxNumberOfActions: "Tur başına azami hamle sayısı – Sayı çok büyük.",
+        allInThreshold: "All-in eşiği – Sayı çok büyük.",
+        mergingThreshold: "Birleştirme eşiği – Sayı çok büyük.",
+        targetExploitability: "Sömürülebilirlik – Sayı çok büyük.",
+      },
       board: "Board – Board için en az 3 kart seçmelisiniz.",
+      rangesNeverMeet: "Aralıklar – İki aralıkta bu board'da karşılaşabilecek el yok.",
       oop: player("Pozisyon dışı", "pozisyon dışı"),
       ip: player("Pozisyonda", "pozisyondaki"),
     },
@@ -227,6 +235,7 @@ const tr: Translation = {
         "Simülasyonu başlatmak için Çöz'e tıklayın.",
     },
   },
+  dialogButtons: { ok: "Tamam", yes: "Evet", no: "Hayır" },
   updater: {
     updateRequest: "Keldor için bir güncelleme var! Şimdi güncellemek ister misiniz?",
     error: "Güncelleme başarısız oldu. Sorun sürerse lütfen destek ekibiyle iletişime geçin.",

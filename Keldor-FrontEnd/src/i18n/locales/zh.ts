@@ -125,7 +125,7 @@ const zh: Translation = {
       allInThreshold: "全下阈值 – 必须大于或等于 0。0 表示关闭全下阈值。",
       mergingThreshold: "合并阈值 – 必须大于或等于 0。0 表示关闭合并阈值。",
       maxNumberOfActions: "每轮最多行动数 – 必须大于或等于 0。",
-      targetExploitability: "可剥削度 – 必须大于 0。",
+      targetExploitability: "可剥削度 – 必须大于或等于 0。0 表示一直训练直到停止。",
       wholeNumber: {
         startingPot: "初始底池 – 必须是整数。",
         effectiveStack: "有效筹码 – 必须是整数。",
@@ -138,7 +138,14 @@ const zh: Translation = {
         mergingThreshold: "合并阈值 – 必须是数字。",
         targetExploitability: "可剥削度 – 必须是数字。",
       },
+      tooLarge: {
+        maxNumberOfActions: "每轮最多行动数 – 数字太大。",
+        allInThreshold: "全下阈值 – 数字太大。",
+        mergingThreshold: "合并阈值 – 数字太大。",
+        targetExploitability: "可剥削度 – 数字太大。",
+      },
       board: "公共牌 – 至少要选择 3 张公共牌。",
+      rangesNeverMeet: "范围 – 在此公共牌下，两个范围中没有能够相遇的手牌。",
       oop: player("不利位置"),
       ip: player("有利位置"),
     },
@@ -221,6 +228,7 @@ const zh: Translation = {
         "点击“求解”开始模拟。",
     },
   },
+  dialogButtons: { ok: "确定", yes: "是", no: "否" },
   updater: {
     updateRequest: "Keldor 有可用更新！要现在更新吗？",
     error: "更新失败。如果问题持续出现，请联系支持团队。",

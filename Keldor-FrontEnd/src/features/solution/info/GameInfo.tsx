@@ -2,7 +2,7 @@ import { useTranslation } from "react-i18next";
 import { useAppSelector } from "../../../app/hooks";
 import { selectPostFlopStartingParams, selectSolvingMetadata } from "../../../app/solverSlice";
 import { breakpoints, colors } from "../../../theme/colors";
-import { fixed } from "../../../theme/format";
+import { fixed, NO_FIGURE } from "../../../theme/format";
 import { CardFace } from "../ui/CardFace";
 import { cx } from "../ui/cx";
 import { useDuration } from "./Duration";
@@ -24,9 +24,10 @@ function TwoPartLabel({ name, value, colors: [left, right] }: LabelProps) {
   );
 }
 
-/** Exploitability as shown everywhere: capped at 100 % of the pot. */
+/** Exploitability as shown everywhere: capped at 100 % of the pot; a dash when it is no number. */
 export function exploitabilityText(exploitability: number): string {
-  return `${fixed(Math.min(exploitability, 100), 2)}% `;
+  const capped = Math.min(exploitability, 100);
+  return `${Number.isNaN(capped) ? NO_FIGURE : `${fixed(capped, 2)}%`} `;
 }
 
 /** The board and how training stands; exploitability and time left stay in sight while solving. */

@@ -1,4 +1,4 @@
-import { compact2s } from "../../../theme/format";
+import { compact2s, NO_FIGURE } from "../../../theme/format";
 
 // What a hand-matrix cell shows in each mode: its number, the colour scale of that number and
 // the suffix written after it. Modes 1–3 also draw the strategy bar, 0 draws only the bar.
@@ -58,10 +58,16 @@ export function modeSuffix(mode: MatrixMode): "" | "%" {
   return specs[mode].suffix;
 }
 
-/** The text at a cell's bottom right: two significant digits and the mode's suffix. */
+/**
+ * The text at a cell's bottom right: two significant digits and the mode's suffix, or the dash
+ * for a figure the host sent as no number.
+ */
 export function cellText(mode: MatrixMode, entry: HandValues): string | undefined {
-  const value = cellValue(mode, entry);
-  return value === undefined ? undefined : compact2s(value) + specs[mode].suffix;
+  const field = specs[mode].field;
+  if (field === undefined) return undefined;
+  const figure = field === "weight" ? entry.weight : entry.equities[field];
+  if (figure === null || !Number.isFinite(figure)) return NO_FIGURE;
+  return compact2s(raw(entry, field)) + specs[mode].suffix;
 }
 
 export function showsStrategy(mode: MatrixMode): boolean {

@@ -4,7 +4,7 @@ import type { PlayerActionsNode } from "../../../app/hostTypes";
 import { useAppSelector } from "../../../app/hooks";
 import { selectActiveGameNodeIdx, selectGameNodes } from "../../../app/solverSlice";
 import { colors } from "../../../theme/colors";
-import { compact1f, fixed } from "../../../theme/format";
+import { compact1f, fixed, percentOf } from "../../../theme/format";
 import { useElementSize, useHandFocus } from "../hooks";
 import { HandMatrix } from "../matrix/HandMatrix";
 import { latestPlayerNodes, maxCombinationEv } from "../nodes";
@@ -28,17 +28,17 @@ const ROWS: readonly Row[] = [
   {
     label: "common.expectedValue",
     fill: (n) => ratio(n.equities.ev, maxCombinationEv(n)),
-    text: (n) => compact1f(n.equities.ev ?? 0),
+    text: (n) => compact1f(n.equities.ev),
   },
   {
     label: "common.equity",
     fill: (n) => n.equities.eq ?? 0,
-    text: (n) => `${fixed((n.equities.eq ?? 0) * 100, 1)}%`,
+    text: (n) => percentOf((value) => fixed(value, 1), n.equities.eq),
   },
   {
     label: "common.equityRealization",
     fill: (n) => Math.min(1, n.equities.eqr ?? 0),
-    text: (n) => `${compact1f((n.equities.eqr ?? 0) * 100)}%`,
+    text: (n) => percentOf(compact1f, n.equities.eqr),
   },
 ] as const;
 

@@ -1,10 +1,10 @@
 import { useTranslation } from "react-i18next";
 import type { Equities, HostNumber } from "../../../app/hostTypes";
 import { colors } from "../../../theme/colors";
-import { compact1f } from "../../../theme/format";
+import { compact1f, percentOf } from "../../../theme/format";
 import { Bar, ratio } from "../ui/Bar";
 
-export const percent = (value: number | null) => `${compact1f((value ?? 0) * 100)}%`;
+export const percent = (value: number | null) => percentOf(compact1f, value);
 
 /** A bar sized to the row height of the panels' tables. */
 export function TableBar({ fill, color, text }: { fill: number; color: string; text: string }) {
@@ -40,7 +40,7 @@ export function EquityCells({ equities, evScale }: { equities: Equities; evScale
   return (
     <>
       <td>
-        <TableBar fill={ratio(ev, evScale)} color={colors.ev} text={compact1f(ev ?? 0)} />
+        <TableBar fill={ratio(ev, evScale)} color={colors.ev} text={compact1f(ev)} />
       </td>
       <td>
         <TableBar fill={eq ?? 0} color={colors.eq} text={percent(eq)} />

@@ -5,17 +5,21 @@ import { beforeAll, describe, expect, test } from "vitest";
 import { classCombos, className } from "../../../app/cards";
 import { isPlayerNode, type NodeView, type PlayerActionsNode } from "../../../app/hostTypes";
 import { toGameNodes } from "../../../app/nodeStrip";
+import { readIterationReport } from "../../../app/hostReplies";
 import {
+  initialSolvingMetadata,
   isomorphicHandClicked,
   selectLastHoveredIsomorphicHand,
   setActiveGameNodeIdx,
   setGameNodes,
+  setSolvingMetadata,
 } from "../../../app/solverSlice";
 import { makeStore } from "../../../app/store";
 import { renderWithProviders } from "../../../app/testing/renderWithProviders";
 import paramsText from "../../../fixtures/turn-s2/params.json?raw";
 import viewsText from "../../../fixtures/turn-s2/path-0-0-52.json?raw";
 import { createI18n } from "../../../i18n";
+import { GameInfo } from "../info/GameInfo";
 import { ActionCards } from "./ActionCards";
 import { PocketHands } from "./PocketHands";
 import { RangeCompare } from "./RangeCompare";
@@ -102,5 +106,34 @@ describe("pocket hands", () => {
     await userEvent.setup().click(screen.getByRole("tab", { name: "Hands Table" }));
     expect(container.querySelectorAll("tbody tr")).toHaveLength(live);
     expect(within(container.querySelector("thead") as HTMLElement).getByText("Check")).toBeTruthy();
+  });
+});
+
+describe("figures the host sent as no number", () => {
+  test("a null exploitability, EV, equity and EQR show as a dash, never as 0", () => {
+    // NaN and infinities reach the page as null.
+    const noFigures = { ev: null, eq: null, eqr: null } as unknown as PlayerActionsNode["equities"];
+    const store = makeStore();
+    store.dispatch(
+      setGameNodes(nodes.map((n) => (isPlayerNode(n) ? { ...n, equities: noFigures } : n))),
+    );
+    store.dispatch(setActiveGameNodeIdx(1));
+    const report = readIterationReport({ exploitability: null, remainingTime: 4 });
+    store.dispatch(
+      setSolvingMetadata({
+        ...initialSolvingMetadata,
+        exploitability: report?.exploitability ?? 0,
+      }),
+    );
+    renderWithProviders(
+      <>
+        <GameInfo windowHeight={900} />
+        <RangeCompare />
+      </>,
+      { i18n, store },
+    );
+    expect(screen.getByText("– Of Pot")).toBeTruthy();
+    // EV, EQ and EQR of both players; the combos stay figures.
+    expect(screen.getAllByText("–")).toHaveLength(6);
   });
 });

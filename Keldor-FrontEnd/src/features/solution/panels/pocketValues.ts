@@ -1,5 +1,5 @@
 import type { HandEntry } from "../../../app/hostTypes";
-import { compact1f } from "../../../theme/format";
+import { compact1f, percentOf } from "../../../theme/format";
 import { ratio } from "../ui/Bar";
 import { MatrixMode } from "../matrix/modes";
 
@@ -28,11 +28,11 @@ const LABELS: Record<Measure, string> = { weight: "%", ev: "EV", eq: "EQ", eqr: 
 /** What a pocket-hand square shows for the matrix mode: a label, a bar fill and the bar's text. */
 export function squareMeasure(mode: MatrixMode, combo: HandEntry, maxEv: number) {
   const measure = MEASURES[mode];
-  const value =
-    measure === "weight"
-      ? (combo.weight ?? 0) * 100
-      : (combo.equities[measure] ?? 0) * (measure === "ev" ? 1 : 100);
-  return measure === "ev"
-    ? { label: LABELS[measure], fill: ratio(value, maxEv), text: compact1f(value) }
-    : { label: LABELS[measure], fill: value / 100, text: `${compact1f(value)}%` };
+  const label = LABELS[measure];
+  if (measure === "ev") {
+    const ev = combo.equities.ev;
+    return { label, fill: ratio(ev, maxEv), text: compact1f(ev) };
+  }
+  const fraction = measure === "weight" ? (combo.weight ?? 0) : combo.equities[measure];
+  return { label, fill: fraction ?? 0, text: percentOf(compact1f, fraction) };
 }
