@@ -48,20 +48,20 @@ bool send_all(int fd, std::string_view data) {
   return true;
 }
 
-// True once `fd` can be read; false at `deadline`.
+// True once `fd` can be read; false at `deadline`. What is there counts
+// however late this process gets to look, as on a busy machine: the listener
+// answers only a launch it has taken.
 bool readable_before(int fd, Clock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      return false;
-    }
+    const auto left = std::max<std::chrono::milliseconds::rep>(
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count(), 0);
     pollfd watched{fd, POLLIN, 0};
-    const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) {
-      return false;
-    }
+    const int ready = ::poll(&watched, 1, static_cast<int>(left));
     if (ready > 0) {
       return true;
+    }
+    if ((ready < 0 && errno != EINTR) || left == 0) {
+      return false;
     }
   }
 }

@@ -140,14 +140,16 @@ sockaddr_un address_of(const std::string& socket_path) {
   return address;
 }
 
-// A client connected to the guard's socket, or -1.
+// A client connected to the guard's socket, or -1, also when the socket's
+// queue is full: the connecting never waits.
 int connected(const std::string& socket_path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   const sockaddr_un address = address_of(socket_path);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     ::close(fd);
     return -1;
   }
+  ::fcntl(fd, F_SETFL, 0);
   return fd;
 }
 
@@ -181,15 +183,15 @@ std::string launch_message(const std::string& argument) {
   return R"({"id":"com.keldor.keldor","args":[")" + argument + R"("],"cwd":"/"})";
 }
 
-// Holds the guard at a socket path as another program might: the lock and a
-// listening socket, both made before it takes on `user` (when given), so that
-// the socket answers as that user. Reports each message it gets, one a line,
-// and acknowledges it as the guard does.
 struct PlantedOptions {
   std::optional<uid_t> user;
   bool cut_off_first = false;  // closes its first client unread, as one short of room
 };
 
+// A process that holds the guard at a socket path as another program might:
+// the lock and a listening socket, both made before it takes on `user` (when
+// given), so that the socket answers as that user. Reports each message it
+// gets, one a line, and acknowledges it as the guard does.
 class PlantedListener {
  public:
   PlantedListener(const std::string& socket_path, PlantedOptions options) {
