@@ -9,15 +9,11 @@
 
 namespace keldor {
 
-namespace {
-
-bool is_own_user(int fd) {
+bool peer_is_own_user(int fd) {
   ucred peer{};
   socklen_t length = sizeof(peer);
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
 }
-
-}  // namespace
 
 LaunchServer::LaunchServer(int listen_fd, int stop_fd, LaunchServerLimits limits, Read read)
     : listen_fd_(listen_fd), stop_fd_(stop_fd), limits_(limits), read_(std::move(read)) {
@@ -34,11 +30,12 @@ void LaunchServer::run() {
   std::vector<pollfd> watched;
   watched.reserve(limits_.connection_limit + 2);
   for (;;) {
-    watched.assign({{stop_fd_, POLLIN, 0}, {listen_fd_, POLLIN, 0}});
+    const Clock::time_point now = Clock::now();
+    watched.assign({{stop_fd_, POLLIN, 0}, {accepting(now) ? listen_fd_ : -1, POLLIN, 0}});
     for (const Connection& connection : connections_) {
       watched.push_back({connection.fd, POLLIN, 0});
     }
-    if (::poll(watched.data(), watched.size(), wait_ms()) < 0 && errno != EINTR) {
+    if (::poll(watched.data(), watched.size(), wait_ms(now)) < 0 && errno != EINTR) {
       return;
     }
     if (watched[0].revents != 0) {
@@ -60,30 +57,29 @@ void LaunchServer::run() {
   }
 }
 
+// A client that is not taken at once waits in the socket's queue with what it
+// wrote, so no client already taken is ever cut off early to make room.
+bool LaunchServer::accepting(Clock::time_point now) const {
+  return connections_.size() < limits_.connection_limit && now >= accept_paused_until_;
+}
+
 bool LaunchServer::accept_waiting() {
-  for (;;) {
+  while (connections_.size() < limits_.connection_limit) {
     const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)) {
+      accept_paused_until_ = Clock::now() + kAcceptPause;
+      return true;
+    }
     if (client < 0) {
       return errno == EAGAIN || errno == EINTR || errno == ECONNABORTED;
     }
-    if (!is_own_user(client)) {
+    if (!peer_is_own_user(client)) {
       ::close(client);
       continue;
     }
-    make_room();
     connections_.push_back({client, Clock::now() + limits_.message_bound, {}});
   }
-}
-
-// A launch writes its whole message as soon as it connects, so a client that
-// has sent nothing yet is the least likely to be one.
-void LaunchServer::make_room() {
-  while (connections_.size() >= limits_.connection_limit) {
-    const auto silent = std::find_if(connections_.begin(), connections_.end(),
-                                     [](const Connection& open) { return open.message.empty(); });
-    close_at(
-        silent == connections_.end() ? 0 : static_cast<std::size_t>(silent - connections_.begin()));
-  }
+  return true;
 }
 
 bool LaunchServer::read_from(Connection& connection) {
@@ -114,12 +110,18 @@ void LaunchServer::answer(const Connection& connection) const {
   }
 }
 
-int LaunchServer::wait_ms() const {
-  if (connections_.empty()) {
+int LaunchServer::wait_ms(Clock::time_point now) const {
+  Clock::time_point wake = Clock::time_point::max();
+  if (!connections_.empty()) {
+    wake = connections_.front().deadline;
+  }
+  if (accept_paused_until_ > now) {
+    wake = std::min(wake, accept_paused_until_);
+  }
+  if (wake == Clock::time_point::max()) {
     return -1;
   }
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(connections_.front().deadline - Clock::now());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 

@@ -15,8 +15,12 @@ namespace keldor {
 struct LaunchServerLimits {
   std::size_t message_limit;                // bytes one message may take
   std::chrono::milliseconds message_bound;  // from a connection to its whole message
-  std::size_t connection_limit;             // clients open at once
+  std::size_t connection_limit;             // clients open at once; more wait to be accepted
 };
+
+// True when the process at the other end of the Unix-domain socket `fd` runs
+// as this process's user.
+bool peer_is_own_user(int fd);
 
 class LaunchServer {
  public:
@@ -34,7 +38,8 @@ class LaunchServer {
   // What a launch's sender is told once its message is taken.
   static constexpr std::string_view kAcknowledgement = "ok";
 
-  // Serves until `stop_fd` is signalled or the listening socket fails.
+  // Serves until `stop_fd` is signalled or the listening socket fails; running
+  // out of descriptors or memory for a client only pauses the accepting.
   void run();
 
  private:
@@ -45,12 +50,16 @@ class LaunchServer {
     std::string message;
   };
 
+  // Long enough for a program short of descriptors to free some, short
+  // against a launch's bound.
+  static constexpr std::chrono::milliseconds kAcceptPause{100};
+
+  bool accepting(Clock::time_point now) const;
   bool accept_waiting();
-  void make_room();
   // False once the connection is done with, whatever its end.
   bool read_from(Connection& connection);
   void answer(const Connection& connection) const;
-  int wait_ms() const;
+  int wait_ms(Clock::time_point now) const;
   void close_at(std::size_t index);
 
   int listen_fd_;
@@ -58,6 +67,7 @@ class LaunchServer {
   LaunchServerLimits limits_;
   Read read_;
   std::vector<Connection> connections_;  // oldest first
+  Clock::time_point accept_paused_until_;
 };
 
 }  // namespace keldor

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -47,20 +48,20 @@ bool send_all(int fd, std::string_view data) {
   return true;
 }
 
-// True once `fd` can be read; false at `deadline`.
+// True once `fd` can be read; false at `deadline`. What is there counts
+// however late this process gets to look, as on a busy machine: the listener
+// answers only a launch it has taken.
 bool readable_before(int fd, Clock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      return false;
-    }
+    const auto left = std::max<std::chrono::milliseconds::rep>(
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count(), 0);
     pollfd watched{fd, POLLIN, 0};
-    const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) {
-      return false;
-    }
+    const int ready = ::poll(&watched, 1, static_cast<int>(left));
     if (ready > 0) {
       return true;
+    }
+    if ((ready < 0 && errno != EINTR) || left == 0) {
+      return false;
     }
   }
 }
@@ -88,6 +89,84 @@ std::optional<std::string> receive_all(int fd, std::size_t limit, Clock::time_po
   }
 }
 
+// Hands `message` to the running instance on the connected `fd`, unless that
+// runs as another user; nothing when it cut the connection off, as a listener
+// short of room or restarting may do, so that the launch can try once more.
+std::optional<Launch> offer(int fd, const std::string& message, Clock::time_point deadline) {
+  if (!peer_is_own_user(fd)) {
+    return Launch::other_user;
+  }
+  errno = 0;
+  if (send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0 &&
+      receive_all(fd, LaunchServer::kAcknowledgement.size(), deadline) ==
+          LaunchServer::kAcknowledgement) {
+    return Launch::handed_over;
+  }
+  if (errno == ECONNRESET || errno == EPIPE) {
+    return std::nullopt;
+  }
+  return Launch::not_answering;
+}
+
+// Why `folder` cannot hold the guard, or "" when it can: a user who can make
+// entries there could take our launches, or plant links for us to follow.
+// `follow` looks through a link at the folder itself.
+std::string_view folder_problem(const std::filesystem::path& folder, bool follow) {
+  struct stat info {};
+  if ((follow ? ::stat(folder.c_str(), &info) : ::lstat(folder.c_str(), &info)) != 0) {
+    return "is missing";
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return S_ISLNK(info.st_mode) ? "is a link" : "is not a folder";
+  }
+  if (info.st_uid != ::geteuid()) {
+    return "belongs to another user";
+  }
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return "is writable by other users";
+  }
+  return "";
+}
+
+struct GuardLock {
+  int fd = -1;
+  std::string problem;  // why there is none, when there is none
+};
+
+// The lock file beside `socket_path`, opened without following a link there:
+// a planted one must not make us create or lock a file elsewhere.
+GuardLock lock_beside(const std::filesystem::path& socket_path, bool follow_folder) {
+  const std::string_view problem = folder_problem(socket_path.parent_path(), follow_folder);
+  if (!problem.empty()) {
+    return {-1, std::string(problem)};
+  }
+  const std::string path = socket_path.string() + ".lock";
+  // Non-blocking, so that a FIFO there cannot hold the launch.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return {-1, "cannot hold the lock file: " + std::string(std::strerror(errno))};
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return {-1, "cannot hold the lock file: something other than a file has its name"};
+  }
+  return {fd, ""};
+}
+
+// This user's folder for the guard in the temporary folder, made private if it
+// is missing; what is there already is checked like any other folder.
+std::filesystem::path private_folder(const std::string& identifier) {
+  std::error_code error;
+  std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  if (error) {
+    temporary = "/tmp";
+  }
+  auto folder = temporary / (identifier + "-" + std::to_string(::geteuid()));
+  ::mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
 }  // namespace
 
 std::string_view launch_line(Launch launch) {
@@ -97,6 +176,9 @@ std::string_view launch_line(Launch launch) {
              "were not handed over.";
     case Launch::not_answering:
       return "Keldor is already running and not answering.";
+    case Launch::other_user:
+      return "Keldor's single-instance socket belongs to another user; the arguments were not "
+             "handed over.";
     case Launch::first:
     case Launch::handed_over:
       break;
@@ -111,11 +193,32 @@ SingleInstance::~SingleInstance() {
   release();
 }
 
+int SingleInstance::open_lock() {
+  const GuardLock given = lock_beside(socket_path_, true);
+  if (given.fd >= 0) {
+    return given.fd;
+  }
+  const std::filesystem::path own = private_folder(identifier_) / socket_path_.filename();
+  const GuardLock fallback = lock_beside(own, false);
+  const std::string runtime = socket_path_.parent_path().string();
+  if (fallback.fd < 0) {
+    std::fprintf(stderr,
+                 "Keldor: the runtime folder %s %s, and %s %s; this launch runs without the "
+                 "single-instance guard.\n",
+                 runtime.c_str(), given.problem.c_str(), own.parent_path().c_str(),
+                 fallback.problem.c_str());
+    return -1;
+  }
+  std::fprintf(stderr, "Keldor: the runtime folder %s %s; the single-instance guard uses %s.\n",
+               runtime.c_str(), given.problem.c_str(), own.parent_path().c_str());
+  socket_path_ = own;
+  return fallback.fd;
+}
+
 bool SingleInstance::lead(Handler handler) {
-  const std::string lock_path = socket_path_.string() + ".lock";
-  lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  lock_fd_ = open_lock();
   if (lock_fd_ < 0) {
-    return true;  // no guard can be set up (no runtime folder): run without one
+    return true;  // no guard can be set up: run without one
   }
   if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
     handler_ = std::move(handler);
@@ -148,6 +251,7 @@ Launch SingleInstance::hand_over(const std::string& message) const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   };
   const auto address = address_of(socket_path_);
+  bool reset_once = false;
   // The first instance may still be starting its listener: try again until the
   // bound; once connected, it has the rest of the bound to answer.
   while (remaining().count() > 0) {
@@ -158,11 +262,13 @@ Launch SingleInstance::hand_over(const std::string& message) const {
     set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
       set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
-      const bool accepted = send_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0 &&
-                            receive_all(fd, LaunchServer::kAcknowledgement.size(), deadline) ==
-                                LaunchServer::kAcknowledgement;
+      const std::optional<Launch> outcome = offer(fd, message, deadline);
       ::close(fd);
-      return accepted ? Launch::handed_over : Launch::not_answering;
+      if (outcome.has_value() || reset_once) {
+        return outcome.value_or(Launch::not_answering);
+      }
+      reset_once = true;
+      continue;
     }
     ::close(fd);
     std::this_thread::sleep_for(std::min(remaining(), std::chrono::milliseconds(100)));
@@ -171,8 +277,10 @@ Launch SingleInstance::hand_over(const std::string& message) const {
 }
 
 bool SingleInstance::listen() {
-  // A socket file left by a process that died is stale: we hold the lock.
-  ::unlink(socket_path_.c_str());
+  // Whatever has the socket's name is stale, a socket left by a process that
+  // died or anything else: we hold the lock. A link goes, not what it points to.
+  std::error_code ignored;
+  std::filesystem::remove_all(socket_path_, ignored);
   listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
   const auto address = address_of(socket_path_);
@@ -181,6 +289,8 @@ bool SingleInstance::listen() {
   if (listen_fd_ < 0 || stop_fd_ < 0 ||
       ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
       ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, SOMAXCONN) != 0) {
+    std::fprintf(stderr, "Keldor: later launches cannot reach this one at %s: %s\n",
+                 socket_path_.c_str(), std::strerror(errno));
     return true;  // the first instance, only without a listener
   }
   listener_ = std::thread([this] {

@@ -1,7 +1,8 @@
 #pragma once
 // One running Keldor per user: the first launch holds a lock file and listens
 // on a Unix-domain socket beside it (mode 0600); a later launch finds the lock
-// taken, hands its arguments over the socket and ends.
+// taken, hands its arguments over the socket and ends. Both are kept in a
+// folder no other user can change: the given one, else one of our own.
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@ enum class Launch {
   handed_over,    // a running instance took the arguments
   too_long,       // a running instance exists; the arguments exceed what it accepts
   not_answering,  // a running instance holds the guard but did not take them in time
+  other_user,     // the guard is held by a process of another user, who is not told them
 };
 
 // The one console line for a launch that ends without handing over, else "".
@@ -32,6 +34,9 @@ class SingleInstance {
       std::function<void(std::vector<std::string> arguments, std::string working_directory)>;
 
   // `identifier` tells our messages from anything else that reaches the socket.
+  // A `socket_path` whose folder is missing, not ours or writable by others is
+  // moved, with a line on standard error, to a folder of ours (mode 0700) named
+  // after `identifier` and the user in the temporary folder.
   SingleInstance(std::filesystem::path socket_path, std::string identifier);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
@@ -58,10 +63,13 @@ class SingleInstance {
   // A whole message must arrive within this of its connection, however slowly
   // a peer writes it.
   static constexpr std::chrono::milliseconds kMessageBound{3000};
-  // Bounds the clients served at once: their messages and descriptors.
-  static constexpr std::size_t kConnectionLimit = 64;
+  // Bounds the clients served at once: their messages and descriptors, well
+  // below the 1024 descriptors a process is commonly allowed. Clients beyond
+  // it wait in the socket's queue; none is cut off before its bound.
+  static constexpr std::size_t kConnectionLimit = 512;
 
  private:
+  int open_lock();
   Launch hand_over(const std::string& message) const;
   bool listen();
   LaunchServer::Delivery read_launch(std::string_view message) const;

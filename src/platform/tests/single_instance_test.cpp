@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,9 +16,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,14 +31,31 @@
 
 namespace {
 
+// The next line on `fd`, or "" after `timeout_ms` without one.
+std::string line_from(int fd, int timeout_ms) {
+  std::string text;
+  char c = 0;
+  pollfd watch{fd, POLLIN, 0};
+  while (::poll(&watch, 1, timeout_ms) == 1 && ::read(fd, &c, 1) == 1) {
+    if (c == '\n') {
+      return text;
+    }
+    text += c;
+  }
+  return text;
+}
+
 class Probe {
  public:
   explicit Probe(const std::vector<std::string>& arguments) {
-    int pipe_fds[2];
-    EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    int out_fds[2];
+    int error_fds[2];
+    EXPECT_EQ(::pipe2(out_fds, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(error_fds, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, error_fds[1], 2);
     std::vector<std::string> all = {SINGLE_INSTANCE_PROBE};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -44,32 +67,33 @@ class Probe {
     EXPECT_EQ(posix_spawn(&pid_, SINGLE_INSTANCE_PROBE, &actions, nullptr, argv.data(), environ),
               0);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    out_ = pipe_fds[0];
+    ::close(out_fds[1]);
+    ::close(error_fds[1]);
+    out_ = out_fds[0];
+    error_ = error_fds[0];
   }
   ~Probe() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
+    // What no test read goes to the test's own output, a sanitizer's report
+    // among it.
+    char buffer[4096];
+    for (ssize_t got = 0; (got = ::read(error_, buffer, sizeof(buffer))) > 0;) {
+      std::fwrite(buffer, 1, static_cast<std::size_t>(got), stderr);
+    }
     ::close(out_);
+    ::close(error_);
   }
   Probe(const Probe&) = delete;
   Probe& operator=(const Probe&) = delete;
 
   // The next line, or "" after `timeout_ms` without one.
-  std::string line(int timeout_ms = 10000) {
-    std::string text;
-    char c = 0;
-    pollfd watch{out_, POLLIN, 0};
-    while (::poll(&watch, 1, timeout_ms) == 1 && ::read(out_, &c, 1) == 1) {
-      if (c == '\n') {
-        return text;
-      }
-      text += c;
-    }
-    return text;
-  }
+  std::string line(int timeout_ms = 10000) const { return line_from(out_, timeout_ms); }
+  // The same of standard error.
+  std::string error_line(int timeout_ms = 10000) const { return line_from(error_, timeout_ms); }
+  pid_t pid() const { return pid_; }
   int wait() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -104,33 +128,136 @@ class Probe {
  private:
   pid_t pid_ = -1;
   int out_ = -1;
+  int error_ = -1;
 };
 
-void send_raw(const std::string& socket_path, const std::string& data) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+constexpr uid_t kOtherUser = 65534;  // "nobody"
+
+sockaddr_un address_of(const std::string& socket_path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-    ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    ::shutdown(fd, SHUT_WR);
-    char answer[8];
-    ::recv(fd, answer, sizeof(answer), 0);  // waits until the listener closes it
+  return address;
+}
+
+// A client connected to the guard's socket, or -1, also when the socket's
+// queue is full: the connecting never waits.
+int connected(const std::string& socket_path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = address_of(socket_path);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, 0);
+  return fd;
+}
+
+void send_message(int fd, const std::string& data) {
+  ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
+}
+
+// What the listener answers on `fd` until it closes it; "" after `timeout_ms`.
+std::string answer_on(int fd, int timeout_ms) {
+  std::string answer;
+  char buffer[64];
+  pollfd watch{fd, POLLIN, 0};
+  for (ssize_t got = 0;
+       ::poll(&watch, 1, timeout_ms) == 1 && (got = ::recv(fd, buffer, sizeof(buffer), 0)) > 0;) {
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  return answer;
+}
+
+void send_raw(const std::string& socket_path, const std::string& data) {
+  const int fd = connected(socket_path);
+  if (fd >= 0) {
+    send_message(fd, data);
+    answer_on(fd, -1);  // waits until the listener closes it
   }
   ::close(fd);
 }
+
+std::string launch_message(const std::string& argument) {
+  return R"({"id":"com.keldor.keldor","args":[")" + argument + R"("],"cwd":"/"})";
+}
+
+struct PlantedOptions {
+  std::optional<uid_t> user;
+  bool cut_off_first = false;  // closes its first client unread, as one short of room
+};
+
+// A process that holds the guard at a socket path as another program might:
+// the lock and a listening socket, both made before it takes on `user` (when
+// given), so that the socket answers as that user. Reports each message it
+// gets, one a line, and acknowledges it as the guard does.
+class PlantedListener {
+ public:
+  PlantedListener(const std::string& socket_path, PlantedOptions options) {
+    int report_fds[2];
+    EXPECT_EQ(::pipe2(report_fds, O_CLOEXEC), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report_fds[0]);
+      serve(socket_path, options, report_fds[1]);
+    }
+    ::close(report_fds[1]);
+    report_ = report_fds[0];
+    EXPECT_EQ(line_from(report_, 10000), "listening");
+  }
+  ~PlantedListener() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(report_);
+  }
+  PlantedListener(const PlantedListener&) = delete;
+  PlantedListener& operator=(const PlantedListener&) = delete;
+
+  // The next message it got, or "" after `timeout_ms` without one.
+  std::string received(int timeout_ms = 10000) const { return line_from(report_, timeout_ms); }
+
+ private:
+  [[noreturn]] static void serve(const std::string& socket_path, PlantedOptions options,
+                                 int report) {
+    const int lock = ::open((socket_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = address_of(socket_path);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0 || listener < 0 ||
+        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        (options.user && (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0)) ||
+        ::listen(listener, 16) != 0 || ::write(report, "listening\n", 10) != 10) {
+      ::_exit(1);
+    }
+    for (bool first = true;; first = false) {
+      const int client = ::accept(listener, nullptr, nullptr);
+      if (!(first && options.cut_off_first)) {
+        std::string message;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(client, buffer, sizeof(buffer))) > 0;) {
+          message.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (!message.empty()) {
+          message += '\n';
+          ::write(report, message.data(), message.size());
+          ::send(client, "ok", 2, MSG_NOSIGNAL);
+        }
+      }
+      ::close(client);
+    }
+  }
+
+  pid_t pid_ = -1;
+  int report_ = -1;
+};
 
 // Writes a valid launch message one byte at a time, as a stuck or hostile
 // client would, for as long as the listener keeps the connection; a message
 // this long takes it about 20 s.
 class SlowWriter {
  public:
-  explicit SlowWriter(const std::string& socket_path) {
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
-    EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  explicit SlowWriter(const std::string& socket_path) : fd_(connected(socket_path)) {
+    EXPECT_GE(fd_, 0);
     connected_ = std::chrono::steady_clock::now();
     thread_ = std::thread([this] {
       const std::string message =
@@ -234,10 +361,8 @@ class Crowd {
 
   bool connect(Client& client) const {
     client.fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path_.c_str(), sizeof(address.sun_path) - 1);
-    if (::connect(client.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+    const sockaddr_un address = address_of(socket_path_);
+    if (::connect(client.fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
       client.sent = 0;
       return true;
     }
@@ -253,18 +378,38 @@ class Crowd {
   std::thread thread_;
 };
 
+// The test's folder stands for the runtime folder and, for the probes, for
+// the temporary folder that holds the guard's own folder when it must.
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ =
         std::filesystem::temp_directory_path() / ("keldor-instance-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     socket_ = (folder_ / "keldor.sock").string();
+    if (const char* temporary = std::getenv("TMPDIR")) {
+      temporary_ = temporary;
+    }
+    ::setenv("TMPDIR", folder_.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override {
+    if (temporary_) {
+      ::setenv("TMPDIR", temporary_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Where a launch keeps the guard when the runtime folder cannot.
+  std::filesystem::path own_folder() const {
+    return folder_ / ("com.keldor.keldor-" + std::to_string(::geteuid()));
+  }
 
   std::filesystem::path folder_;
   std::string socket_;
+  std::optional<std::string> temporary_;
 };
 
 TEST_F(SingleInstanceTest, ASecondLaunchHandsItsArgumentsToTheFirst) {
@@ -314,14 +459,6 @@ TEST_F(SingleInstanceTest, ALaunchThatCannotHandOverSaysSoAndEnds) {
   Probe after({socket_, "after"});
   EXPECT_EQ(after.line(), "handed over");
   EXPECT_EQ(first.line(), R"(received ["after"] /probe)");
-}
-
-TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryLaunchRunsAtOnce) {
-  const std::string nowhere = (folder_ / "missing" / "keldor.sock").string();
-  Probe first({nowhere});
-  EXPECT_EQ(first.line(2000), "primary");
-  Probe second({nowhere, "x"});
-  EXPECT_EQ(second.line(2000), "primary");
 }
 
 TEST_F(SingleInstanceTest, WhatIsNotALaunchOfOursIsIgnored) {
@@ -421,5 +558,230 @@ TEST_F(SingleInstanceTest, ALaunchAfterTheFirstDiedBecomesTheFirst) {
   EXPECT_EQ(later.line(), "handed over");
   EXPECT_EQ(next.line(), R"(received ["x"] /probe)");
 }
+
+// The crowd connects while the first instance is stopped, so that its listener
+// finds all of it at once: 100 silent clients, 30 real launches, 100 more
+// silent ones. Every launch is handed over; none is cut off for those behind.
+TEST_F(SingleInstanceTest, ACrowdArrivingAtOnceLosesNoLaunch) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  first.stop();
+  std::vector<int> silent;
+  const auto connect_silent = [&silent, this] {
+    for (int i = 0; i < 100; ++i) {
+      silent.push_back(connected(socket_));
+      EXPECT_GE(silent.back(), 0);
+    }
+  };
+  connect_silent();
+  std::vector<std::unique_ptr<Probe>> launches;
+  std::set<std::string> sent;
+  for (int i = 0; i < 30; ++i) {
+    const std::string link = "keldor://open?spot=" + std::to_string(i);
+    launches.push_back(std::make_unique<Probe>(std::vector<std::string>{socket_, link}));
+    sent.insert("received [\"" + link + "\"] /probe");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  connect_silent();
+  first.signal(SIGCONT);
+  for (const auto& launch : launches) {
+    EXPECT_EQ(launch->line(), "handed over");
+  }
+  std::set<std::string> received;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    received.insert(first.line());
+  }
+  EXPECT_EQ(received, sent);
+  for (const int fd : silent) {
+    ::close(fd);
+  }
+}
+
+// The descriptor `pid` would open next.
+rlim_t lowest_free_descriptor(pid_t pid) {
+  std::set<rlim_t> open;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    open.insert(std::stoul(entry.path().filename().string()));
+  }
+  rlim_t fd = 0;
+  while (open.count(fd) != 0) {
+    ++fd;
+  }
+  return fd;
+}
+
+// With no descriptor to spare the listener cannot take a client: it goes on
+// listening, and takes the client that waited as soon as it has one again.
+TEST_F(SingleInstanceTest, AListenerOutOfDescriptorsTakesItsClientsOnceItHasSomeAgain) {
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  rlimit usual{};
+  ASSERT_EQ(::prlimit(first.pid(), RLIMIT_NOFILE, nullptr, &usual), 0);
+  // Every descriptor it may have is taken; those it has stay usable.
+  const rlimit full{lowest_free_descriptor(first.pid()), usual.rlim_max};
+  ASSERT_EQ(::prlimit(first.pid(), RLIMIT_NOFILE, &full, nullptr), 0);
+  const int waiting = connected(socket_);
+  ASSERT_GE(waiting, 0);
+  send_message(waiting, launch_message("waiting"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the listener tries it
+  ASSERT_EQ(::prlimit(first.pid(), RLIMIT_NOFILE, &usual, nullptr), 0);
+  EXPECT_EQ(answer_on(waiting, 10000), keldor::LaunchServer::kAcknowledgement);
+  ::close(waiting);
+  EXPECT_EQ(first.line(), R"(received ["waiting"] /)");
+
+  Probe later({socket_, "later"});
+  EXPECT_EQ(later.line(), "handed over");
+  EXPECT_EQ(first.line(), R"(received ["later"] /probe)");
+}
+
+// A running instance that cuts a launch off, as one short of room may, gets it
+// on the launch's second try.
+TEST_F(SingleInstanceTest, ALaunchCutOffOnceTriesAgain) {
+  const PlantedListener listener(socket_, {std::nullopt, true});
+  Probe launch({socket_, "again"});
+  EXPECT_EQ(launch.line(), "handed over");
+  EXPECT_EQ(listener.received(), R"({"args":["again"],"cwd":"/probe","id":"com.keldor.keldor"})");
+}
+
+TEST_F(SingleInstanceTest, ALaunchGivesNothingToAnInstanceOfAnotherUser) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "an instance of another user needs this test to run as root";
+  }
+  const PlantedListener other(socket_, {kOtherUser, false});
+  Probe launch({socket_, "keldor://private"});
+  EXPECT_EQ(launch.line(), keldor::launch_line(keldor::Launch::other_user));
+  const int status = launch.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(other.received(1000), "");
+}
+
+// A link planted at the lock's name is never followed: the launches keep the
+// guard in their own folder instead.
+TEST_F(SingleInstanceTest, ALinkAtTheLockIsNeverFollowed) {
+  const std::filesystem::path target = folder_ / "target";
+  std::filesystem::create_symlink(target, socket_ + ".lock");
+  Probe first({socket_});
+  EXPECT_EQ(first.line(), "primary");
+  Probe second({socket_, "x"});
+  EXPECT_EQ(second.line(), "handed over");
+  EXPECT_EQ(first.line(), R"(received ["x"] /probe)");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+}
+
+struct LeftoverCase {
+  const char* name;
+  void (*plant)(const std::filesystem::path& socket);
+};
+
+void PrintTo(const LeftoverCase& leftover, std::ostream* out) {
+  *out << leftover.name;
+}
+
+class SingleInstanceLeftoverTest : public SingleInstanceTest,
+                                   public ::testing::WithParamInterface<LeftoverCase> {};
+
+// Whatever has the socket's name when the first launch takes the lock is
+// replaced by its socket.
+TEST_P(SingleInstanceLeftoverTest, WhatHasTheSocketsNameIsReplaced) {
+  GetParam().plant(socket_);
+  Probe first({socket_});
+  ASSERT_EQ(first.line(), "primary");
+  struct stat info {};
+  ASSERT_EQ(::lstat(socket_.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  Probe second({socket_, "x"});
+  EXPECT_EQ(second.line(), "handed over");
+  EXPECT_EQ(first.line(), R"(received ["x"] /probe)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, SingleInstanceLeftoverTest,
+                         ::testing::Values(LeftoverCase{"file",
+                                                        [](const std::filesystem::path& socket) {
+                                                          std::fclose(
+                                                              std::fopen(socket.c_str(), "w"));
+                                                        }},
+                                           LeftoverCase{"folder",
+                                                        [](const std::filesystem::path& socket) {
+                                                          std::filesystem::create_directory(socket);
+                                                        }},
+                                           LeftoverCase{"folder_with_a_file",
+                                                        [](const std::filesystem::path& socket) {
+                                                          std::filesystem::create_directory(socket);
+                                                          std::fclose(std::fopen(
+                                                              (socket / "a").c_str(), "w"));
+                                                        }}),
+                         [](const ::testing::TestParamInfo<LeftoverCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct RuntimeFolderCase {
+  const char* name;
+  std::optional<std::filesystem::perms> permissions;  // nothing: the folder is missing
+  bool of_another_user;
+  const char* problem;  // as the launch's line tells it
+};
+
+void PrintTo(const RuntimeFolderCase& folder, std::ostream* out) {
+  *out << folder.name;
+}
+
+class SingleInstanceRuntimeFolderTest : public SingleInstanceTest,
+                                        public ::testing::WithParamInterface<RuntimeFolderCase> {};
+
+// A runtime folder another user can change may hold another user's guard: the
+// launches meet in a private folder of their own instead, and that guard gets
+// nothing of theirs.
+TEST_P(SingleInstanceRuntimeFolderTest, LaunchesMeetInAFolderOfTheirOwn) {
+  const RuntimeFolderCase& runtime_case = GetParam();
+  const bool as_root = ::geteuid() == 0;
+  if (runtime_case.of_another_user && !as_root) {
+    GTEST_SKIP() << "a folder of another user needs this test to run as root";
+  }
+  const std::filesystem::path runtime = folder_ / "runtime";
+  const std::string socket = (runtime / "keldor.sock").string();
+  std::optional<PlantedListener> other;
+  if (runtime_case.permissions) {
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, *runtime_case.permissions);
+    if (runtime_case.of_another_user) {
+      ASSERT_EQ(::chown(runtime.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    other.emplace(socket, PlantedOptions{as_root ? std::optional(kOtherUser) : std::nullopt});
+  }
+
+  Probe first({socket});
+  EXPECT_EQ(first.line(), "primary");
+  EXPECT_EQ(first.error_line(), "Keldor: the runtime folder " + runtime.string() + " " +
+                                    runtime_case.problem + "; the single-instance guard uses " +
+                                    own_folder().string() + ".");
+  struct stat info {};
+  ASSERT_EQ(::lstat(own_folder().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700U);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+
+  Probe second({socket, "x"});
+  EXPECT_EQ(second.line(), "handed over");
+  EXPECT_EQ(first.line(), R"(received ["x"] /probe)");
+  if (other) {
+    EXPECT_EQ(other->received(1000), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuntimeFolders, SingleInstanceRuntimeFolderTest,
+    ::testing::Values(RuntimeFolderCase{"missing", std::nullopt, false, "is missing"},
+                      RuntimeFolderCase{"writable_by_all", std::filesystem::perms::all, false,
+                                        "is writable by other users"},
+                      RuntimeFolderCase{
+                          "writable_by_the_group",
+                          std::filesystem::perms::owner_all | std::filesystem::perms::group_all,
+                          false, "is writable by other users"},
+                      RuntimeFolderCase{"of_another_user", std::filesystem::perms::owner_all, true,
+                                        "belongs to another user"}),
+    [](const ::testing::TestParamInfo<RuntimeFolderCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -24,8 +24,13 @@ const spot = {
 };
 // The program's user folders (crash reports, desktop entry, web storage) stay here.
 const home = mkdtempSync(join(tmpdir(), "keldor-smoke-"));
+// The single-instance guard's folder too, private as the guard wants it: a
+// program of another run on the machine never meets this one.
+const runtime = join(home, "runtime");
+mkdirSync(runtime, { mode: 0o700 });
 const environment = {
   ...process.env,
+  XDG_RUNTIME_DIR: runtime,
   XDG_STATE_HOME: join(home, "state"),
   XDG_DATA_HOME: join(home, "data"),
   XDG_CONFIG_HOME: join(home, "config"),
