@@ -391,18 +391,21 @@ describe("solving", () => {
     const polls = () => fake.count("get_solver_exited");
     const asked = polls();
     await controller.startPostFlopSolver();
-    await vi.advanceTimersByTimeAsync(3000);
+    await vi.advanceTimersByTimeAsync(3500);
     expect(metadata().elapsed).toBe(3000);
     expect(polls() - asked).toBe(3);
 
+    // A stop between two ticks shows the time up to the stop, as the page keeps it.
     await controller.stopPostFlopSolver();
     fake.fire("solver_exited", true);
+    expect(metadata().elapsed).toBe(3500);
     await vi.advanceTimersByTimeAsync(5000);
     expect(polls() - asked).toBe(3);
+    expect(metadata().elapsed).toBe(3500);
 
     await controller.startPostFlopSolver();
     await vi.advanceTimersByTimeAsync(2000);
-    expect(metadata().elapsed).toBe(5000);
+    expect(metadata().elapsed).toBe(5500);
 
     fake.answer("get_solver_exited", true);
     await vi.advanceTimersByTimeAsync(1000);

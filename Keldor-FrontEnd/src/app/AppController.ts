@@ -279,7 +279,6 @@ export class AppController implements Controller {
 
   /** Replaces the solving metadata and runs the exit poll, the elapsed timer and keep-awake to match. */
   setSolvingMetadata(meta: SolvingMetadata) {
-    this.store.dispatch(setSolvingMetadata(meta));
     if (meta.exitFlag) {
       void this.allowSleep();
       clearInterval(this.exitPoll);
@@ -288,10 +287,15 @@ export class AppController implements Controller {
       if (this.periodStart !== null) {
         this.accumulatedSolvingTime = this.solvingTime();
         this.periodStart = null;
+        // The time shown is the time kept, up to the exit rather than the last tick: a reload
+        // then shows what the user saw.
+        meta = { ...meta, elapsed: this.accumulatedSolvingTime };
       }
+      this.store.dispatch(setSolvingMetadata(meta));
       this.keep?.();
       return;
     }
+    this.store.dispatch(setSolvingMetadata(meta));
     void this.blockSleep();
     this.exitPoll ??= setInterval(() => {
       void this.pollSolverExited();
