@@ -41,9 +41,12 @@ const specs: Record<MatrixMode, ModeSpec> = {
   7: { field: "weight", suffix: "%" },
 };
 
+/** The host's figure of a field, as it sent it. */
+const figureOf = (entry: HandValues, field: Field) =>
+  field === "weight" ? entry.weight : entry.equities[field];
+
 function raw(entry: HandValues, field: Field): number {
-  const value = field === "weight" ? entry.weight : entry.equities[field];
-  const scaled = (value ?? 0) * (field === "ev" ? 1 : 100);
+  const scaled = (figureOf(entry, field) ?? 0) * (field === "ev" ? 1 : 100);
   // Tiny, negative and unreadable values all count as 0, for the number and for the colour.
   return scaled >= 0.01 ? scaled : 0;
 }
@@ -65,7 +68,7 @@ export function modeSuffix(mode: MatrixMode): "" | "%" {
 export function cellText(mode: MatrixMode, entry: HandValues): string | undefined {
   const field = specs[mode].field;
   if (field === undefined) return undefined;
-  const figure = field === "weight" ? entry.weight : entry.equities[field];
+  const figure = figureOf(entry, field);
   if (figure === null || !Number.isFinite(figure)) return NO_FIGURE;
   return compact2s(raw(entry, field)) + specs[mode].suffix;
 }
