@@ -1061,38 +1061,58 @@ const SecondSolverCase SECOND_SOLVER_CASES[] = {
     {"estimate", SecondCall::ESTIMATE, ""},
 };
 
-// Runs one call of `solver` on the river spot and checks it against `expected`.
-void expectSecondCall(PostFlopGTOSolver* solver, const SecondSolverCase& expected,
-                      std::uint64_t riverBytes) {
-  SCOPED_TRACE(expected.name);
+// What one call of a second solver on the river spot wrote to standard error
+// and answered (a solve answers nothing), and whether the solver was exited
+// after it.
+struct SecondCallOutcome {
+  std::string lines;
+  std::uint64_t answer = 0;
+  bool exited = false;
+};
+
+SecondCallOutcome callSecondSolver(PostFlopGTOSolver* solver, SecondCall call) {
   const Spot river = riverSpot();
   const EngineStartingParameters params = river.params();
-  std::uint64_t answer = 0;
+  SecondCallOutcome outcome;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  switch (expected.call) {
+  switch (call) {
     case SecondCall::BUILD:
-      answer = engine_build_post_flop_tree(solver, &params, true, onBuildError);
+      outcome.answer = engine_build_post_flop_tree(solver, &params, true, onBuildError);
       break;
     case SecondCall::SOLVE:
       engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
       break;
     case SecondCall::ESTIMATE:
-      answer = engine_estimate_post_flop_tree_size(solver, &params, true, onEstimateError);
+      outcome.answer = engine_estimate_post_flop_tree_size(solver, &params, true, onEstimateError);
       break;
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected.refusal);
+  outcome.lines = testing::internal::GetCapturedStderr();
   testing::internal::GetCapturedStdout();
-  if (expected.call != SecondCall::SOLVE) {
-    EXPECT_EQ(answer, *expected.refusal == '\0' ? riverBytes : 0u);
-  }
-  EXPECT_TRUE(engine_get_solver_exited(solver));
+  outcome.exited = engine_get_solver_exited(solver);
+  return outcome;
 }
 
-// Whether the root query of `solver` answers the all-zero record, as it does
-// while a build replaces the tree of a solver that had one.
-bool rootIsNeutral(PostFlopGTOSolver* solver) {
-  return isNeutral(*Node(solver, {}));
+void expectOutcome(const SecondCallOutcome& outcome, const SecondSolverCase& expected,
+                   std::uint64_t riverBytes) {
+  SCOPED_TRACE(expected.name);
+  EXPECT_EQ(outcome.lines, expected.refusal);
+  if (expected.call != SecondCall::SOLVE) {
+    EXPECT_EQ(outcome.answer, *expected.refusal == '\0' ? riverBytes : 0u);
+  }
+  EXPECT_TRUE(outcome.exited);
+}
+
+// Whether a build of `solver` runs: only then does a query of a path answer
+// the all-zero record, which without a tree still holds the path's copy.
+bool buildRuns(PostFlopGTOSolver* solver) {
+  return isNeutral(*Node(solver, {0}));
+}
+
+void awaitExited(PostFlopGTOSolver* solver) {
+  while (!engine_get_solver_exited(solver)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void expectTrainingEndsOnce(std::size_t otherSolveErrors) {
@@ -1124,33 +1144,41 @@ TEST(OneTreeInTheProcess, ASecondSolverWaitsForTheFirst) {
   engine_solve_post_flop(a, 0.0, onProgress, onSolveError);
   ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); }));
   for (const SecondSolverCase& expected : SECOND_SOLVER_CASES) {
-    expectSecondCall(b, expected, riverBytes);
+    expectOutcome(callSecondSolver(b, expected.call), expected, riverBytes);
   }
   EXPECT_FALSE(engine_get_solver_exited(a));
   EXPECT_FALSE(engine_stop_post_flop(a));
   expectTrainingEndsOnce(1);
 
-  // While A builds: each call once a query of A has found the build running
-  // before it and still running after it.
+  // While A builds: each call judged once a query of A has found the build
+  // running before it and still running after it; a round in which the
+  // build ended first is run again.
   const EngineStartingParameters turnParams = turn.params();
   for (const SecondSolverCase& expected : SECOND_SOLVER_CASES) {
-    bool duringTheBuild = false;
-    for (int round = 0; round < 50 && !duringTheBuild; ++round) {
+    bool judged = false;
+    for (int round = 0; round < 50 && !judged; ++round) {
       std::atomic<bool> built{false};
       std::thread builder([&] {
         EXPECT_EQ(engine_build_post_flop_tree(a, &turnParams, true, onBuildError), turnBytes);
         built = true;
       });
-      while (!built && !rootIsNeutral(a)) {
+      while (!built && !buildRuns(a)) {
       }
+      SecondCallOutcome outcome;
+      bool duringTheBuild = false;
       if (!built) {
-        events.reset();
-        expectSecondCall(b, expected, riverBytes);
-        duringTheBuild = rootIsNeutral(a);
+        outcome = callSecondSolver(b, expected.call);
+        duringTheBuild = buildRuns(a);
       }
       builder.join();
+      // A solve begun after the build fails on its own thread, without a tree.
+      awaitExited(b);
+      if (duringTheBuild) {
+        expectOutcome(outcome, expected, riverBytes);
+        judged = true;
+      }
     }
-    EXPECT_TRUE(duringTheBuild) << expected.name;
+    EXPECT_TRUE(judged) << expected.name;
   }
   EXPECT_EQ(actionsOf(Node(a, {})), (Actions{{CHECK, 0}, {BET, 50}}));
 
@@ -1283,9 +1311,7 @@ TEST(OneTreeInTheProcess, EveryZeroIsExplainedInARaceOfCalls) {
   }
   for (PostFlopGTOSolver* solver : solvers) {
     engine_stop_post_flop(solver);
-    while (!engine_get_solver_exited(solver)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    awaitExited(solver);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   testing::internal::GetCapturedStderr();
