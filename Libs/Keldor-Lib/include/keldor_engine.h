@@ -241,18 +241,18 @@ engine_check_starting_parameters(const EngineStartingParameters* params) KELDOR_
 /* Tree size in bytes; 0 on failure or when cancelled. A spot that breaks a
  * rule (engine_check_starting_parameters), or a build while any solver of the
  * process trains or builds, is refused, error(false), leaving every solver as
- * it was: the last tree stays usable. A tree larger than the memory available is refused
- * before it is allocated, as out of memory. The error callback may be null,
- * here and in the estimate and the solve: the answer (or the solver's exited
- * flag) then tells of a failure alone. */
+ * it was: the last tree stays usable. A tree larger than the memory available
+ * is refused before it is allocated, as out of memory. The error callback
+ * may be null, here and in the estimate and the solve: the answer (or the
+ * solver's exited flag) then tells of a failure alone. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
  * solver's spot and tree untouched, so it may run while any solver trains or
- * builds; a build never stops it. Counting stops past twice the machine's physical memory,
- * answering the count so far, which exceeds that. */
+ * builds; a build never stops it. Counting stops past twice the machine's
+ * physical memory, answering the count so far, which exceeds that. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;

@@ -64,9 +64,9 @@ class PostFlopGTOSolver {
   // std::bad_alloc, before any node is allocated, when it would take more
   // than the memory available.
   // Throws std::logic_error while any solver of the process trains or builds,
-  // std::out_of_range for a board of more than five cards and for
-  // chip amounts a tree cannot hold (requireChipsFit), all leaving the solver
-  // as it was; std::runtime_error when the builder failed and
+  // std::out_of_range for a board of more than five cards and for chip
+  // amounts a tree cannot hold (requireChipsFit), all leaving the solver as
+  // it was; std::runtime_error when the builder failed and
   // std::invalid_argument for a range card outside 1..52 ("Input cards are
   // not valid."), leaving no tree (nor a part of one). The flat interface
   // refuses every spot that breaks a rule of a valid spot before it comes
@@ -95,8 +95,8 @@ class PostFlopGTOSolver {
   // moment a solve was asked for reaches that run and nobody sees it exited
   // before it began. `abandonSolve` undoes it when training never starts.
   // Throws std::logic_error, changing nothing, while any solver of the
-  // process trains or builds. `solve` itself does not test: callers that share
-  // the solver between threads begin every solve here.
+  // process trains or builds. `solve` itself does not test: callers that
+  // share the solver between threads begin every solve here.
   void beginSolve();
   void abandonSolve();
 
