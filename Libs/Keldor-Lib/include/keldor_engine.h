@@ -14,12 +14,18 @@
  * callback where there is one and answer a neutral value. Records returned by
  * the engine are given back to the engine's own release functions.
  *
- * While a solver trains (from engine_solve_post_flop until
- * engine_get_solver_exited answers true) only node queries, size estimates,
- * the stop and cancel functions and the flag and exploitability readers may
- * be called on it, from any thread. A build or another solve of it is
- * refused through its error callback, leaving the training undisturbed; so
- * is a solve while a build of it runs, or a build while another runs.
+ * The regrets and strategy sums that training keeps live in one locked arena
+ * for the whole process, which serves the tree of one solver at a time,
+ * however many solvers the host makes. So one build or solve start runs at a
+ * time in the process: a build or a solve of any solver is refused through
+ * its error callback while any solver trains (from engine_solve_post_flop
+ * until engine_get_solver_exited answers true) or builds, leaving that one
+ * undisturbed. A build of one solver ends the tree of the solver built before
+ * it: that solver's node queries then answer as without a tree, through
+ * their error callback, and its solves fail as having no tree. Node queries,
+ * size estimates, the stop and cancel functions and the flag and
+ * exploitability readers may be called at any time, from any thread; a node
+ * query never waits for a build (see engine_get_hands_from_node).
  *
  * Handles are opaque. The evaluator and random-source handles are handed to
  * engine_solver_new as pointers to their abstract interfaces (same address).
@@ -125,13 +131,13 @@ typedef struct EngineStartingParameters {
   uint8_t ipRiverAllIn;
 } EngineStartingParameters;
 
-/* The rules a spot keeps. engine_check_starting_parameters answers the first
- * one broken, testing in this order: the board's cards; startingPot, then
- * effectiveStack (NO_CHIPS, then TOO_MANY_CHIPS); rake (NOT_A_FRACTION);
- * rakeCap (TOO_MANY_CHIPS); allInThreshold, mergingThreshold and
- * targetExploitability (NOT_A_NUMBER); the weights of oopRange, then ipRange;
- * the sizes, list by list in record order; the board's length; a hand in
- * oopRange, then in ipRange; and last a game between the two. */
+/* The rules a spot keeps. engine_check_starting_parameters tests them in this
+ * order and answers the first one broken: the board's cards; a startingPot
+ * of 0, then an effectiveStack of 0, then the two together; rake; rakeCap;
+ * allInThreshold, mergingThreshold and targetExploitability; the weights of
+ * oopRange, then ipRange; the sizes, list by list in record order; the
+ * board's length; a hand in oopRange, then in ipRange; and last a game
+ * between the two. */
 typedef enum EngineSpotRule {
   ENGINE_SPOT_VALID = 0,
   ENGINE_SPOT_NOT_A_CARD = 1,     /* a board card outside 1..52; index: its position */
@@ -233,20 +239,20 @@ KELDOR_API EngineSpotProblem
 engine_check_starting_parameters(const EngineStartingParameters* params) KELDOR_NOEXCEPT;
 
 /* Tree size in bytes; 0 on failure or when cancelled. A spot that breaks a
- * rule (engine_check_starting_parameters), or a build while the solver trains
- * or builds, is refused, error(false), leaving the solver as it was: its last
- * tree stays usable. A tree larger than the memory available is refused
- * before it is allocated, as out of memory. The error callback may be null,
- * here and in the estimate and the solve: the answer (or the solver's exited
- * flag) then tells of a failure alone. */
+ * rule (engine_check_starting_parameters), or a build while any solver of the
+ * process trains or builds, is refused, error(false), leaving every solver as
+ * it was: the last tree stays usable. A tree larger than the memory available
+ * is refused before it is allocated, as out of memory. The error callback
+ * may be null, here and in the estimate and the solve: the answer (or the
+ * solver's exited flag) then tells of a failure alone. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,
                                                 bool computeIsomorphism,
                                                 TreeBuildErrorCallback error) KELDOR_NOEXCEPT;
 /* Estimated tree size in bytes; 0 when cancelled or failed. Leaves the
- * solver's spot and tree untouched, so it may run while the solver trains or
- * builds. Counting stops past twice the machine's physical memory, answering
- * the count so far, which exceeds that. */
+ * solver's spot and tree untouched, so it may run while any solver trains or
+ * builds; a build never stops it. Counting stops past twice the machine's
+ * physical memory, answering the count so far, which exceeds that. */
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;
@@ -257,9 +263,11 @@ KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KE
  * solver already marked as not exited and its stop flag cleared, so a stop
  * sent after this returns reaches this run. Progress reports (the last one
  * with finished true) and failures arrive on that thread. A target of 0 trains
- * until stopped. Refused, error(false) on the calling thread, while the solver
- * trains or builds. A run whose exploitability is not a finite number fails,
- * error(false), and never reports a finish. */
+ * until stopped. Refused, error(false) on the calling thread, while any
+ * solver of the process trains or builds, and for a target that is not a
+ * finite number of 0 or more. Without a tree training fails at once,
+ * error(false) on its thread. A run whose exploitability is not a finite
+ * number fails, error(false), and never reports a finish. */
 KELDOR_API void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitability,
                                        ProgressCallback progress,
                                        SolveErrorCallback error) KELDOR_NOEXCEPT;
@@ -273,7 +281,9 @@ KELDOR_API double engine_get_exploitability(PostFlopGTOSolver* solver) KELDOR_NO
 /* The node reached by a path from the root: per node passed, the action index
  * at a player node and the dealt card value at a chance node. One query runs
  * at a time in the process; a query that finds another running answers the
- * all-zero record at once. Release the answer with engine_delete_node_hands. */
+ * all-zero record at once. A query that finds a build of its solver running
+ * does not wait for it either: it calls error and answers the all-zero
+ * record. Release the answer with engine_delete_node_hands. */
 KELDOR_API NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
                                                 uint64_t pathLength,
                                                 NodeQueryErrorCallback error) KELDOR_NOEXCEPT;

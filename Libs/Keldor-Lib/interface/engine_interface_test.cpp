@@ -20,6 +20,7 @@
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -214,6 +215,9 @@ Events events;
 std::atomic<int> buildErrors{0};
 std::atomic<int> estimateErrors{0};
 std::atomic<int> queryErrors{0};
+// Build and estimate errors come back on the calling thread, so a thread of a
+// race can tell which of its own calls said why they failed.
+thread_local int callerErrorsHere = 0;
 
 void onProgress(double exploitability, double remainingTime, bool finished) {
   std::lock_guard lock(events.mutex);
@@ -234,10 +238,12 @@ void onTablesDone(int32_t failed) {
 void onBuildError(bool isBadAlloc) {
   std::cerr << "[build error " << isBadAlloc << "]";
   ++buildErrors;
+  ++callerErrorsHere;
 }
 void onEstimateError() {
   std::cerr << "[estimate error]";
   ++estimateErrors;
+  ++callerErrorsHere;
 }
 void onQueryError() {
   std::cerr << "[query error]";
@@ -253,10 +259,10 @@ bool finishedReported(const Events& e) {
 // generated once for the whole executable.
 //
 // The regret and strategy-sum buffers of every solver live in one
-// process-wide arena that each build releases and the next solve reserves
-// anew, so only the solver built last may be trained or show trained values
-// (the host keeps a single solver). The tests keep one solver for trained
-// spots, rebuilt whenever anything was built since, and a scratch solver.
+// process-wide arena, so a build of one solver ends the tree of the solver
+// built before it (the host keeps a single solver). The tests keep one solver
+// for trained spots, rebuilt whenever anything was built since, and a scratch
+// solver.
 
 struct Host {
   Xoroshiro128Plus* prng = nullptr;
@@ -1008,6 +1014,348 @@ TEST(FlatInterface, ASolveStartRacingABuildNeverRunsBesideIt) {
                             [](const ProgressReport& r) { return r.finished; }),
               solveRefused ? 0 : 1);
   }
+}
+
+// A target that no run can reach, because it is no number or below 0, is
+// refused on the calling thread: training never starts, so nothing waits for
+// an end that would never come.
+TEST(FlatInterface, UnreachableTargetsAreRefused) {
+  PostFlopGTOSolver* solver = host.scratch;
+  ASSERT_GT(build(solver, riverSpot()), 0u);
+  for (const double target :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), -0.5}) {
+    SCOPED_TRACE(target);
+    events.reset();
+    testing::internal::CaptureStderr();
+    engine_solve_post_flop(solver, target, onProgress, onSolveError);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    const bool exited = engine_get_solver_exited(solver);
+    if (!exited) {
+      engine_stop_post_flop(solver);
+      awaitSolveEnd();
+    }
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(lines, "Solver Post Flop Error: \n[solve error 0]");
+    std::lock_guard lock(events.mutex);
+    EXPECT_TRUE(events.progress.empty());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// One tree in the process: the arena serves the solver built last.
+
+enum class SecondCall { BUILD, SOLVE, ESTIMATE };
+
+struct SecondSolverCase {
+  const char* name;
+  SecondCall call;
+  // The standard error of a refusal; empty for a call that answers.
+  const char* refusal;
+};
+
+// What would take the arena is refused; what reads only its own spot answers.
+const SecondSolverCase SECOND_SOLVER_CASES[] = {
+    {"build", SecondCall::BUILD, "[build error 0]Tree Building Error: \n"},
+    {"solve", SecondCall::SOLVE, "Solver Post Flop Error: \n[solve error 0]"},
+    {"estimate", SecondCall::ESTIMATE, ""},
+};
+
+// What one call of a second solver on the river spot wrote to standard error
+// and answered (a solve answers nothing), and whether the solver was exited
+// after it.
+struct SecondCallOutcome {
+  std::string lines;
+  std::uint64_t answer = 0;
+  bool exited = false;
+};
+
+SecondCallOutcome callSecondSolver(PostFlopGTOSolver* solver, SecondCall call) {
+  const Spot river = riverSpot();
+  const EngineStartingParameters params = river.params();
+  SecondCallOutcome outcome;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  switch (call) {
+    case SecondCall::BUILD:
+      outcome.answer = engine_build_post_flop_tree(solver, &params, true, onBuildError);
+      break;
+    case SecondCall::SOLVE:
+      engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+      break;
+    case SecondCall::ESTIMATE:
+      outcome.answer = engine_estimate_post_flop_tree_size(solver, &params, true, onEstimateError);
+      break;
+  }
+  outcome.lines = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  outcome.exited = engine_get_solver_exited(solver);
+  return outcome;
+}
+
+void expectOutcome(const SecondCallOutcome& outcome, const SecondSolverCase& expected,
+                   std::uint64_t riverBytes) {
+  SCOPED_TRACE(expected.name);
+  EXPECT_EQ(outcome.lines, expected.refusal);
+  if (expected.call != SecondCall::SOLVE) {
+    EXPECT_EQ(outcome.answer, *expected.refusal == '\0' ? riverBytes : 0u);
+  }
+  EXPECT_TRUE(outcome.exited);
+}
+
+// Whether a build of `solver` runs: only then does a query of a path answer
+// the all-zero record, which without a tree still holds the path's copy.
+bool buildRuns(PostFlopGTOSolver* solver) {
+  return isNeutral(*Node(solver, {0}));
+}
+
+void awaitExited(PostFlopGTOSolver* solver) {
+  while (!engine_get_solver_exited(solver)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void expectTrainingEndsOnce(std::size_t otherSolveErrors) {
+  awaitSolveEnd();
+  std::lock_guard lock(events.mutex);
+  EXPECT_EQ(std::count_if(events.progress.begin(), events.progress.end(),
+                          [](const ProgressReport& r) { return r.finished; }),
+            1);
+  EXPECT_TRUE(std::isfinite(events.progress.back().exploitability));
+  EXPECT_LT(events.progress.back().exploitability, 100.0);
+  EXPECT_EQ(events.solveErrors.size(), otherSolveErrors);
+}
+
+// A second solver B of the same process, while A trains and while A builds:
+// B's build and solve are refused and its estimate answers, and A goes on
+// undisturbed. Once B has built, A has no tree: its query fails and its solve
+// fails without a finish, while B queries and trains its own.
+TEST(OneTreeInTheProcess, ASecondSolverWaitsForTheFirst) {
+  static PostFlopGTOSolver* const a = newSolver();
+  static PostFlopGTOSolver* const b = newSolver();
+  const std::uint64_t riverBytes = build(b, riverSpot());
+  const Spot turn = turnSpot();
+  const std::uint64_t turnBytes = build(a, turn);
+  ASSERT_GT(riverBytes, 0u);
+  ASSERT_GT(turnBytes, 0u);
+
+  // While A trains.
+  events.reset();
+  engine_solve_post_flop(a, 0.0, onProgress, onSolveError);
+  ASSERT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); }));
+  for (const SecondSolverCase& expected : SECOND_SOLVER_CASES) {
+    expectOutcome(callSecondSolver(b, expected.call), expected, riverBytes);
+  }
+  EXPECT_FALSE(engine_get_solver_exited(a));
+  EXPECT_FALSE(engine_stop_post_flop(a));
+  expectTrainingEndsOnce(1);
+
+  // While A builds: each call judged once a query of A has found the build
+  // running before it and still running after it; a round in which the
+  // build ended first is run again.
+  const EngineStartingParameters turnParams = turn.params();
+  for (const SecondSolverCase& expected : SECOND_SOLVER_CASES) {
+    bool judged = false;
+    for (int round = 0; round < 50 && !judged; ++round) {
+      std::atomic<bool> built{false};
+      std::thread builder([&] {
+        EXPECT_EQ(engine_build_post_flop_tree(a, &turnParams, true, onBuildError), turnBytes);
+        built = true;
+      });
+      while (!built && !buildRuns(a)) {
+      }
+      SecondCallOutcome outcome;
+      bool duringTheBuild = false;
+      if (!built) {
+        outcome = callSecondSolver(b, expected.call);
+        duringTheBuild = buildRuns(a);
+      }
+      builder.join();
+      // A solve begun after the build fails on its own thread, without a tree.
+      awaitExited(b);
+      if (duringTheBuild) {
+        expectOutcome(outcome, expected, riverBytes);
+        judged = true;
+      }
+    }
+    EXPECT_TRUE(judged) << expected.name;
+  }
+  EXPECT_EQ(actionsOf(Node(a, {})), (Actions{{CHECK, 0}, {BET, 50}}));
+
+  // A's tree, trained, ends with B's build.
+  solveToTarget(a, 1.0);
+  ASSERT_EQ(build(b, riverSpot()), riverBytes);
+  queryErrors = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(isNeutral(*Node(a, {})));
+  events.reset();
+  engine_solve_post_flop(a, 1.0, onProgress, onSolveError);
+  EXPECT_TRUE(events.waitFor([](const Events& e) { return !e.solveErrors.empty(); },
+                             std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Get Node Actions Error: \n[query error]Solve Post Flop Error: \n[solve error 0]");
+  EXPECT_EQ(queryErrors, 1);
+  EXPECT_TRUE(events.progress.empty());
+  EXPECT_EQ(actionsOf(Node(b, {})), (Actions{{CHECK, 0}, {BET, 50}, {ALL_IN, 200}}));
+  solveToTarget(b, 1.0);
+  expectTrainingEndsOnce(0);
+}
+
+// One thread queries the root of a solver while another builds two spots on
+// it in turn and then one on a second solver, which ends the first one's
+// tree. Each answer is the root of one of the two trees, or says through the
+// error callback that there is none to read; the sanitizer builds check that
+// no query reads a tree being replaced or ended.
+TEST(OneTreeInTheProcess, QueriesWhileTreesAreReplaced) {
+  static PostFlopGTOSolver* const other = newSolver();
+  PostFlopGTOSolver* solver = host.scratch;
+  const Spot river = riverSpot();
+  const Spot turn = turnSpot();
+  const EngineStartingParameters riverParams = river.params();
+  const EngineStartingParameters turnParams = turn.params();
+  const Actions riverRoot{{CHECK, 0}, {BET, 50}, {ALL_IN, 200}};
+  const Actions turnRoot{{CHECK, 0}, {BET, 50}};
+  ASSERT_GT(build(solver, river), 0u);
+  host.trainedSpot.clear();
+  queryErrors = 0;
+
+  std::atomic<bool> building{true};
+  int answers = 0, withoutRoot = 0, strangeAnswers = 0;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::thread querier([&] {
+    while (building) {
+      const Node root(solver, {});
+      ++answers;
+      if (root->handCount == 0) {
+        ++withoutRoot;
+        strangeAnswers += isNeutral(*root) ? 0 : 1;
+      } else if (actionsOf(root) != riverRoot && actionsOf(root) != turnRoot) {
+        ++strangeAnswers;
+      }
+    }
+  });
+  int failedBuilds = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int cycle = 0;
+       cycle < 40 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3); ++cycle) {
+    failedBuilds += engine_build_post_flop_tree(solver, &turnParams, true, onBuildError) == 0;
+    failedBuilds += engine_build_post_flop_tree(solver, &riverParams, true, onBuildError) == 0;
+    failedBuilds += engine_build_post_flop_tree(other, &riverParams, true, onBuildError) == 0;
+    failedBuilds += engine_build_post_flop_tree(solver, &riverParams, true, onBuildError) == 0;
+  }
+  building = false;
+  querier.join();
+  testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(failedBuilds, 0);
+  EXPECT_EQ(strangeAnswers, 0);
+  EXPECT_EQ(queryErrors, withoutRoot);
+  EXPECT_GT(answers, 0);
+}
+
+// Builds, estimates, solves and stops of two solvers from eight threads. A
+// build or an estimate answers its spot's size, or 0 with its error callback
+// on its own thread (no call here cancels); training stops when asked; and
+// afterwards the solver built last trains as ever.
+TEST(OneTreeInTheProcess, EveryZeroIsExplainedInARaceOfCalls) {
+  static PostFlopGTOSolver* const other = newSolver();
+  PostFlopGTOSolver* const solvers[] = {host.scratch, other};
+  const Spot spots[] = {riverSpot(), turnSpot()};
+  const EngineStartingParameters params[] = {spots[0].params(), spots[1].params()};
+  std::uint64_t sizes[2] = {};
+  for (int spot = 0; spot < 2; ++spot) {
+    sizes[spot] = build(host.scratch, spots[spot]);
+    ASSERT_GT(sizes[spot], 0u);
+  }
+
+  std::atomic<int> silentZeros{0}, wrongSizes{0}, calls{0};
+  const auto race = [&](unsigned seed) {
+    std::minstd_rand random(seed);
+    for (int i = 0; i < 100; ++i) {
+      PostFlopGTOSolver* solver = solvers[random() % 2];
+      const std::size_t spot = random() % 2;
+      const int errorsBefore = callerErrorsHere;
+      std::uint64_t answer = sizes[spot];
+      switch (random() % 4) {
+        case 0:
+          answer = engine_build_post_flop_tree(solver, &params[spot], true, onBuildError);
+          break;
+        case 1:
+          answer =
+              engine_estimate_post_flop_tree_size(solver, &params[spot], true, onEstimateError);
+          break;
+        case 2:
+          engine_solve_post_flop(solver, 0.0, nullptr, onSolveError);
+          break;
+        default:
+          engine_stop_post_flop(solver);
+          break;
+      }
+      ++calls;
+      silentZeros += answer == 0 && callerErrorsHere == errorsBefore ? 1 : 0;
+      wrongSizes += answer != 0 && answer != sizes[spot] ? 1 : 0;
+    }
+  };
+  host.trainedSpot.clear();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::vector<std::thread> threads;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    threads.emplace_back(race, seed);
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  for (PostFlopGTOSolver* solver : solvers) {
+    engine_stop_post_flop(solver);
+    awaitExited(solver);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(calls, 8 * 100);
+  EXPECT_EQ(silentZeros, 0);
+  EXPECT_EQ(wrongSizes, 0);
+
+  ASSERT_EQ(build(other, spots[0]), sizes[0]);
+  solveToTarget(other, 1.0);
+  expectTrainingEndsOnce(0);
+}
+
+// A size estimate reads only the spot it is given: builds of its solver on
+// another thread never stop it, so it answers its spot's size every time.
+TEST(OneTreeInTheProcess, BuildsNeverStopAnEstimate) {
+  PostFlopGTOSolver* solver = host.scratch;
+  const Spot river = riverSpot();
+  const Spot turn = turnSpot();
+  const EngineStartingParameters riverParams = river.params();
+  const EngineStartingParameters turnParams = turn.params();
+  const std::uint64_t turnBytes = build(solver, turn);
+  ASSERT_GT(turnBytes, 0u);
+
+  std::atomic<bool> building{true};
+  int estimates = 0, wrongEstimates = 0;
+  testing::internal::CaptureStdout();
+  std::thread estimator([&] {
+    while (building) {
+      ++estimates;
+      wrongEstimates += engine_estimate_post_flop_tree_size(solver, &turnParams, true,
+                                                            onEstimateError) != turnBytes;
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (int cycle = 0;
+       cycle < 200 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3); ++cycle) {
+    engine_build_post_flop_tree(solver, &turnParams, true, onBuildError);
+    engine_build_post_flop_tree(solver, &riverParams, true, onBuildError);
+  }
+  building = false;
+  estimator.join();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(wrongEstimates, 0) << "of " << estimates;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Node queries: the result views of the node at the end of a path, on the
-// caller's thread, possibly while training runs.
+// caller's thread, possibly while training runs. A query that finds a build
+// replacing the tree fails at once instead of waiting for it.
 
 #include <algorithm>
 #include <atomic>

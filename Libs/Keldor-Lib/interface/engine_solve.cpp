@@ -1,8 +1,10 @@
 // Training on a detached thread of the engine's own, and the solver flags
 // that any thread may read or set while it runs.
 
+#include <cmath>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "failure_line.h"
@@ -14,6 +16,14 @@ using namespace Keldor;
 namespace {
 
 constexpr double NEUTRAL_EXPLOITABILITY = 100.0;
+
+// A target that is no number, or below 0, could never be reached: training
+// would run until stopped while the host waits for its end.
+void requireReachableTarget(double targetExploitability) {
+  if (!std::isfinite(targetExploitability) || targetExploitability < 0.0) {
+    throw std::invalid_argument("The target is not a finite number of 0 or more.");
+  }
+}
 
 struct SolveRequest {
   PostFlopGTOSolver* solver;
@@ -46,10 +56,11 @@ void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitabili
   if (solver == nullptr) {
     return;
   }
-  // Refused while the solver trains or builds; only a solve that has begun
+  // Refused while any solver trains or builds; only a solve that has begun
   // is undone when its thread cannot start.
   bool begun = false;
   try {
+    requireReachableTarget(targetExploitability);
     auto request =
         std::make_unique<SolveRequest>(SolveRequest{solver, progress, targetExploitability, error});
     solver->beginSolve();

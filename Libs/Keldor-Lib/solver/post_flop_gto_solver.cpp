@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <iostream>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <tbb/task_group.h>
 
@@ -76,21 +80,57 @@ const BuiltTreeStats& statsOrThrow(const std::optional<BuiltTreeStats>& stats) {
   return *stats;
 }
 
-// The solver's claim for one build or one solve start, given back when it
-// goes out of scope; refused while anyone else holds it.
-class SolverClaim {
- public:
-  explicit SolverClaim(std::atomic<bool>& claimed) : claimed_(claimed) {
-    if (claimed_.exchange(true)) {
-      throw std::logic_error("PostFlopGTOSolver - A build or a solve start holds the solver.");
-    }
-  }
-  SolverClaim(const SolverClaim&) = delete;
-  SolverClaim& operator=(const SolverClaim&) = delete;
-  ~SolverClaim() { claimed_.store(false); }
+// What every solver of the process shares with the others. The arena holds
+// the buffers of one tree, so one build or solve start runs at a time in the
+// whole process and none while any solver trains; the holder is the solver
+// whose tree the arena serves, whose tree the next build of another ends.
+struct Tenancy {
+  std::mutex mutex;
+  std::condition_variable buildEnded;
+  std::vector<const PostFlopGTOSolver*> solvers;
+  PostFlopGTOSolver* holder = nullptr;
+  bool building = false;
+};
 
- private:
-  std::atomic<bool>& claimed_;
+// Never destroyed: a solver may outlive the static objects of the library.
+Tenancy& tenancy() {
+  static Tenancy& instance = *new Tenancy;
+  return instance;
+}
+
+// Throws std::logic_error while a build runs or any solver trains; the
+// caller holds the tenancy's mutex.
+void requireIdleEngine(const Tenancy& shared) {
+  if (shared.building) {
+    throw std::logic_error("PostFlopGTOSolver - A build is running.");
+  }
+  if (std::any_of(shared.solvers.begin(), shared.solvers.end(),
+                  [](const PostFlopGTOSolver* solver) { return !solver->getExited(); })) {
+    throw std::logic_error("PostFlopGTOSolver - Training is running.");
+  }
+}
+
+// The process's claim for one build, given back when it goes out of scope;
+// refused while another build runs or any solver trains. No solve can begin
+// while it is held, so every solver stays exited.
+class BuildClaim {
+ public:
+  BuildClaim() {
+    Tenancy& shared = tenancy();
+    const std::lock_guard lock(shared.mutex);
+    requireIdleEngine(shared);
+    shared.building = true;
+  }
+  BuildClaim(const BuildClaim&) = delete;
+  BuildClaim& operator=(const BuildClaim&) = delete;
+  ~BuildClaim() {
+    Tenancy& shared = tenancy();
+    {
+      const std::lock_guard lock(shared.mutex);
+      shared.building = false;
+    }
+    shared.buildEnded.notify_all();
+  }
 };
 
 }  // namespace
@@ -100,20 +140,51 @@ PostFlopGTOSolver::PostFlopGTOSolver(HandEvaluatorAbstractAdapter* evaluator,
     : exploitability_(NO_EXPLOITABILITY_YET),
       prng_(prng),
       evaluator_(evaluator),
-      executor_(hardwareThreadCount()) {}
+      executor_(hardwareThreadCount()) {
+  Tenancy& shared = tenancy();
+  const std::lock_guard lock(shared.mutex);
+  shared.solvers.push_back(this);
+}
+
+PostFlopGTOSolver::~PostFlopGTOSolver() {
+  Tenancy& shared = tenancy();
+  std::unique_lock lock(shared.mutex);
+  // A build of another solver may be ending this one's tree.
+  shared.buildEnded.wait(lock, [&] { return !shared.building; });
+  std::erase(shared.solvers, this);
+  if (shared.holder == this) {
+    shared.holder = nullptr;
+  }
+}
+
+class PostFlopGTOSolver::TreeReplacement {
+ public:
+  explicit TreeReplacement(PostFlopGTOSolver& solver) : solver_(solver) { mark(true); }
+  TreeReplacement(const TreeReplacement&) = delete;
+  TreeReplacement& operator=(const TreeReplacement&) = delete;
+  ~TreeReplacement() { mark(false); }
+
+ private:
+  // Held whole: a query in flight ends first, and the next sees the mark.
+  void mark(bool replacing) {
+    const std::unique_lock hold(solver_.treeMutex_);
+    solver_.replacingTree_ = replacing;
+  }
+
+  PostFlopGTOSolver& solver_;
+};
 
 std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& state,
                                            bool computeIsomorphism) {
-  // No solve can begin while the claim is held, so training stays exited.
-  const SolverClaim claim(claimed_);
-  requireNotTraining();
+  const BuildClaim claim;
   // Copied first: `state` may be the solver's own, which the reset clears.
   PostFlopStartingGameState spot = state;
   // Refused before the reset, so a refused spot leaves the last tree usable.
   const Board board = paddedBoard(spot.board());
   requireChipsFit(spot);
   MemoryReport::reset();
-  cancelEstimate_ = true;
+  const TreeReplacement replacement(*this);
+  takeArena();
   reset();
   // Past the reset, a build that fails or is cancelled leaves no tree, never
   // a part of one.
@@ -229,16 +300,11 @@ void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitab
 }
 
 void PostFlopGTOSolver::beginSolve() {
-  const SolverClaim claim(claimed_);
-  requireNotTraining();
+  Tenancy& shared = tenancy();
+  const std::lock_guard lock(shared.mutex);
+  requireIdleEngine(shared);
   stopRequested_ = false;
   exited_ = false;
-}
-
-void PostFlopGTOSolver::requireNotTraining() const {
-  if (!exited_.load()) {
-    throw std::logic_error("PostFlopGTOSolver - Training is running.");
-  }
 }
 
 void PostFlopGTOSolver::abandonSolve() {
@@ -266,20 +332,48 @@ const TwoPlusTwoAdapter& PostFlopGTOSolver::getTwoPlusTwoAdapter() const {
   return dynamic_cast<const TwoPlusTwoAdapter&>(*evaluator_);
 }
 
+std::shared_lock<std::shared_mutex> PostFlopGTOSolver::holdTreeForReading() const {
+  std::shared_lock hold(treeMutex_);
+  if (replacingTree_) {
+    throw std::logic_error("PostFlopGTOSolver - A build is replacing the tree.");
+  }
+  return hold;
+}
+
 void PostFlopGTOSolver::reset() {
-  state_ = PostFlopStartingGameState();
   // The tree goes before the arena: its nodes point into it.
-  root_.reset();
-  iterations_ = 0;
+  dropTree();
   cancelEstimate_ = false;
-  exploitability_ = NO_EXPLOITABILITY_YET;
   stopRequested_ = false;
   exited_ = true;
+  LockedArena::release();
+}
+
+void PostFlopGTOSolver::dropTree() {
+  state_ = PostFlopStartingGameState();
+  root_.reset();
+  iterations_ = 0;
+  exploitability_ = NO_EXPLOITABILITY_YET;
   *handIndexMaps_ = {filledHandIndexMap(0), filledHandIndexMap(0)};
   handStrengthTables_ = HandStrengthTables();
   builtTreeStats_ = BuiltTreeStats();
   buffersPending_ = false;
-  LockedArena::release();
+}
+
+void PostFlopGTOSolver::takeArena() {
+  PostFlopGTOSolver* previous = nullptr;
+  {
+    Tenancy& shared = tenancy();
+    const std::lock_guard lock(shared.mutex);
+    previous = std::exchange(shared.holder, this);
+  }
+  // Outside the tenancy's lock, so that a host calling the engine from a
+  // query's error callback is refused rather than left waiting on this; the
+  // build's claim keeps every other build and solve away meanwhile.
+  if (previous != nullptr && previous != this) {
+    const std::unique_lock hold(previous->treeMutex_);
+    previous->dropTree();
+  }
 }
 
 void PostFlopGTOSolver::buildHandStrengthTables(const Board& board) {

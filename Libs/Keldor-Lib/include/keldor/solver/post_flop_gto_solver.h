@@ -13,14 +13,16 @@
 // the same builder without creating nodes and leaves the stored spot alone,
 // so a later solve or node query always works on the last successful build.
 //
-// Training owns the tree from the moment a solve begins until it has exited:
-// a build or another solve begun meanwhile is refused. A size estimate reads
-// only the spot it is given, so it runs beside training as beside a build. A
-// build, and a solve while it begins, hold a claim of the solver that makes
-// the other refused too, so neither can slip in beside the other from another
-// thread. Node queries read the tree while it trains, under the nodes' own
-// locks, and the flags are atomics that the stop, cancel and reader functions
-// may touch from any thread at any time.
+// Training owns the tree from the moment a solve begins until it has exited.
+// The arena is the process's, so it serves one tree at a time, whatever the
+// number of solvers: one build or solve start runs at a time in the process,
+// each refused while any solver trains, and a build ends the tree of the
+// solver that held the arena before it, which then has no tree. A size
+// estimate reads only the spot it is given, so it runs beside training as
+// beside a build. Node queries read the tree while it trains, under the
+// nodes' own locks; one that comes while a build replaces the tree is refused
+// instead of waiting. The flags are atomics that the stop, cancel and reader
+// functions may touch from any thread at any time.
 
 #include <atomic>
 #include <cstdint>
@@ -49,18 +51,22 @@ class PostFlopGTOSolver {
   // be the TwoPlusTwoAdapter, whose rank table the strength tables read; the
   // random source is only kept.
   PostFlopGTOSolver(HandEvaluatorAbstractAdapter* evaluator, PRNGAbstractAdapter* prng);
+  // Only when no call of this solver runs; waits for a build of another
+  // solver, which may be ending this one's tree.
+  ~PostFlopGTOSolver();
   PostFlopGTOSolver(const PostFlopGTOSolver&) = delete;
   PostFlopGTOSolver& operator=(const PostFlopGTOSolver&) = delete;
 
-  // Resets the solver, then builds the tree and tables of `state`; returns the
-  // tree's size in bytes, or 0 when cancelled (leaving no tree). The arena is
-  // left released for the first solve. The tree is counted before it is
-  // built: std::bad_alloc, before any node is allocated, when it would take
-  // more than the memory available.
-  // Throws std::logic_error while training runs or another build holds the
-  // solver, std::out_of_range for a board of more than five cards and for
-  // chip amounts a tree cannot hold (requireChipsFit), all leaving the solver
-  // as it was; std::runtime_error when the builder failed and
+  // Ends the tree of the solver that held the arena, if another, and resets
+  // this one, then builds the tree and tables of `state`; returns the tree's
+  // size in bytes, or 0 when cancelled (leaving no tree). The arena is left
+  // released for the first solve. The tree is counted before it is built:
+  // std::bad_alloc, before any node is allocated, when it would take more
+  // than the memory available.
+  // Throws std::logic_error while any solver of the process trains or builds,
+  // std::out_of_range for a board of more than five cards and for chip
+  // amounts a tree cannot hold (requireChipsFit), all leaving the solver as
+  // it was; std::runtime_error when the builder failed and
   // std::invalid_argument for a range card outside 1..52 ("Input cards are
   // not valid."), leaving no tree (nor a part of one). The flat interface
   // refuses every spot that breaks a rule of a valid spot before it comes
@@ -88,9 +94,9 @@ class PostFlopGTOSolver {
   // caller's thread before training starts on another, so a stop sent the
   // moment a solve was asked for reaches that run and nobody sees it exited
   // before it began. `abandonSolve` undoes it when training never starts.
-  // Throws std::logic_error, changing nothing, while training runs or a
-  // build holds the solver. `solve` itself does not test: callers that share
-  // the solver between threads begin every solve here.
+  // Throws std::logic_error, changing nothing, while any solver of the
+  // process trains or builds. `solve` itself does not test: callers that
+  // share the solver between threads begin every solve here.
   void beginSolve();
   void abandonSolve();
 
@@ -107,10 +113,12 @@ class PostFlopGTOSolver {
 
   // Node queries read the tree under this shared hold. The first solve on a
   // tree takes it whole while it hands out the regret blocks, the one change
-  // training makes to the nodes themselves.
-  std::shared_lock<std::shared_mutex> holdTreeForReading() const {
-    return std::shared_lock(treeMutex_);
-  }
+  // training makes to the nodes themselves; a build takes it whole to mark
+  // the tree as being replaced, and again to clear the mark once its tree is
+  // in place, so a query either ends before the build changes anything or
+  // finds the mark. Throws std::logic_error, holding nothing, while the mark
+  // is set.
+  std::shared_lock<std::shared_mutex> holdTreeForReading() const;
 
   // The root of the current tree; std::runtime_error "Root node is nullptr"
   // when there is none.
@@ -127,12 +135,17 @@ class PostFlopGTOSolver {
   const TwoPlusTwoAdapter& getTwoPlusTwoAdapter() const;
 
  private:
+  // Marks the tree as being replaced for as long as a build runs.
+  class TreeReplacement;
+
   // Back to an empty solver before a build: no spot, no tree, cleared tables
   // and statistics, the arena released.
   void reset();
-
-  // Throws std::logic_error while training runs.
-  void requireNotTraining() const;
+  // No spot and no tree; the flags stay as they are.
+  void dropTree();
+  // Makes this solver the one whose tree the arena serves, ending the tree of
+  // the one before, which no query then reads.
+  void takeArena();
 
   // Stores `spot` and builds its tree and tables on the reset solver; the
   // tree's size in bytes, or 0 when cancelled.
@@ -157,8 +170,6 @@ class PostFlopGTOSolver {
   std::atomic<bool> cancelEstimate_{false};
   std::atomic<bool> stopRequested_{true};
   std::atomic<bool> exited_{true};
-  // Held by a build for its whole run and by a solve while it begins.
-  std::atomic<bool> claimed_{false};
   HandStrengthTables handStrengthTables_;
   AlignedUniquePtr<HandIndexMaps> handIndexMaps_;
   Isomorphism isomorphism_;
@@ -168,6 +179,8 @@ class PostFlopGTOSolver {
   HandEvaluatorAbstractAdapter* evaluator_;
   tbb::task_arena executor_;
   mutable std::shared_mutex treeMutex_;
+  // Set under `treeMutex_` held whole while a build replaces the tree.
+  bool replacingTree_ = false;
 };
 
 }  // namespace Keldor
