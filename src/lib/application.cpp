@@ -86,6 +86,14 @@ std::filesystem::path engine_library_path() {
   return error ? std::filesystem::path() : path;
 }
 
+// Whether this process runs a program or an engine that an install has since
+// replaced under its name, as a copy started between the install's renames
+// does, though it finds the lock free and nothing left to settle.
+bool loaded_pair_replaced() {
+  return replaced_since_loaded(reinterpret_cast<const void*>(&program_path)) ||
+         replaced_since_loaded(reinterpret_cast<const void*>(&engine_xoroshiro128_plus_new));
+}
+
 struct WebsiteDataFolders {
   std::string data;
   std::string cache;
@@ -192,7 +200,7 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
     show_start_refusal(start.unsettled);
     exit_process(1);
   }
-  if (start.load_afresh) {
+  if (start.load_afresh || loaded_pair_replaced()) {
     restart_process(program, launch.arguments);
   }
 

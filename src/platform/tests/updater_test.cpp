@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sodium.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -922,6 +923,46 @@ TEST_F(UpdaterTest, TheInstalledProgramIsNamedWithoutWhatAReplacedImageReads) {
     EXPECT_EQ(installed_program(link), folder_ / "bin" / row.installed) << row.name;
     std::filesystem::remove(link);
   }
+}
+
+// A copy that loaded one file before an install's rename and the other after
+// it runs a mixed pair: it must see that the file it mapped was replaced under
+// its name, and not take a file removed with nothing in its place, or one
+// really named so, for a replaced one.
+TEST_F(UpdaterTest, AFileReplacedSinceItWasLoadedIsToldApart) {
+  enum class Then { kKept, kReplaced, kRemoved };
+  struct MappedCase {
+    const char* name;
+    std::string file;
+    Then then;
+    bool expected;
+  };
+  const std::vector<MappedCase> cases = {
+      {"kept", "libkeldor.so", Then::kKept, false},
+      {"replaced", "libkeldor.so", Then::kReplaced, true},
+      {"removed", "libkeldor.so", Then::kRemoved, false},
+      {"named_so", "libkeldor.so (deleted)", Then::kKept, false},
+  };
+  for (const auto& row : cases) {
+    const auto path = folder_ / "lib" / row.file;
+    std::ofstream(path) << std::string(4096, 'o');
+    std::ofstream(folder_ / "lib" / "libkeldor.so", std::ios::app) << "";  // the plain name too
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << row.name;
+    void* image = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(image, MAP_FAILED) << row.name;
+    if (row.then == Then::kReplaced) {
+      std::ofstream(path.string() + ".update-new") << "the new engine";
+      std::filesystem::rename(path.string() + ".update-new", path);
+    } else if (row.then == Then::kRemoved) {
+      std::filesystem::remove(path);
+    }
+    EXPECT_EQ(replaced_since_loaded(static_cast<char*>(image) + 100), row.expected) << row.name;
+    ::munmap(image, 4096);
+    std::filesystem::remove(path);
+  }
+  EXPECT_FALSE(replaced_since_loaded(reinterpret_cast<const void*>(&replaced_since_loaded)));
 }
 
 // Whatever was left or planted at the update names, the start and an install
