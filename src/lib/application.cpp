@@ -15,6 +15,7 @@
 
 #include "app_config.h"
 #include "command_router.h"
+#include "installed_program.h"
 #include "keldor_engine.h"
 #include "main_thread.h"
 #include "nosleep.h"
@@ -65,10 +66,12 @@ LaunchOptions read_launch(int argc, char** argv) {
   return launch;
 }
 
+// Where the program is installed, even when an install has replaced the file
+// this process runs.
 std::filesystem::path program_path() {
   std::error_code error;
   auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : path;
+  return error ? std::filesystem::path() : installed_program(path);
 }
 
 // The engine library as this process loaded it, wherever it was found.
@@ -81,6 +84,14 @@ std::filesystem::path engine_library_path() {
   std::error_code error;
   auto path = std::filesystem::canonical(info.dli_fname, error);
   return error ? std::filesystem::path() : path;
+}
+
+// Whether this process runs a program or an engine that an install has since
+// replaced under its name, as a copy started between the install's renames
+// does, though it finds the lock free and nothing left to settle.
+bool loaded_pair_replaced() {
+  return replaced_since_loaded(reinterpret_cast<const void*>(&program_path)) ||
+         replaced_since_loaded(reinterpret_cast<const void*>(&engine_xoroshiro128_plus_new));
 }
 
 struct WebsiteDataFolders {
@@ -117,6 +128,15 @@ std::string current_directory() {
   return std::filesystem::current_path(error).string();
 }
 
+// Said before the window opens, when the program will not start.
+void show_start_refusal(const std::string& text) {
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_CLOSE, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Keldor");
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
 void on_second_instance(WebViewWindow& window, AppHandle& events,
                         const std::vector<std::string>& arguments) {
   window.bring_to_front();
@@ -150,7 +170,9 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   auto* events = new WindowEvents();  // lives as long as the process
   SingleInstance::Handler second_launch = [&window, events](auto arguments, auto) {
     post_to_main_thread([&window, events, arguments = std::move(arguments)] {
-      on_second_instance(*window, *events, arguments);
+      if (window != nullptr) {  // else the start is being refused in a dialog
+        on_second_instance(*window, *events, arguments);
+      }
     });
   };
   if (launch.automation) {
@@ -170,10 +192,15 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", engine_library_path()}};
   at_orderly_exit([installed] { stop_update_installs(installed); });
   at_orderly_exit([guard = guard.release()] { guard->release(); });
-  // Only the copy that leads finishes an interrupted install: another may be
-  // installing. The engine this process loaded may not match the program
-  // then, so a changed pair is started afresh before the engine is used.
-  if (finish_update_install(installed)) {
+  // The engine this process loaded may not match the program when an install
+  // ran or was settled meanwhile, so a changed pair is started afresh before
+  // the engine is used; one that may be mixed is never used.
+  const StartCheck start = finish_update_install(installed);
+  if (!start.unsettled.empty()) {
+    show_start_refusal(start.unsettled);
+    exit_process(1);
+  }
+  if (start.load_afresh || loaded_pair_replaced()) {
     restart_process(program, launch.arguments);
   }
 

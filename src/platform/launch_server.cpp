@@ -1,11 +1,15 @@
 #include "launch_server.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace keldor {
 
@@ -15,8 +19,13 @@ bool peer_is_own_user(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
 }
 
-LaunchServer::LaunchServer(int listen_fd, int stop_fd, LaunchServerLimits limits, Read read)
-    : listen_fd_(listen_fd), stop_fd_(stop_fd), limits_(limits), read_(std::move(read)) {
+LaunchServer::LaunchServer(int listen_fd, int stop_fd, LaunchServerLimits limits, Read read,
+                           WaitForEvents wait)
+    : listen_fd_(listen_fd),
+      stop_fd_(stop_fd),
+      limits_(limits),
+      read_(std::move(read)),
+      wait_(wait) {
   connections_.reserve(limits_.connection_limit);
 }
 
@@ -29,15 +38,20 @@ LaunchServer::~LaunchServer() {
 void LaunchServer::run() {
   std::vector<pollfd> watched;
   watched.reserve(limits_.connection_limit + 2);
+  std::optional<Clock::time_point> failing_since;
   for (;;) {
     const Clock::time_point now = Clock::now();
     watched.assign({{stop_fd_, POLLIN, 0}, {accepting(now) ? listen_fd_ : -1, POLLIN, 0}});
     for (const Connection& connection : connections_) {
       watched.push_back({connection.fd, POLLIN, 0});
     }
-    if (::poll(watched.data(), watched.size(), wait_ms(now)) < 0 && errno != EINTR) {
-      return;
+    if (wait_(watched.data(), watched.size(), wait_ms(now)) < 0) {
+      if (errno != EINTR && !recover_from_failed_wait(errno, failing_since)) {
+        return;
+      }
+      continue;
     }
+    failing_since.reset();
     if (watched[0].revents != 0) {
       return;
     }
@@ -55,6 +69,54 @@ void LaunchServer::run() {
       return;
     }
   }
+}
+
+// A wait fails with EINVAL when it watches more descriptors than the process
+// may open, and with ENOMEM when the kernel has no room for the list: fewer
+// clients may let the next one through. Whatever the cause, the next is tried
+// after a pause, until waits have failed for the bound with no client left to
+// give up for them.
+bool LaunchServer::recover_from_failed_wait(int error,
+                                            std::optional<Clock::time_point>& failing_since) {
+  const std::size_t clients = connections_.size();
+  if (error == EINVAL) {
+    rlimit descriptors{};
+    const rlim_t watchable = ::getrlimit(RLIMIT_NOFILE, &descriptors) == 0
+                                 ? descriptors.rlim_cur
+                                 : static_cast<rlim_t>(clients + 2);
+    keep_clients(watchable > 2 ? std::min<rlim_t>(clients, watchable - 2) : 0);
+  } else if (error == ENOMEM) {
+    keep_clients(clients / 2);
+  }
+  const Clock::time_point now = Clock::now();
+  if (!failing_since || connections_.size() < clients) {
+    failing_since = now;
+  } else if (now - *failing_since >= limits_.failing_wait_bound) {
+    std::fprintf(stderr,
+                 "Keldor: later launches can no longer reach this one: waiting for them "
+                 "failed: %s\n",
+                 std::strerror(error));
+    return false;
+  }
+  return !stop_asked_within(kWaitPause);
+}
+
+void LaunchServer::keep_clients(std::size_t count) {
+  while (connections_.size() > count) {
+    const auto silent_longest = std::min_element(
+        connections_.begin(), connections_.end(),
+        [](const Connection& one, const Connection& other) { return one.heard < other.heard; });
+    close_at(static_cast<std::size_t>(silent_longest - connections_.begin()));
+  }
+}
+
+bool LaunchServer::stop_asked_within(std::chrono::milliseconds pause) const {
+  pollfd stop{stop_fd_, POLLIN, 0};
+  const int ready = ::poll(&stop, 1, static_cast<int>(pause.count()));
+  if (ready < 0) {
+    std::this_thread::sleep_for(pause);
+  }
+  return ready > 0;
 }
 
 // A client that is not taken at once waits in the socket's queue with what it
@@ -77,7 +139,8 @@ bool LaunchServer::accept_waiting() {
       ::close(client);
       continue;
     }
-    connections_.push_back({client, Clock::now() + limits_.message_bound, {}});
+    const Clock::time_point now = Clock::now();
+    connections_.push_back({client, now + limits_.message_bound, {}, now});
   }
   return true;
 }
@@ -97,6 +160,7 @@ bool LaunchServer::read_from(Connection& connection) {
       return false;
     }
     connection.message.append(buffer, static_cast<std::size_t>(received));
+    connection.heard = Clock::now();
   }
 }
 

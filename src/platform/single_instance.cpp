@@ -21,10 +21,19 @@ namespace keldor {
 
 namespace {
 
-sockaddr_un address_of(const std::filesystem::path& path) {
+// The longest path a socket address holds, with the zero that ends it.
+constexpr std::size_t kLongestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// The address of the socket at `path`, or nothing when the path does not fit
+// whole: a cut one would name another file.
+std::optional<sockaddr_un> address_of(const std::filesystem::path& path) {
+  const std::string& text = path.native();
+  if (text.size() > kLongestSocketPath) {
+    return std::nullopt;
+  }
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
   return address;
 }
 
@@ -140,6 +149,11 @@ GuardLock lock_beside(const std::filesystem::path& socket_path, bool follow_fold
   if (!problem.empty()) {
     return {-1, std::string(problem)};
   }
+  if (!address_of(socket_path)) {
+    return {-1, "is too long a path for the socket " + socket_path.filename().string() + " (" +
+                    std::to_string(socket_path.native().size()) + " bytes; a socket's path takes " +
+                    std::to_string(kLongestSocketPath) + " at most)"};
+  }
   const std::string path = socket_path.string() + ".lock";
   // Non-blocking, so that a FIFO there cannot hold the launch.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -251,6 +265,9 @@ Launch SingleInstance::hand_over(const std::string& message) const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   };
   const auto address = address_of(socket_path_);
+  if (!address) {
+    return Launch::not_answering;  // never: the path fitted when the lock was taken
+  }
   bool reset_once = false;
   // The first instance may still be starting its listener: try again until the
   // bound; once connected, it has the rest of the bound to answer.
@@ -260,7 +277,7 @@ Launch SingleInstance::hand_over(const std::string& message) const {
       return Launch::not_answering;
     }
     set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
       set_timeout(fd, std::max(remaining(), std::chrono::milliseconds(1)));
       const std::optional<Launch> outcome = offer(fd, message, deadline);
       ::close(fd);
@@ -285,16 +302,18 @@ bool SingleInstance::listen() {
   stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
   const auto address = address_of(socket_path_);
   // A crowd of clients connecting at once waits in the queue rather than
-  // being refused, so a launch among them is still taken.
-  if (listen_fd_ < 0 || stop_fd_ < 0 ||
-      ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+  // being refused, so a launch among them is still taken. The path fitted
+  // when the lock was taken.
+  if (listen_fd_ < 0 || stop_fd_ < 0 || !address ||
+      ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
       ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, SOMAXCONN) != 0) {
     std::fprintf(stderr, "Keldor: later launches cannot reach this one at %s: %s\n",
                  socket_path_.c_str(), std::strerror(errno));
     return true;  // the first instance, only without a listener
   }
   listener_ = std::thread([this] {
-    LaunchServer(listen_fd_, stop_fd_, {kMessageLimit, kMessageBound, kConnectionLimit},
+    LaunchServer(listen_fd_, stop_fd_,
+                 {kMessageLimit, kMessageBound, kConnectionLimit, kFailingWaitBound},
                  [this](std::string_view message) { return read_launch(message); })
         .run();
   });

@@ -67,6 +67,9 @@ class SingleInstance {
   // below the 1024 descriptors a process is commonly allowed. Clients beyond
   // it wait in the socket's queue; none is cut off before its bound.
   static constexpr std::size_t kConnectionLimit = 512;
+  // Waits that keep failing with no client left to give up for them end the
+  // listener after this, with a line on standard error.
+  static constexpr std::chrono::milliseconds kFailingWaitBound{10000};
 
  private:
   int open_lock();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "file_io.h"
@@ -164,6 +165,28 @@ void give_up_folder_lock(const std::filesystem::path& path, int fd) {
   ::close(fd);
 }
 
+// The folder's lock as take_folder_lock gives it, waiting up to `wait` while
+// another copy holds it; `waited` tells whether this had to wait.
+int wait_for_folder_lock(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                         bool& waited) {
+  constexpr auto kRetry = std::chrono::milliseconds(20);
+  const auto end = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const int fd = take_folder_lock(path);
+    if (fd >= 0 || errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
+      return fd;
+    }
+    if (!waited) {
+      std::fprintf(stderr,
+                   "Another copy of Keldor is installing an update; this start waits for it (at "
+                   "most %lld s)\n",
+                   static_cast<long long>(std::chrono::ceil<std::chrono::seconds>(wait).count()));
+      waited = true;
+    }
+    std::this_thread::sleep_for(kRetry);
+  }
+}
+
 // The text of a journal that is a regular file, or "" for anything else,
 // which is never waited on: a FIFO there opens and reads at once.
 std::string read_journal(const std::filesystem::path& journal) {
@@ -207,6 +230,14 @@ class Changes {
       failure_ = std::string(what) + " " + path.string() + ": " + reason;
     }
     return false;
+  }
+
+  // False, with `failure` kept as the reason, unless `holds`.
+  bool require(bool holds, const std::string& failure) {
+    if (!holds && failure_.empty()) {
+      failure_ = failure;
+    }
+    return holds;
   }
 
   bool rename(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -291,12 +322,17 @@ bool remove_journal(Changes& changes) {
 // never replaced), the staged files gone. Only a regular file is put back;
 // anything else at an update name is removed as it is. Stops at the first
 // failure: the journal stays, for the next start to go on.
+// Whether an undo puts a file back under `target`: its second name keeps
+// another regular file.
+bool puts_back(const std::filesystem::path& target) {
+  const Entry second_name = entry_at(old_path(target));
+  return second_name.regular && !second_name.is(entry_at(target));
+}
+
 void undo(Changes& changes) {
   for (const auto& [name, target] : changes.installed()) {
     const auto old = old_path(target);
-    const Entry second_name = entry_at(old);
-    const bool put_back = second_name.regular && !second_name.is(entry_at(target));
-    if (!(put_back ? changes.rename(old, target) : changes.remove(old)) ||
+    if (!(puts_back(target) ? changes.rename(old, target) : changes.remove(old)) ||
         !changes.remove(staged_path(target))) {
       return;
     }
@@ -362,12 +398,20 @@ void remove_random_named_leftovers(const std::filesystem::path& target) {
 
 // A committed swap whose new files are all there goes forward; any other
 // state is undone, a committed one once its journal says so.
+bool is_committed(const InstalledFiles& installed) {
+  return read_journal(journal_path(installed)) == kCommit;
+}
+
+// Whether settling takes the folder forward rather than undoing it.
+bool goes_forward(const InstalledFiles& installed) {
+  return is_committed(installed) && new_files_are_there(installed);
+}
+
 void settle(Changes& changes) {
   const auto& installed = changes.installed();
-  const bool committed = read_journal(journal_path(installed)) == kCommit;
-  if (committed && new_files_are_there(installed)) {
+  if (goes_forward(installed)) {
     take_forward(changes);
-  } else if (!committed || write_journal(changes, kUndo)) {
+  } else if (!is_committed(installed) || write_journal(changes, kUndo)) {
     undo(changes);
   }
   for (const auto& [name, target] : installed) {
@@ -387,35 +431,27 @@ bool can_install(const InstalledFiles& installed) {
   return true;
 }
 
-// Said at a start that finds an install it cannot finish or undo: the
-// program and its engine may not match until a later start can.
-void say_unsettled(const std::string& reason) {
-  std::fprintf(stderr,
-               "An interrupted update could not be settled: %s; the program's files may be of "
-               "two versions\n",
-               reason.c_str());
+// What a start tells when the installed files may be of two versions.
+std::string unsettled_text(const std::string& reason) {
+  return "Keldor does not start: " + reason + "; its program and engine may be of two versions";
 }
 
-// Settles the folder under its lock, unless another copy holds it. True when
-// that put other files under the installed names. Called with the gate held.
-bool settle_alone(const InstalledFiles& installed) {
-  const auto lock = lock_path(installed);
-  const int fd = take_folder_lock(lock);
-  if (fd < 0) {
-    const int error = errno;
-    if (error != EWOULDBLOCK && entry_at(journal_path(installed)).exists) {
-      say_unsettled("cannot lock " + lock.string() + ": " + std::strerror(error));
-    }
-    return false;
-  }
+// Settles the folder under its lock `fd`, held by this process, and lets it
+// go. A journal left behind means the swap is neither finished nor undone.
+StartCheck settle_held(const InstalledFiles& installed, int fd) {
   const InstallStepHook none;
   Changes changes(installed, none);
   settle(changes);
-  give_up_folder_lock(lock, fd);
-  if (!changes.failure().empty()) {
-    say_unsettled(changes.failure());
+  const bool journal_left = entry_at(journal_path(installed)).exists;
+  give_up_folder_lock(lock_path(installed), fd);
+  StartCheck check{changes.replaced(), {}};
+  if (journal_left) {
+    check.unsettled = "an interrupted update could not be settled: " + changes.failure();
+  } else if (!changes.failure().empty()) {
+    std::fprintf(stderr, "Keldor could not remove what an interrupted update left: %s\n",
+                 changes.failure().c_str());
   }
-  return changes.replaced();
+  return check;
 }
 
 // Whether each installed name holds the file staged for it, by name.
@@ -428,21 +464,47 @@ std::map<std::string, bool> new_files_in_place(const InstalledFiles& installed,
   return in_place;
 }
 
+// Whether each installed name holds its new file once the next start has
+// settled the folder as it is now, by name: settling takes a staged file in
+// or puts an old file back, and leaves every other name as it is.
+std::map<std::string, bool> new_after_next_start(const InstalledFiles& installed,
+                                                 const std::map<std::string, Entry>& staged,
+                                                 const std::map<std::string, bool>& now) {
+  const bool forward = goes_forward(installed);
+  std::map<std::string, bool> after;
+  for (const auto& [name, target] : installed) {
+    if (forward) {
+      after[name] = now.at(name) || entry_at(staged_path(target)).is(staged.at(name));
+    } else {
+      after[name] = now.at(name) && !puts_back(target);
+    }
+  }
+  return after;
+}
+
+bool all_of(const std::map<std::string, bool>& files, bool value) {
+  return std::all_of(files.begin(), files.end(),
+                     [value](const auto& file) { return file.second == value; });
+}
+
 // What a swap that failed with `failure` left: the files as they are now, and
-// what the next start does with them.
+// what the next start makes of them.
 std::string failed_swap_text(const std::string& failure, const std::map<std::string, bool>& now,
-                             bool committed) {
-  const bool none_new =
-      std::none_of(now.begin(), now.end(), [](const auto& file) { return file.second; });
-  if (none_new && !committed) {
+                             const std::map<std::string, bool>& after) {
+  if (all_of(now, false) && all_of(after, false)) {
     return failure + "; the program was left as it was";
   }
   std::string files;
   for (const auto& [name, is_new] : now) {
     files += (files.empty() ? "" : " and ") + name + (is_new ? " is new" : " is old");
   }
-  return failure + "; " + files + " until the next start " +
-         (committed ? "finishes the update" : "puts the old files back");
+  if (all_of(after, true)) {
+    return failure + "; " + files + " until the next start finishes the update";
+  }
+  if (all_of(after, false)) {
+    return failure + "; " + files + " until the next start puts the old files back";
+  }
+  return failure + "; " + files + ", and no start can put them back together: install Keldor again";
 }
 
 }  // namespace
@@ -534,7 +596,10 @@ void UpdateInstall::swap_in() {
   // The old files' second names make the swap undoable; they and the staged
   // files must be on disk before the journal says the swap has begun.
   bool committed = std::all_of(installed_.begin(), installed_.end(), [&](const auto& file) {
-    return changes.remove(old_path(file.second)) &&
+    return changes.require(staged[file.first].regular, "cannot replace " + file.second.string() +
+                                                           ": another program removed " +
+                                                           staged_path(file.second).string()) &&
+           changes.remove(old_path(file.second)) &&
            changes.link(file.second, old_path(file.second));
   });
   committed = committed && changes.sync() && write_journal(changes, kCommit);
@@ -549,17 +614,47 @@ void UpdateInstall::swap_in() {
   if (std::all_of(now.begin(), now.end(), [](const auto& file) { return file.second; })) {
     return;  // what is left beside them the next start removes
   }
-  throw UpdateError(
-      failed_swap_text(changes.failure(), now, read_journal(journal_path(installed_)) == kCommit));
+  // Only another program can have changed the installed names without a step
+  // of ours failing: one that does not take the lock, as earlier builds run
+  // from a replaced file did.
+  const std::string failure = changes.failure().empty()
+                                  ? "cannot swap in the update: another program changed the "
+                                    "installed files meanwhile"
+                                  : changes.failure();
+  throw UpdateError(failed_swap_text(failure, now, new_after_next_start(installed_, staged, now)));
 }
 
-bool finish_update_install(const InstalledFiles& installed) {
+StartCheck finish_update_install(const InstalledFiles& installed, std::chrono::milliseconds wait) {
   if (!can_install(installed)) {
-    return false;
+    return {};
   }
   auto& gate = install_gate();
   const std::lock_guard lock(gate.mutex);
-  return gate.held < 0 && settle_alone(installed);
+  if (gate.held >= 0) {
+    return {};  // this process installs: the folder is its own
+  }
+  const auto lock_file = lock_path(installed);
+  bool waited = false;
+  const int fd = wait_for_folder_lock(lock_file, wait, waited);
+  const int error = errno;
+  StartCheck check{waited, {}};
+  if (fd >= 0) {
+    check = settle_held(installed, fd);
+    check.load_afresh = check.load_afresh || waited;
+  } else if (error == EWOULDBLOCK) {
+    check.unsettled = "another copy of Keldor has been installing an update for over " +
+                      std::to_string(std::chrono::ceil<std::chrono::seconds>(wait).count()) +
+                      " s (it holds " + lock_file.string() + ")";
+  } else if (entry_at(journal_path(installed)).exists) {
+    check.unsettled = "an interrupted update could not be settled: cannot lock " +
+                      lock_file.string() + ": " + std::strerror(error);
+  }
+  // Else a folder this user cannot write in, with nothing to settle.
+  if (!check.unsettled.empty()) {
+    check.unsettled = unsettled_text(check.unsettled);
+    std::fprintf(stderr, "%s\n", check.unsettled.c_str());
+  }
+  return check;
 }
 
 void stop_update_installs(const InstalledFiles& installed) {
@@ -569,14 +664,16 @@ void stop_update_installs(const InstalledFiles& installed) {
   if (!can_install(installed)) {
     return;
   }
-  if (gate.held < 0) {
-    settle_alone(installed);
+  // Another copy holding the lock settles the folder itself.
+  const int fd =
+      gate.held >= 0 ? std::exchange(gate.held, -1) : take_folder_lock(lock_path(installed));
+  if (fd < 0) {
     return;
   }
-  const InstallStepHook none;
-  Changes changes(installed, none);
-  settle(changes);
-  give_up_folder_lock(lock_path(installed), std::exchange(gate.held, -1));
+  if (const StartCheck check = settle_held(installed, fd); !check.unsettled.empty()) {
+    std::fprintf(stderr, "Keldor at its end: %s; the next start tries again\n",
+                 check.unsettled.c_str());
+  }
 }
 
 }  // namespace keldor

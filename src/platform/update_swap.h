@@ -9,11 +9,12 @@
 // are all there and undoes any other, so that no update file is left.
 //
 // One process at a time touches these names: an install and the settling at
-// a start hold a lock file beside the journal ("keldor.update-lock"), and a
-// copy that finds it held leaves the folder to its holder. Nothing at an
+// a start hold a lock file beside the journal ("keldor.update-lock"); an
+// install that finds it held is refused, and a start waits for its holder. Nothing at an
 // update name is ever followed, waited on or written through: a link, a FIFO
 // or a folder there is removed as it is, and only regular files are renamed.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -58,12 +59,25 @@ class UpdateInstall {
   bool swap_begun_ = false;
 };
 
+// What a start found under the installed names.
+struct StartCheck {
+  // Other files than this process loaded may be under the installed names:
+  // the start settled an install, or waited while another copy installed.
+  bool load_afresh = false;
+  // Why the installed files may be of two versions, as said on standard
+  // error; "" when they are one pair. The program must not go on then.
+  std::string unsettled;
+};
+
+// Longer than any install: from its first staged file to the end of its swap,
+// an install copies two files of a few MiB, syncs them and renames a few names.
+inline constexpr std::chrono::seconds kInstallWaitBound{30};
+
 // For the start, before the engine is used: finishes a committed swap, else
-// undoes what an install left, unless another copy holds the folder's lock.
-// True when that put other files under the installed names, which the
-// process then has to load afresh. Says on standard error when what an
-// install left cannot be settled.
-bool finish_update_install(const InstalledFiles& installed);
+// undoes what an install left, under the folder's lock. While another copy
+// holds it, waits up to `wait` for it (saying so on standard error).
+StartCheck finish_update_install(const InstalledFiles& installed,
+                                 std::chrono::milliseconds wait = kInstallWaitBound);
 
 // For the process's end: waits for a swap under way, keeps any other install
 // from going on, and removes what an unfinished one staged.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -21,12 +22,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "launch_server.h"
 #include "single_instance.h"
 
 namespace {
@@ -133,10 +136,13 @@ class Probe {
 
 constexpr uid_t kOtherUser = 65534;  // "nobody"
 
+// The address of the socket at `socket_path`, which the tests keep short
+// enough for it.
 sockaddr_un address_of(const std::string& socket_path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+  EXPECT_LT(socket_path.size(), sizeof(address.sun_path)) << socket_path;
+  socket_path.copy(address.sun_path, sizeof(address.sun_path) - 1);
   return address;
 }
 
@@ -783,5 +789,257 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RuntimeFolderCase>& info) {
       return std::string(info.param.name);
     });
+
+}  // namespace
+
+namespace {
+
+// Every socket anywhere under `root`.
+std::vector<std::string> sockets_under(const std::filesystem::path& root) {
+  std::vector<std::string> sockets;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_socket()) {
+      sockets.push_back(entry.path().string());
+    }
+  }
+  return sockets;
+}
+
+// A folder of `length` bytes under `parent`.
+std::filesystem::path folder_of_length(const std::filesystem::path& parent, std::size_t length) {
+  const std::size_t name = length - parent.native().size() - 1;
+  auto folder = parent / std::string(name, 'r');
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  return folder;
+}
+
+struct PathLengthCase {
+  const char* name;
+  std::size_t runtime_socket;  // bytes in the runtime folder's socket path
+  std::size_t own_socket;      // bytes in the socket path of the guard's own folder
+  const char* where;           // "runtime", "own" or "none"
+};
+
+void PrintTo(const PathLengthCase& lengths, std::ostream* out) {
+  *out << lengths.name;
+}
+
+class SingleInstancePathLengthTest : public SingleInstanceTest,
+                                     public ::testing::WithParamInterface<PathLengthCase> {};
+
+constexpr std::string_view kSocketName = "keldor.sock";
+constexpr std::size_t kLongestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// A socket path is never cut to fit an address: one too long moves the guard
+// to its own folder, and when that is too long too, the launch says why and
+// runs without a guard, binding nothing anywhere.
+TEST_P(SingleInstancePathLengthTest, ASocketPathIsNeverCut) {
+  const PathLengthCase& lengths = GetParam();
+  const auto runtime = folder_of_length(folder_, lengths.runtime_socket - kSocketName.size() - 1);
+  const std::string own_name = "com.keldor.keldor-" + std::to_string(::geteuid());
+  const auto temporary = folder_of_length(
+      folder_ / "t", lengths.own_socket - kSocketName.size() - own_name.size() - 2);
+  ::setenv("TMPDIR", temporary.c_str(), 1);
+  const std::string socket = (runtime / kSocketName).string();
+  ASSERT_EQ(socket.size(), lengths.runtime_socket);
+  const std::string own_socket = (temporary / own_name / kSocketName).string();
+  ASSERT_EQ(own_socket.size(), lengths.own_socket);
+  const std::string too_long = " is too long a path for the socket keldor.sock (";
+
+  Probe first({socket});
+  EXPECT_EQ(first.line(), "primary");
+  const std::string where = lengths.where;
+  if (where == "runtime") {
+    EXPECT_EQ(sockets_under(folder_), std::vector<std::string>{socket});
+  } else if (where == "own") {
+    EXPECT_EQ(first.error_line(),
+              "Keldor: the runtime folder " + runtime.string() + too_long +
+                  std::to_string(lengths.runtime_socket) +
+                  " bytes; a socket's path takes 107 at most); the single-instance guard uses " +
+                  (temporary / own_name).string() + ".");
+    EXPECT_EQ(sockets_under(folder_), std::vector<std::string>{own_socket});
+  } else {
+    EXPECT_EQ(first.error_line(),
+              "Keldor: the runtime folder " + runtime.string() + too_long +
+                  std::to_string(lengths.runtime_socket) +
+                  " bytes; a socket's path takes 107 at most), and " +
+                  (temporary / own_name).string() + too_long + std::to_string(lengths.own_socket) +
+                  " bytes; a socket's path takes 107 at most); this launch runs without the "
+                  "single-instance guard.");
+    EXPECT_EQ(sockets_under(folder_), std::vector<std::string>{});
+  }
+  Probe second({socket, "x"});
+  if (where == "none") {
+    EXPECT_EQ(second.line(), "primary");
+  } else {
+    EXPECT_EQ(second.line(), "handed over");
+    EXPECT_EQ(first.line(), R"(received ["x"] /probe)");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PathLengths, SingleInstancePathLengthTest,
+    ::testing::Values(PathLengthCase{"runtime_fits", kLongestSocketPath, 80, "runtime"},
+                      PathLengthCase{"runtime_one_over", kLongestSocketPath + 1, 80, "own"},
+                      PathLengthCase{"runtime_far_over_own_fits", 130, kLongestSocketPath, "own"},
+                      PathLengthCase{"neither_fits", kLongestSocketPath + 1, kLongestSocketPath + 1,
+                                     "none"}),
+    [](const ::testing::TestParamInfo<PathLengthCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace
+
+namespace {
+
+// The listener's waits fail as the test asks: `failures` of them with `error`,
+// from the first that watches `watching` descriptors, then as poll does.
+struct WaitFailures {
+  std::atomic<int> error{0};
+  std::atomic<int> failures{0};
+  std::atomic<nfds_t> watching{0};
+};
+
+WaitFailures wait_failures;
+
+int failing_wait(pollfd* watched, nfds_t count, int timeout_ms) {
+  if (count >= wait_failures.watching && wait_failures.failures > 0) {
+    --wait_failures.failures;
+    errno = wait_failures.error;
+    return -1;
+  }
+  return ::poll(watched, count, timeout_ms);
+}
+
+// A listener on a socket of the test's folder, with its waits failing as
+// `wait_failures` says, handing every launch it takes to `launches`.
+class FailingListener {
+ public:
+  FailingListener(const std::string& socket_path, std::chrono::milliseconds failing_wait_bound)
+      : socket_path_(socket_path) {
+    listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
+    const sockaddr_un address = address_of(socket_path);
+    EXPECT_EQ(::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(::listen(listen_fd_, 16), 0);
+    thread_ = std::thread([this, failing_wait_bound] {
+      keldor::LaunchServer(
+          listen_fd_, stop_fd_, {4096, std::chrono::seconds(3), 16, failing_wait_bound},
+          [this](std::string_view message) -> keldor::LaunchServer::Delivery {
+            return [this, text = std::string(message)] {
+              const std::lock_guard lock(mutex_);
+              launches_.push_back(text);
+            };
+          },
+          &failing_wait)
+          .run();
+      ended_ = true;
+    });
+  }
+  ~FailingListener() {
+    ::eventfd_write(stop_fd_, 1);
+    thread_.join();
+    ::close(listen_fd_);
+    ::close(stop_fd_);
+    ::unlink(socket_path_.c_str());
+    wait_failures.failures = 0;
+  }
+  FailingListener(const FailingListener&) = delete;
+  FailingListener& operator=(const FailingListener&) = delete;
+
+  std::vector<std::string> launches() const {
+    const std::lock_guard lock(mutex_);
+    return launches_;
+  }
+  bool ended() const { return ended_; }
+
+ private:
+  std::string socket_path_;
+  int listen_fd_ = -1;
+  int stop_fd_ = -1;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> launches_;
+  std::atomic<bool> ended_{false};
+};
+
+// What a client that sends `message` is answered, as a launch would be.
+std::string launch_answer(const std::string& socket_path, const std::string& message) {
+  const int fd = connected(socket_path);
+  send_message(fd, message);
+  std::string answer = answer_on(fd, 5000);
+  ::close(fd);
+  return answer;
+}
+
+class LaunchServerWaitTest : public SingleInstanceTest,
+                             public ::testing::WithParamInterface<int> {};
+
+// A wait that fails, whatever the error, is tried again: the listener goes on
+// and takes the next launch.
+TEST_P(LaunchServerWaitTest, AWaitThatFailsOnceIsTriedAgain) {
+  wait_failures.error = GetParam();
+  wait_failures.watching = 0;
+  wait_failures.failures = 1;
+  FailingListener listener(socket_, std::chrono::seconds(10));
+  EXPECT_EQ(launch_answer(socket_, launch_message("after")), "ok");
+  EXPECT_EQ(listener.launches(), std::vector<std::string>{launch_message("after")});
+  EXPECT_EQ(wait_failures.failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, LaunchServerWaitTest, ::testing::Values(EINVAL, ENOMEM, EFAULT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(strerrorname_np(info.param));
+                         });
+
+// Out of memory for the list of clients it watches, the listener lets go of
+// the half of them that have been silent longest, not the oldest; the others
+// still get their launches through.
+TEST_F(SingleInstanceTest, AListenerShortOfMemoryLetsTheLongestSilentClientsGo) {
+  wait_failures.error = ENOMEM;
+  wait_failures.watching = 0;
+  wait_failures.failures = 0;
+  FailingListener listener(socket_, std::chrono::seconds(10));
+  const std::string message = launch_message("talking");
+  const int talking = connected(socket_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const int silent = connected(socket_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(::send(talking, message.data(), 1, MSG_NOSIGNAL), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  wait_failures.watching = 4;  // both clients watched
+  wait_failures.failures = 1;
+  ASSERT_EQ(::send(talking, message.data() + 1, 1, MSG_NOSIGNAL), 1);  // wakes the listener
+  pollfd let_go{silent, POLLIN, 0};  // closed long before its bound
+  EXPECT_EQ(::poll(&let_go, 1, 1000), 1);
+  char byte = 0;
+  EXPECT_EQ(::recv(silent, &byte, 1, MSG_DONTWAIT), 0);
+  send_message(talking, message.substr(2));
+  EXPECT_EQ(answer_on(talking, 3000), "ok");
+  EXPECT_EQ(wait_failures.failures, 0);
+  EXPECT_EQ(listener.launches(), std::vector<std::string>{message});
+  ::close(talking);
+  ::close(silent);
+}
+
+// Waits that keep failing with no client left to let go end the listener,
+// with a line that says so.
+TEST_F(SingleInstanceTest, AListenerWhoseWaitsKeepFailingSaysItGivesUp) {
+  wait_failures.error = EFAULT;
+  wait_failures.watching = 0;
+  wait_failures.failures = 1000000;
+  ::testing::internal::CaptureStderr();
+  {
+    FailingListener listener(socket_, std::chrono::milliseconds(300));
+    for (int tries = 0; tries < 100 && !listener.ended(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(listener.ended());
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Keldor: later launches can no longer reach this one: waiting for them failed: Bad "
+            "address\n");
+}
 
 }  // namespace

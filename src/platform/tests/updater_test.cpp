@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sodium.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +33,7 @@
 #include <sstream>
 #include <thread>
 
+#include "installed_program.h"
 #include "updater.h"
 #include "updater_plugin.h"
 
@@ -570,11 +572,12 @@ TEST_F(UpdaterTest, AnInstallKilledAtAnyStepIsSettledByTheNextStart) {
     ::close(archive);
     ASSERT_EQ(killed, 0) << step;
     const std::string before = pair();
-    const bool restart = finish_update_install(installed_);
-    EXPECT_EQ(restart, pair() != before) << step;
+    const StartCheck start = finish_update_install(installed_);
+    EXPECT_EQ(start.load_afresh, pair() != before) << step;
+    EXPECT_EQ(start.unsettled, "") << step;
     EXPECT_EQ(pair(), step > kCommitStep ? "new" : "old") << step;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
-    EXPECT_FALSE(finish_update_install(installed_)) << step;
+    EXPECT_FALSE(finish_update_install(installed_).load_afresh) << step;
   }
 }
 
@@ -594,7 +597,8 @@ bool set_immutable(const std::filesystem::path& folder, bool immutable) {
 
 // A start in folders it cannot write, after an install was cut off with the
 // program new and the library still staged, says that the files may not
-// match; the first start that can write finishes the install.
+// match and that it does not go on; the first start that can write finishes
+// the install.
 TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
   for (const auto& [name, target] : installed_) {
     std::filesystem::create_hard_link(target, target.string() + ".update-old");
@@ -610,15 +614,18 @@ TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
     GTEST_SKIP() << "this file system cannot make a folder that even root cannot write in";
   }
   ::testing::internal::CaptureStderr();
-  const bool restart = finish_update_install(installed_);
+  const StartCheck start = finish_update_install(installed_);
   const std::string said = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(set_immutable(folder_ / "bin", false) && set_immutable(folder_ / "lib", false));
-  EXPECT_FALSE(restart);
+  EXPECT_FALSE(start.load_afresh);
   EXPECT_EQ(pair(), "mixed");
-  EXPECT_THAT(said, HasSubstr("An interrupted update could not be settled: cannot lock " +
-                              (folder_ / "bin" / "keldor.update-lock").string()));
-  EXPECT_THAT(said, HasSubstr("the program's files may be of two versions"));
-  EXPECT_TRUE(finish_update_install(installed_));
+  EXPECT_THAT(start.unsettled,
+              HasSubstr("Keldor does not start: an interrupted update could not be settled: "
+                        "cannot lock " +
+                        (folder_ / "bin" / "keldor.update-lock").string()));
+  EXPECT_THAT(start.unsettled, HasSubstr("its program and engine may be of two versions"));
+  EXPECT_EQ(said, start.unsettled + "\n");
+  EXPECT_TRUE(finish_update_install(installed_).load_afresh);
   EXPECT_EQ(pair(), "new");
   EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so"));
 }
@@ -675,37 +682,147 @@ std::map<std::string, std::string> folder_contents(const std::filesystem::path& 
   return contents;
 }
 
+// The next line on `fd`, or what came before the end or `timeout`.
+std::string line_from(int fd, std::chrono::milliseconds timeout) {
+  std::string text;
+  char c = 0;
+  pollfd watch{fd, POLLIN, 0};
+  while (::poll(&watch, 1, static_cast<int>(timeout.count())) == 1 && ::read(fd, &c, 1) == 1 &&
+         c != '\n') {
+    text += c;
+  }
+  return text;
+}
+
+// An install in a child process, held before its step `step` until resumed;
+// what it answers comes back on a pipe.
+class HeldInstall {
+ public:
+  HeldInstall(const InstalledFiles& installed, int archive, int step) {
+    EXPECT_EQ(::pipe2(reached_.data(), O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(resume_.data(), O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(answer_.data(), O_CLOEXEC), 0);
+    pid_ = ::fork();
+    if (pid_ != 0) {
+      return;
+    }
+    std::string answer = "installed";
+    try {
+      install_update_bundle(archive, installed, numbered([&](int at) {
+                              char byte = 0;
+                              if (at == step && (::write(reached_[1], &byte, 1) != 1 ||
+                                                 ::read(resume_[0], &byte, 1) != 1)) {
+                                ::_exit(3);
+                              }
+                              return 0;
+                            }));
+    } catch (const UpdateError& error) {
+      answer = error.what();
+    }
+    answer += '\n';
+    ::_exit(::write(answer_[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size())
+                ? 0
+                : 4);
+  }
+  ~HeldInstall() {
+    if (pid_ > 0) {
+      wait_for(pid_, std::chrono::seconds(0));
+    }
+    for (const auto& pipe : {reached_, resume_, answer_}) {
+      ::close(pipe[0]);
+      ::close(pipe[1]);
+    }
+  }
+  HeldInstall(const HeldInstall&) = delete;
+  HeldInstall& operator=(const HeldInstall&) = delete;
+
+  bool reached() const {
+    pollfd held{reached_[0], POLLIN, 0};
+    return ::poll(&held, 1, 10000) == 1;
+  }
+
+  // What the install answers once it goes on.
+  std::string resume() {
+    char byte = 0;
+    EXPECT_EQ(::write(resume_[1], &byte, 1), 1);
+    std::string answer = line_from(answer_[0], std::chrono::seconds(10));
+    EXPECT_EQ(wait_for(std::exchange(pid_, -1), std::chrono::seconds(10)), 0);
+    return answer;
+  }
+
+ private:
+  std::array<int, 2> reached_{-1, -1};
+  std::array<int, 2> resume_{-1, -1};
+  std::array<int, 2> answer_{-1, -1};
+  pid_t pid_ = -1;
+};
+
+// A start of the program in a child process, its standard error on a pipe;
+// it ends with 0 to go on as it is, 2 to load the pair afresh, 1 to refuse.
+class StartedCopy {
+ public:
+  StartedCopy(const InstalledFiles& installed, std::chrono::milliseconds wait) {
+    std::array<int, 2> said{};
+    EXPECT_EQ(::pipe2(said.data(), O_CLOEXEC), 0);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(said[1], STDERR_FILENO);
+      const StartCheck start = finish_update_install(installed, wait);
+      ::_exit(!start.unsettled.empty() ? 1 : start.load_afresh ? 2 : 0);
+    }
+    ::close(said[1]);
+    said_ = said[0];
+  }
+  ~StartedCopy() {
+    if (pid_ > 0) {
+      wait_for(pid_, std::chrono::seconds(0));
+    }
+    ::close(said_);
+  }
+  StartedCopy(const StartedCopy&) = delete;
+  StartedCopy& operator=(const StartedCopy&) = delete;
+
+  std::string error_line() const { return line_from(said_, std::chrono::seconds(10)); }
+  int wait() { return wait_for(std::exchange(pid_, -1), std::chrono::seconds(20)); }
+
+ private:
+  pid_t pid_ = -1;
+  int said_ = -1;
+};
+
+constexpr std::string_view kWaiting =
+    "Another copy of Keldor is installing an update; this start waits for it";
+
+// Which file is which after a start, as an install's answer promises it:
+// "new", "old", or "none" when it promises no start will make them match.
+std::string promised_by(const std::string& answer) {
+  if (answer == "installed" || answer.ends_with("finishes the update")) {
+    return "new";
+  }
+  if (answer.ends_with("the program was left as it was") ||
+      answer.ends_with("puts the old files back")) {
+    return "old";
+  }
+  return "none";
+}
+
 // A copy of the program started while another installs (one that skips the
-// single-instance guard) settles nothing at any step, and its own install is
-// refused: the first install goes on and ends with the new pair.
-TEST_F(UpdaterTest, ACopyStartingDuringAnInstallLeavesItToTheInstall) {
+// single-instance guard), at any step, from the program file the install
+// replaces (its image then reads "keldor (deleted)"): it takes the same lock,
+// waits for the install without touching the folder, and then loads the new
+// pair afresh; its own install meanwhile is refused.
+TEST_F(UpdaterTest, ACopyStartingDuringAnInstallWaitsForItAndLoadsTheNewPair) {
+  const InstalledFiles copy{
+      {"keldor", installed_program(installed_.at("keldor").string() + " (deleted)")},
+      {"libkeldor.so", installed_.at("libkeldor.so")}};
   for (int step = 1; step <= kInstallSteps; ++step) {
     install_old_files();
     const int archive = new_pair_archive();
-    std::array<int, 2> reached{};
-    std::array<int, 2> resume{};
-    ASSERT_EQ(::pipe(reached.data()), 0);
-    ASSERT_EQ(::pipe(resume.data()), 0);
-    const pid_t installer = ::fork();
-    if (installer == 0) {
-      try {
-        install_update_bundle(archive, installed_, numbered([&](int at) {
-                                char byte = 0;
-                                if (at == step && (::write(reached[1], &byte, 1) != 1 ||
-                                                   ::read(resume[0], &byte, 1) != 1)) {
-                                  ::_exit(3);
-                                }
-                                return 0;
-                              }));
-      } catch (...) {
-        ::_exit(1);
-      }
-      ::_exit(0);
-    }
-    pollfd held{reached[0], POLLIN, 0};
-    ASSERT_EQ(::poll(&held, 1, 10000), 1) << step;
+    HeldInstall install(installed_, archive, step);
+    ASSERT_TRUE(install.reached()) << step;
     const auto during = folder_contents(folder_);
-    EXPECT_FALSE(finish_update_install(installed_)) << step;
+    StartedCopy started(copy, std::chrono::seconds(10));
+    EXPECT_THAT(started.error_line(), HasSubstr(kWaiting)) << step;
     const int another = ::open((folder_ / "update.tar").c_str(), O_RDONLY | O_CLOEXEC);
     try {
       install_update_bundle(another, installed_);
@@ -715,15 +832,137 @@ TEST_F(UpdaterTest, ACopyStartingDuringAnInstallLeavesItToTheInstall) {
     }
     ::close(another);
     EXPECT_EQ(folder_contents(folder_), during) << step;
-    char byte = 0;
-    EXPECT_EQ(::write(resume[1], &byte, 1), 1);
-    EXPECT_EQ(wait_for(installer, std::chrono::seconds(10)), 0) << step;
-    for (const int fd : {reached[0], reached[1], resume[0], resume[1], archive}) {
-      ::close(fd);
-    }
+    EXPECT_EQ(install.resume(), "installed") << step;
+    EXPECT_EQ(started.wait(), 2) << step;
+    ::close(archive);
     EXPECT_EQ(pair(), "new") << step;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
   }
+}
+
+// A start that finds the lock held, here by an install stopped between its
+// two renames, waits for it; past its bound it says why it does not go on,
+// and touches nothing of the install, which then ends with the new pair.
+TEST_F(UpdaterTest, AStartFindingTheLockHeldPastItsWaitDoesNotGoOn) {
+  const int archive = new_pair_archive();
+  HeldInstall install(installed_, archive, kCommitStep + 3);
+  ASSERT_TRUE(install.reached());
+  ASSERT_EQ(pair(), "mixed");
+  const auto during = folder_contents(folder_);
+  ::testing::internal::CaptureStderr();
+  const StartCheck start = finish_update_install(installed_, std::chrono::milliseconds(400));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(start.unsettled,
+            "Keldor does not start: another copy of Keldor has been installing an update for "
+            "over 1 s (it holds " +
+                (folder_ / "bin" / "keldor.update-lock").string() +
+                "); its program and engine may be of two versions");
+  EXPECT_THAT(said, HasSubstr(kWaiting));
+  EXPECT_THAT(said, HasSubstr(start.unsettled + "\n"));
+  EXPECT_EQ(folder_contents(folder_), during);
+  EXPECT_EQ(install.resume(), "installed");
+  ::close(archive);
+  EXPECT_EQ(pair(), "new");
+}
+
+// An earlier build started from the replaced program locked and settled
+// "keldor (deleted)" and the real library in the middle of an install. At
+// whatever step it did so, the install's answer names the step that failed
+// and why, and the next start does what the answer promises.
+TEST_F(UpdaterTest, AnInstallDisturbedAtAnyStepSaysWhyAndTheNextStartKeepsItsWord) {
+  const InstalledFiles earlier_build{{"keldor", installed_.at("keldor").string() + " (deleted)"},
+                                     {"libkeldor.so", installed_.at("libkeldor.so")}};
+  for (int step = 1; step <= kInstallSteps; ++step) {
+    install_old_files();
+    const int archive = new_pair_archive();
+    HeldInstall install(installed_, archive, step);
+    ASSERT_TRUE(install.reached()) << step;
+    finish_update_install(earlier_build, std::chrono::milliseconds(0));
+    const std::string answer = install.resume();
+    ::close(archive);
+    const std::string promised = promised_by(answer);
+    if (answer != "installed") {
+      EXPECT_THAT(answer, ::testing::MatchesRegex("[a-z][^;]*[^ ]: [A-Za-z][^;]*; .*")) << step;
+    }
+    if (answer.ends_with("the program was left as it was")) {
+      EXPECT_EQ(pair(), "old") << step << ": " << answer;
+    }
+    finish_update_install(installed_);
+    EXPECT_EQ(pair(), promised == "none" ? "mixed" : promised) << step << ": " << answer;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
+  }
+}
+
+struct ImageLinkCase {
+  const char* name;
+  std::string link;        // under the test's folder
+  std::string installed;   // the same
+  bool file_at_link;       // a file of another program has the link's name
+  bool link_is_the_image;  // the running image has the link's name
+};
+
+// Only the suffix the system gives a replaced file's link is dropped, and only
+// when the running image is not really named so.
+TEST_F(UpdaterTest, TheInstalledProgramIsNamedWithoutWhatAReplacedImageReads) {
+  const std::vector<ImageLinkCase> cases = {
+      {"plain", "keldor", "keldor", false, false},
+      {"replaced", "keldor (deleted)", "keldor", false, false},
+      {"replaced_with_a_file_of_that_name", "keldor (deleted)", "keldor", true, false},
+      {"named_so_and_replaced", "keldor (deleted) (deleted)", "keldor (deleted)", false, false},
+      {"named_so", "keldor (deleted)", "keldor (deleted)", false, true},
+      {"no_space", "keldor(deleted)", "keldor(deleted)", false, false},
+  };
+  for (const auto& row : cases) {
+    const auto link = folder_ / "bin" / row.link;
+    if (row.file_at_link) {
+      std::ofstream(link) << "another program";
+    }
+    if (row.link_is_the_image) {
+      std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), link);
+    }
+    EXPECT_EQ(installed_program(link), folder_ / "bin" / row.installed) << row.name;
+    std::filesystem::remove(link);
+  }
+}
+
+// A copy that loaded one file before an install's rename and the other after
+// it runs a mixed pair: it must see that the file it mapped was replaced under
+// its name, and not take a file removed with nothing in its place, or one
+// really named so, for a replaced one.
+TEST_F(UpdaterTest, AFileReplacedSinceItWasLoadedIsToldApart) {
+  enum class Then { kKept, kReplaced, kRemoved };
+  struct MappedCase {
+    const char* name;
+    std::string file;
+    Then then;
+    bool expected;
+  };
+  const std::vector<MappedCase> cases = {
+      {"kept", "libkeldor.so", Then::kKept, false},
+      {"replaced", "libkeldor.so", Then::kReplaced, true},
+      {"removed", "libkeldor.so", Then::kRemoved, false},
+      {"named_so", "libkeldor.so (deleted)", Then::kKept, false},
+  };
+  for (const auto& row : cases) {
+    const auto path = folder_ / "lib" / row.file;
+    std::ofstream(path) << std::string(4096, 'o');
+    std::ofstream(folder_ / "lib" / "libkeldor.so", std::ios::app) << "";  // the plain name too
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << row.name;
+    void* image = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(image, MAP_FAILED) << row.name;
+    if (row.then == Then::kReplaced) {
+      std::ofstream(path.string() + ".update-new") << "the new engine";
+      std::filesystem::rename(path.string() + ".update-new", path);
+    } else if (row.then == Then::kRemoved) {
+      std::filesystem::remove(path);
+    }
+    EXPECT_EQ(replaced_since_loaded(static_cast<char*>(image) + 100), row.expected) << row.name;
+    ::munmap(image, 4096);
+    std::filesystem::remove(path);
+  }
+  EXPECT_FALSE(replaced_since_loaded(reinterpret_cast<const void*>(&replaced_since_loaded)));
 }
 
 // Whatever was left or planted at the update names, the start and an install
@@ -814,7 +1053,8 @@ TEST_F(UpdaterTest, WhatLiesAtTheUpdateNamesIsRemovedNeverFollowed) {
   for (const auto& [name, plant] : cases) {
     install_old_files();
     plant();
-    EXPECT_EQ(in_child([&] { return finish_update_install(installed_) ? 2 : 0; }), 0) << name;
+    EXPECT_EQ(in_child([&] { return finish_update_install(installed_).load_afresh ? 2 : 0; }), 0)
+        << name;
     EXPECT_EQ(pair(), "old") << name;
     EXPECT_TRUE(regular()) << name;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << name;
