@@ -74,10 +74,21 @@ const later = <T>(value: T) =>
  */
 function engineHost(fake: FakeHost) {
   const engine = { figure: Number.MAX_VALUE, trains: false };
+  // The host writes a figure that is no number as null.
   const finish = (exploitability: number, remainingTime: number) => {
     Object.assign(engine, { figure: exploitability, trains: false });
     fake.fire("solver_exited", true);
-    fake.fire("solver_iteration_complete", { exploitability, remainingTime });
+    fake.fire("solver_iteration_complete", {
+      exploitability: Number.isNaN(exploitability) ? null : exploitability,
+      remainingTime,
+    });
+  };
+  // A run that fails reports the engine's figure, then 100 % and the error.
+  const fail = () => {
+    finish(NaN, 0);
+    finish(100, 0);
+    engine.figure = NaN;
+    fake.fire("error_callback", 4);
   };
   const progress = (exploitability: number, remainingTime: number) => {
     engine.figure = exploitability;
@@ -101,7 +112,7 @@ function engineHost(fake: FakeHost) {
     })
     .answer("get_solver_exited", () => !engine.trains)
     .answer("get_exploitability", () => engine.figure);
-  return { engine, finish, progress };
+  return { engine, finish, fail, progress };
 }
 
 /** A build as the user starts it; the host answers it a moment later. */
@@ -802,53 +813,60 @@ describe("reload", () => {
   // The page loaded again in each state of the host's tree shows the figures it showed before;
   // a page that was not there to see a run end shows the host's figure.
   type Engine = ReturnType<typeof engineHost>;
-  const solvedFor = (e: Engine) => e.progress(2.5, 30);
-  test.each([
+  interface FiguresCase {
+    state: string;
+    /** What the user and the host did after the build. */
+    go?: (engine: Engine, controller: AppController) => void;
+    /** What the host did while no page was there. */
+    between?: (engine: Engine, fake: FakeHost) => void;
+    shown: [string, number];
+  }
+  const solving = (e: Engine) => {
+    e.progress(2.5, 30);
+  };
+  test.each<FiguresCase>([
     { state: "built, not solved", shown: ["100.00% ", 0] },
-    { state: "training", go: solvedFor, shown: ["2.50% ", 30000] },
+    { state: "training", go: solving, shown: ["2.50% ", 30000] },
     {
       state: "stopped",
-      go: async (e: Engine, controller: AppController) => {
-        solvedFor(e);
-        await controller.stopPostFlopSolver();
+      go: (e, controller) => {
+        solving(e);
+        void controller.stopPostFlopSolver();
         e.finish(2.4, 12);
       },
       shown: ["2.40% ", 12000],
     },
     {
       state: "finished",
-      go: (e: Engine) => {
-        solvedFor(e);
+      go: (e) => {
+        solving(e);
         e.finish(0.4, 0);
       },
       shown: ["0.40% ", 0],
     },
     {
-      // The host's answer to a run that failed: the exit with the engine's figure, none here,
-      // then with 100 % and the error.
       state: "failed",
-      go: (e: Engine, _: AppController, fake: FakeHost) => {
-        solvedFor(e);
-        e.finish(NaN, 0);
-        e.finish(100, 0);
-        e.engine.figure = NaN;
-        fake.fire("error_callback", 4);
+      go: (e) => {
+        solving(e);
+        e.fail();
       },
       shown: ["100.00% ", 0],
     },
     {
       state: "finished while no page was there",
-      go: solvedFor,
-      between: (e: Engine) => Object.assign(e.engine, { figure: 0.4, trains: false }),
+      go: solving,
+      between: (e) => {
+        Object.assign(e.engine, { figure: 0.4, trains: false });
+      },
       shown: ["0.40% ", 0],
     },
     {
       state: "built again while no page was there",
-      go: (e: Engine) => {
-        solvedFor(e);
+      go: (e) => {
+        solving(e);
         e.finish(0.4, 0);
       },
-      between: (e: Engine, fake: FakeHost) => {
+      between: (e, fake) => {
         e.engine.figure = Number.MAX_VALUE;
         fake.answer("get_starting_params", spotOf(30));
       },
@@ -860,7 +878,7 @@ describe("reload", () => {
     await build(env.controller);
     if (go) {
       await env.controller.startPostFlopSolver();
-      await go(engine, env.controller, env.fake);
+      go(engine, env.controller);
     }
     await vi.advanceTimersByTimeAsync(100);
     const expected = { exploitability: shown[0], timeLeft: shown[1] };
