@@ -5,8 +5,8 @@
 //   node bench/layout-check.mjs [language...]
 // Build the harness first (bench/layout-check.sh does both).
 import { launchChromium } from "./chromium.mjs";
-import { preview } from "vite";
 import { layoutFaults } from "./layout-rules.mjs";
+import { serveHarness } from "./preview.mjs";
 
 const LANGUAGES = [
   ...["en", "ar", "zh", "nl", "fr", "de", "hi", "it"],
@@ -18,16 +18,11 @@ const SIZES = [
   [1000, 700],
   [500, 650],
 ];
-const PORT = 5176;
-const URL = `http://localhost:${PORT}/bench/harness.html?spot=turn-s2`;
 const MENU = 'aside[aria-hidden="false"]';
 const SHEET = '[aria-hidden="false"] > section[role="dialog"]';
 
-const server = await preview({
-  configFile: "bench/vite.config.ts",
-  preview: { port: PORT, strictPort: true },
-  logLevel: "warn",
-});
+const { server, origin } = await serveHarness();
+const URL = `${origin}/bench/harness.html?spot=turn-s2`;
 const browser = await launchChromium();
 let passed = 0;
 let failed = 0;

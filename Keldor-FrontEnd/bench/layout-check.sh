@@ -3,5 +3,4 @@
 # language and window size. Arguments narrow it to some languages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-node node_modules/vite/bin/vite.js build --config bench/vite.config.ts --logLevel warn
-node bench/layout-check.mjs "$@"
+bench/with-harness.sh node bench/layout-check.mjs "$@"

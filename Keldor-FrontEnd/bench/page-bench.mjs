@@ -5,7 +5,7 @@
 //   node bench/page-bench.mjs [spot folder] [path, e.g. 1-0] [refreshes] [hovers]
 // Build the harness first (bench/run.sh does both).
 import { launchChromium } from "./chromium.mjs";
-import { preview } from "vite";
+import { serveHarness } from "./preview.mjs";
 
 const [spot = "flop-s4", pathText = "1-0", refreshes = "30", hovers = "200"] =
   process.argv.slice(2);
@@ -20,16 +20,12 @@ const stats = (values) => {
 const fmt = ({ n, median, p95, max }) =>
   `n=${n} median ${median.toFixed(1)} ms, p95 ${p95.toFixed(1)} ms, max ${max.toFixed(1)} ms`;
 
-const server = await preview({
-  configFile: "bench/vite.config.ts",
-  preview: { port: 5175, strictPort: true },
-  logLevel: "warn",
-});
+const { server, origin } = await serveHarness();
 const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width: 1800, height: 1000 } });
   page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(`http://localhost:5175/bench/harness.html?spot=${spot}`);
+  await page.goto(`${origin}/bench/harness.html?spot=${spot}`);
   // The recorded spot is a tree the host already holds: the page opens on its solution.
   await page
     .locator('aside[aria-label="Game Set-Up"][aria-hidden="true"]')

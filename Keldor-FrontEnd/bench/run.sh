@@ -4,5 +4,4 @@
 # Usage: bench/run.sh [spot folder] [path] [refreshes] [hovers]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-node node_modules/vite/bin/vite.js build --config bench/vite.config.ts --logLevel warn
-node bench/page-bench.mjs "$@"
+bench/with-harness.sh node bench/page-bench.mjs "$@"

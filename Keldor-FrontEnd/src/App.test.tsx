@@ -7,7 +7,7 @@ import { AppController } from "./app/AppController";
 import { defaultStartingParams } from "./app/defaults";
 import { startingParamsLoaded, treeResumed } from "./app/solverSlice";
 import { makeStore } from "./app/store";
-import { FakeHost } from "./app/testing/fakeHost";
+import { deferred, FakeHost } from "./app/testing/fakeHost";
 import { playerView } from "./app/testing/nodeViews";
 import { renderWithProviders } from "./app/testing/renderWithProviders";
 import { transformPostFlopStartingParams } from "./app/units";
@@ -190,4 +190,55 @@ describe("set-up menu", () => {
       expect(gameInfoBoard()?.textContent).not.toBe(builtBoard);
     },
   );
+});
+
+describe("a page loaded again", () => {
+  // Until the host has answered for its spot and its tree, the page shows nothing of its own
+  // spot: the host may hold a tree, solving or solved. The set-up menu shows that it waits.
+  test.each([
+    {
+      host: "holds a tree in training",
+      views: [playerView(0)],
+      after: () => screen.getAllByText("2.50% Of Pot"),
+    },
+    {
+      host: "holds no tree",
+      views: [],
+      after: () => screen.getAllByRole("textbox", { name: "Starting Pot" }),
+    },
+  ])("waits while the host $host, then shows what the host holds", async ({ views, after }) => {
+    resize(1800, 1000);
+    const tree = deferred();
+    const fake = new FakeHost()
+      .answer("plugin:os|platform", "linux")
+      .answer("look_up_table_generated", true)
+      .answer("get_starting_params", transformPostFlopStartingParams(defaultStartingParams()))
+      .answer("get_hands_from_node", () => tree.promise)
+      .answer("get_solver_exited", false)
+      .answer("get_exploitability", 2.5);
+    const store = makeStore();
+    const controller = new AppController(fake.host, store, i18n, null);
+    renderWithProviders(<App />, { i18n, store, controller });
+    act(() => {
+      controller.start();
+    });
+    await waitFor(() => {
+      expect(fake.names()).toContain("get_hands_from_node");
+    });
+    const waiting = () => screen.queryByRole("progressbar");
+    expect(waiting()).toBeTruthy();
+    for (const shown of ["Exploitability", "Elapsed", "Solve", "New", "OOP"])
+      expect(screen.queryByText(shown)).toBeNull();
+    expect(screen.queryByRole("textbox")).toBeNull();
+
+    tree.resolve(views);
+    await waitFor(() => {
+      expect(waiting()).toBeNull();
+    });
+    expect(after().length).toBeGreaterThan(0);
+    const menuOpen = screen.getByLabelText("Game Set-Up").getAttribute("aria-hidden") === "false";
+    expect(menuOpen).toBe(views.length === 0);
+    // A poll of the solve's exit runs while it trains.
+    fake.answer("get_solver_exited", true);
+  });
 });

@@ -10,10 +10,11 @@ import {
 } from "./solverSlice";
 import { makeStore } from "./store";
 import { transformPostFlopStartingParams } from "./units";
-import { deferred, FakeHost } from "./testing/fakeHost";
+import { deferred, FakeHost, silenceFakeHosts } from "./testing/fakeHost";
 import { chanceView, playerView } from "./testing/nodeViews";
 import { setSolutionView, type SolutionView } from "../features/solution/viewSlice";
 import type { NodeView } from "./hostTypes";
+import { exploitabilityText } from "../features/solution/info/GameInfo";
 
 let i18n: I18n;
 beforeAll(async () => {
@@ -25,6 +26,7 @@ beforeEach(() => {
   vi.useFakeTimers();
 });
 afterEach(() => {
+  silenceFakeHosts();
   vi.clearAllTimers();
   vi.useRealTimers();
   vi.restoreAllMocks();
@@ -57,6 +59,75 @@ async function started(configure?: (fake: FakeHost) => void) {
   await vi.advanceTimersByTimeAsync(1000);
   return env;
 }
+
+/** Settles a host answer a moment later, as the host answers a build from its worker. */
+const later = <T>(value: T) =>
+  new Promise<T>((resolve) => {
+    setTimeout(() => {
+      resolve(value);
+    }, 10);
+  });
+
+/**
+ * The host's solver as the page meets it: a build leaves a tree not measured yet (the largest
+ * double), a stop of a solver that has exited reports its figure at once, and a run ends with
+ * "solver_exited" and a last report, as the host sends them.
+ */
+function engineHost(fake: FakeHost) {
+  const engine = { figure: Number.MAX_VALUE, trains: false };
+  // The host writes a figure that is no number as null.
+  const finish = (exploitability: number, remainingTime: number) => {
+    Object.assign(engine, { figure: exploitability, trains: false });
+    fake.fire("solver_exited", true);
+    fake.fire("solver_iteration_complete", {
+      exploitability: Number.isNaN(exploitability) ? null : exploitability,
+      remainingTime,
+    });
+  };
+  // A run that fails reports the engine's figure, then 100 % and the error.
+  const fail = () => {
+    finish(NaN, 0);
+    finish(100, 0);
+    engine.figure = NaN;
+    fake.fire("error_callback", 4);
+  };
+  const progress = (exploitability: number, remainingTime: number) => {
+    engine.figure = exploitability;
+    fake.fire("solver_iteration_complete", { exploitability, remainingTime });
+  };
+  fake
+    .answer("build_post_flop_tree", () => {
+      engine.figure = Number.MAX_VALUE;
+      return later(100);
+    })
+    .answer("solve_post_flop", () => {
+      engine.trains = true;
+    })
+    .answer("stop_post_flop", () => {
+      if (engine.trains) return;
+      // Its events reach the page after the command has gone out, as the shell's do.
+      const { figure } = engine;
+      setTimeout(() => {
+        finish(figure, 0);
+      }, 0);
+    })
+    .answer("get_solver_exited", () => !engine.trains)
+    .answer("get_exploitability", () => engine.figure);
+  return { engine, finish, fail, progress };
+}
+
+/** A build as the user starts it; the host answers it a moment later. */
+async function build(controller: AppController, params = defaultStartingParams()) {
+  const bytes = controller.buildPostFlopTree(params);
+  await vi.advanceTimersByTimeAsync(50);
+  return bytes;
+}
+
+/** What the game info shows of a tree's training: its exploitability and time left. */
+const figuresShown = (store: ReturnType<typeof makeStore>) => {
+  const { exploitability, timeLeft } = selectSolvingMetadata(store.getState());
+  return { exploitability: exploitabilityText(exploitability), timeLeft };
+};
 
 describe("start-up", () => {
   test("issues its calls in order without waiting, once per page load", async () => {
@@ -134,6 +205,7 @@ describe("start-up", () => {
       state: "idle",
       exploitability: 0,
     },
+    // The engine's figure for a tree not measured yet is the largest double: shown as 100 %.
     {
       host: "built",
       views: [playerView(0)],
@@ -141,7 +213,16 @@ describe("start-up", () => {
       reported: Number.MAX_VALUE,
       resumed: true,
       state: "idle",
-      exploitability: 0,
+      exploitability: Number.MAX_VALUE,
+    },
+    {
+      host: "built, whose figure it fails to give,",
+      views: [playerView(0)],
+      exited: true,
+      reported: () => Promise.reject(new Error("gone")),
+      resumed: true,
+      state: "idle",
+      exploitability: NaN,
     },
     {
       host: "solved",
@@ -380,6 +461,34 @@ describe("build", () => {
       expect([shown.gameNodeActionIdxHistory, shown.activeGameNodeIdx]).toEqual([[], 0]);
       expect(metadata()).toMatchObject({ elapsed: 0, exploitability: 0, timeLeft: 0 });
     }
+  });
+
+  // A build stops the solver first; the host answers the stop with the figure its solver held,
+  // which is no figure of the new tree.
+  test.each([
+    { before: "a solved tree", tablesReady: true },
+    { before: "nothing, the hand tables still being made", tablesReady: false },
+  ])("a tree built after $before shows as not solved", async ({ tablesReady }) => {
+    let ready = tablesReady;
+    const { fake, store, controller } = setUp((f) =>
+      f.answer("look_up_table_generated", () => ready),
+    );
+    const { finish } = engineHost(fake);
+    controller.start();
+    await vi.advanceTimersByTimeAsync(1000);
+    if (tablesReady) {
+      await build(controller);
+      await controller.startPostFlopSolver();
+      finish(0.4, 0);
+      await vi.advanceTimersByTimeAsync(100);
+      expect(figuresShown(store).exploitability).toBe("0.40% ");
+    }
+    const bytes = controller.buildPostFlopTree({ ...defaultStartingParams(), startingPot: 30 });
+    await vi.advanceTimersByTimeAsync(500);
+    ready = true;
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(await bytes).toBe(100);
+    expect(figuresShown(store)).toEqual({ exploitability: "100.00% ", timeLeft: 0 });
   });
 });
 
@@ -700,6 +809,84 @@ describe("reload", () => {
     expect(shown()).toBe(elapsed[0]);
     await vi.advanceTimersByTimeAsync(1000);
     expect(shown()).toBe(elapsed[1]);
+  });
+
+  // The page loaded again in each state of the host's tree shows the figures it showed before;
+  // a page that was not there to see a run end shows the host's figure.
+  type Engine = ReturnType<typeof engineHost>;
+  interface FiguresCase {
+    state: string;
+    /** What the user and the host did after the build. */
+    go?: (engine: Engine, controller: AppController) => void;
+    /** What the host did while no page was there. */
+    between?: (engine: Engine, fake: FakeHost) => void;
+    shown: [string, number];
+  }
+  const solving = (e: Engine) => {
+    e.progress(2.5, 30);
+  };
+  test.each<FiguresCase>([
+    { state: "built, not solved", shown: ["100.00% ", 0] },
+    { state: "training", go: solving, shown: ["2.50% ", 30000] },
+    {
+      state: "stopped",
+      go: (e, controller) => {
+        solving(e);
+        void controller.stopPostFlopSolver();
+        e.finish(2.4, 12);
+      },
+      shown: ["2.40% ", 12000],
+    },
+    {
+      state: "finished",
+      go: (e) => {
+        solving(e);
+        e.finish(0.4, 0);
+      },
+      shown: ["0.40% ", 0],
+    },
+    {
+      state: "failed",
+      go: (e) => {
+        solving(e);
+        e.fail();
+      },
+      shown: ["100.00% ", 0],
+    },
+    {
+      state: "finished while no page was there",
+      go: solving,
+      between: (e) => {
+        Object.assign(e.engine, { figure: 0.4, trains: false });
+      },
+      shown: ["0.40% ", 0],
+    },
+    {
+      state: "built again while no page was there",
+      go: (e) => {
+        solving(e);
+        e.finish(0.4, 0);
+      },
+      between: (e, fake) => {
+        e.engine.figure = Number.MAX_VALUE;
+        fake.answer("get_starting_params", spotOf(30));
+      },
+      shown: ["100.00% ", 0],
+    },
+  ])("shows the game info's figures of a tree $state", async ({ go, between, shown }) => {
+    const env = await started((f) => hostWithTree(f, () => LINE));
+    const engine = engineHost(env.fake);
+    await build(env.controller);
+    if (go) {
+      await env.controller.startPostFlopSolver();
+      go(engine, env.controller);
+    }
+    await vi.advanceTimersByTimeAsync(100);
+    const expected = { exploitability: shown[0], timeLeft: shown[1] };
+    if (!between) expect(figuresShown(env.store)).toEqual(expected);
+    between?.(engine, env.fake);
+    const { store } = await reloaded(env.fake);
+    expect(figuresShown(store)).toEqual(expected);
   });
 
   test.each([

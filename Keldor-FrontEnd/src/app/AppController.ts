@@ -2,11 +2,17 @@ import type { i18n as I18n } from "i18next";
 import type { Controller } from "./controller";
 import type { Host } from "./host";
 import { selectSolutionView, setSolutionView } from "../features/solution/viewSlice";
-import { ERROR_DIALOG_KEYS, ErrorCode, isPlayerNode } from "./hostTypes";
+import { ERROR_DIALOG_KEYS, ErrorCode, isPlayerNode, NOT_MEASURED } from "./hostTypes";
 import type { GameNode, IPostFlopStartingParameters } from "./hostTypes";
-import { readBytes, readIterationReport, readNodeViews, readStartingParams } from "./hostReplies";
+import {
+  readBytes,
+  readExploitability,
+  readIterationReport,
+  readNodeViews,
+  readStartingParams,
+} from "./hostReplies";
 import { offersChoice, toGameNodes } from "./nodeStrip";
-import { readPlace, writePlace, type Place } from "./place";
+import { readPlace, writePlace, type Figures, type Place } from "./place";
 import { problemsMessage } from "./problemsMessage";
 import {
   resetSolver,
@@ -203,22 +209,20 @@ export class AppController implements Controller {
     await this.refresh(() => this.returnTo(place));
     if (!this.metadata.firstRunComplete) return;
     this.store.dispatch(treeResumed());
-    // The solving time belongs to its tree; a period still open goes on from its own start.
-    if (place?.spot != null && place.spot === this.treeSpot) {
-      this.accumulatedSolvingTime = place.solvingTime;
-      this.periodStart = place.periodStart;
+    // What the page kept belongs to its tree only.
+    const kept = place?.spot != null && place.spot === this.treeSpot ? place : null;
+    // A solving period still open goes on from its own start.
+    if (kept) {
+      this.accumulatedSolvingTime = kept.solvingTime;
+      this.periodStart = kept.periodStart;
     }
     const [exited, exploitability] = await Promise.all([
       this.host.invoke("get_solver_exited").catch(() => true),
-      this.host.invoke("get_exploitability").catch(() => undefined),
+      this.host.invoke("get_exploitability").catch(() => null),
     ]);
-    const meta = { ...this.metadata };
-    // The engine's stand-in for "not solved yet" is the largest double; null stands for a
-    // training that ended with no number, shown as none.
-    if (typeof exploitability === "number" && exploitability < Number.MAX_VALUE)
-      meta.exploitability = exploitability;
-    if (exploitability === null) meta.exploitability = NaN;
-    if (exited === false) Object.assign(meta, { exitFlag: false, running: true });
+    const training = exited === false;
+    const meta = { ...this.metadata, ...resumedFigures(kept, training, exploitability) };
+    if (training) Object.assign(meta, { exitFlag: false, running: true });
     meta.elapsed = this.solvingTime();
     this.setSolvingMetadata(meta);
   }
@@ -265,13 +269,24 @@ export class AppController implements Controller {
   private keepPlace() {
     let kept: unknown[] = [];
     this.keep = () => {
-      const { gameNodeActionIdxHistory: path, activeGameNodeIdx } = this.state.solver;
+      const {
+        gameNodeActionIdxHistory: path,
+        activeGameNodeIdx,
+        solvingMetadata,
+      } = this.state.solver;
+      const { exploitability, timeLeft } = solvingMetadata;
       const view = selectSolutionView(this.state);
       const { treeSpot: spot, accumulatedSolvingTime: solvingTime, periodStart } = this;
-      const now = [spot, path, activeGameNodeIdx, view, solvingTime, periodStart];
-      if (now.every((value, i) => value === kept[i])) return;
+      const now = [
+        ...[spot, path, activeGameNodeIdx, view],
+        ...[solvingTime, periodStart, exploitability, timeLeft],
+      ];
+      // Object.is: NaN, no figure, is the same as itself.
+      if (now.every((value, i) => Object.is(value, kept[i]))) return;
       kept = now;
-      writePlace(this.storage, { spot, path, activeGameNodeIdx, view, solvingTime, periodStart });
+      const figures = { exploitability, timeLeft };
+      const place = { spot, path, activeGameNodeIdx, view, solvingTime, periodStart, figures };
+      writePlace(this.storage, place);
     };
     this.keep();
     this.store.subscribe(this.keep);
@@ -398,6 +413,9 @@ export class AppController implements Controller {
         this.store.dispatch(setPostFlopStartingParams(shown.postFlopStartingParams));
         return 0;
       }
+      // The new tree is not measured yet, whatever the stop before the build reported of the last
+      // one, and whenever its report came.
+      this.setSolvingMetadata({ ...this.metadata, exploitability: NOT_MEASURED, timeLeft: 0 });
       if (await this.exceedsMemoryLimit(bytes))
         void this.showErrorDialog(ErrorCode.LIMITED_MEMORY_WARNING);
       await this.updateLatestNodes();
@@ -632,6 +650,18 @@ const refusalReason = (error: unknown) =>
     /^invalid args `[^`]*` for command `[^`]*`: /,
     "",
   );
+
+/**
+ * The figures of the host's tree after a reload. The host keeps no time left and no word of a run
+ * that failed (its figure is then none or an earlier one, where the page showed 100 %): the page
+ * shows again what it showed when it saw the tree's last run end, or saw none begin. Else the
+ * figure is the host's, the time left that of a training that runs on.
+ */
+function resumedFigures(kept: Place | null, training: boolean, exploitability: unknown): Figures {
+  if (kept?.figures && !training && kept.periodStart === null) return kept.figures;
+  const timeLeft = training ? (kept?.figures?.timeLeft ?? 0) : 0;
+  return { exploitability: readExploitability(exploitability), timeLeft };
+}
 
 /** A tree command's answer when the host refused the spot (and the user was told why). */
 const REFUSED = Symbol("refused");

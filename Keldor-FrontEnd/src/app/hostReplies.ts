@@ -67,6 +67,13 @@ export function readIterationReport(value: unknown): Required<IterationReport> |
   };
 }
 
+/**
+ * The reply to "get_exploitability": the figure as the host gives it, the largest double for a
+ * tree not measured yet included; anything else, the host's null among it, is no figure (NaN).
+ */
+export const readExploitability = (value: unknown): number =>
+  typeof value === "number" && Number.isFinite(value) ? value : NaN;
+
 function isPlayerActionsNode(value: unknown): value is PlayerActionsNode {
   return (
     isObject(value) &&

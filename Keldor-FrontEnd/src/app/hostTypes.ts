@@ -200,6 +200,9 @@ export interface IterationReport {
   remainingTime?: number;
 }
 
+/** The engine's exploitability of a tree not measured yet, the largest double: at most the pot. */
+export const NOT_MEASURED = Number.MAX_VALUE;
+
 /** Codes of "error_callback" and of the page's own memory warning, with their text keys. */
 export const ERROR_DIALOG_KEYS = [
   "treeBuildError",

@@ -4,11 +4,20 @@ import {
   type SolutionView,
 } from "../features/solution/viewSlice";
 
+/** The figures the game info shows of a tree's training. */
+export interface Figures {
+  /** Percent of the pot; NaN: no figure. */
+  exploitability: number;
+  /** ms. */
+  timeLeft: number;
+}
+
 /**
  * Where the user is: the path walked through the tree (and the tree it was walked in, as the
- * host's spot text), the selected node, how the screens are looked at and the tree's solving time. The page keeps it in
- * the web view's session storage, which outlives the page's process but not the program, as the
- * host's tree does; a page loaded again after its process ended comes back there.
+ * host's spot text), the selected node, how the screens are looked at and the tree's solving time
+ * and figures. The page keeps it in the web view's session storage, which outlives the page's
+ * process but not the program, as the host's tree does; a page loaded again after its process
+ * ended comes back there.
  */
 export interface Place {
   /** The host's spot of the tree the path belongs to, as the host wrote it; null: no tree. */
@@ -20,6 +29,8 @@ export interface Place {
   solvingTime: number;
   /** When the open solving period began (ms since the epoch); null while none is open. */
   periodStart: number | null;
+  /** What the game info showed; null when not stored. */
+  figures: Figures | null;
 }
 
 const KEY = "keldorPlace";
@@ -45,6 +56,15 @@ function readView(stored: unknown): SolutionView {
   return view;
 }
 
+/** Stored figures; no figure is stored as null, since JSON has no NaN. */
+function readFigures(stored: unknown): Figures | null {
+  if (!isObject(stored)) return null;
+  const { exploitability, timeLeft } = stored;
+  if (!isTime(timeLeft)) return null;
+  if (exploitability === null) return { exploitability: NaN, timeLeft };
+  return typeof exploitability === "number" ? { exploitability, timeLeft } : null;
+}
+
 /** The stored place, or null when none is stored or it cannot be read. */
 export function readPlace(storage: Storage | null): Place | null {
   let stored: unknown;
@@ -54,7 +74,7 @@ export function readPlace(storage: Storage | null): Place | null {
     return null;
   }
   if (!isObject(stored)) return null;
-  const { spot, path, activeGameNodeIdx, view, solvingTime, periodStart } = stored;
+  const { spot, path, activeGameNodeIdx, view, solvingTime, periodStart, figures } = stored;
   return {
     spot: typeof spot === "string" ? spot : null,
     path: Array.isArray(path) && path.every(isIndex) ? path : [],
@@ -62,6 +82,7 @@ export function readPlace(storage: Storage | null): Place | null {
     view: readView(view),
     solvingTime: isTime(solvingTime) ? solvingTime : 0,
     periodStart: isTime(periodStart) ? periodStart : null,
+    figures: readFigures(figures),
   };
 }
 

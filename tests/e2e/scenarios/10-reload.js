@@ -23,8 +23,9 @@ import {
 import { LONG, assert, settle, until } from "../lib/ui.js";
 
 export const title =
-  "the page's process ends while solving and while idle: the page comes back as it was left, " +
-  "at the node and on the tab the user chose, with the solving time it had";
+  "the page's process ends while solving, while idle and with a tree built but not solved: the " +
+  "page comes back as it was left, at the node and on the tab the user chose, with the solving " +
+  "time and the exploitability it showed";
 
 // The title bar's colour tells the solving state: primary while the solver runs.
 const SOLVING = [0xf7, 0x66, 0x76];
@@ -36,6 +37,9 @@ export async function run(app) {
   // The set-up menu slides over the left of the window; the solution shows there once it closes.
   const left = { x: window.x + 10, y: window.y + 60, width: 800, height: 600 };
   const menu = await screenPixels(left);
+  const buildOnly = await elementCentre(
+    await browser.$('//aside//footer//button[normalize-space()="Build Tree Only"]'),
+  );
 
   await enterSpot(browser, riverSpot);
   await solveFromMenu(browser);
@@ -56,8 +60,8 @@ export async function run(app) {
   // The chart is drawn where its axes and lines light the panel: blank, only the background shows.
   const plot = await elementBox(await browser.$(".uplot canvas"));
   const lit = brightPixels(crop(walked, whole.width, plot));
-  const onScreen = { ...plot, x: window.x + plot.x, y: window.y + plot.y };
-  const chartDrawn = async () => brightPixels(await screenPixels(onScreen)) > lit / 2;
+  const onScreen = (box) => ({ ...box, x: window.x + box.x, y: window.y + box.y });
+  const chartDrawn = async () => brightPixels(await screenPixels(onScreen(plot))) > lit / 2;
   const regions = [node, mainPanel].map((box) => ({
     box,
     walked: crop(walked, whole.width, box),
@@ -76,7 +80,11 @@ export async function run(app) {
   const elapsedBox = await elementBox(
     await browser.$('//span[normalize-space()="Elapsed"]/parent::div'),
   );
-  const elapsedOnScreen = { ...elapsedBox, x: window.x + elapsedBox.x, y: window.y + elapsedBox.y };
+  const elapsedOnScreen = onScreen(elapsedBox);
+  const exploitabilityOnScreen = onScreen(
+    await elementBox(await browser.$('//span[normalize-space()="Exploitability"]/parent::div')),
+  );
+  const newButton = await elementCentre(await browser.$('//button[normalize-space()="New"]'));
   await app.screenCapture("solved");
   // Solving a solved spot trains on until stopped.
   const solve = await elementCentre(
@@ -92,6 +100,8 @@ export async function run(app) {
     return near(bar, state) && distance(now, solution) < distance(now, menu);
   };
   await killPageProcess(browser);
+  // While the host's tree comes back the page shows that it waits, and nothing of another spot.
+  await app.screenCapture("restoring");
   await holds(
     browser,
     async () => (await shows(SOLVING)) && (await atPlace()),
@@ -117,6 +127,38 @@ export async function run(app) {
     "the solution was not shown at the node and tab, with its elapsed time, after the reload",
   );
   await app.screenCapture("idle-after-reload");
+
+  // The same spot built again from the menu and not solved: the figure of a tree not measured yet
+  // (100 % of the pot) stands after a reload, not 0.
+  const solvedFigure = await screenPixels(exploitabilityOnScreen);
+  await pointerClickAt(newButton, window);
+  await until(
+    browser,
+    async () => {
+      const now = await screenPixels(left);
+      return distance(now, menu) < distance(now, solution);
+    },
+    "New did not open the set-up menu",
+  );
+  // The menu slides in.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await pointerClickAt(buildOnly, window);
+  await holds(browser, () => shows(IDLE), "the tree built again was not shown");
+  await app.screenCapture("built");
+  const builtFigure = await screenPixels(exploitabilityOnScreen);
+  assert(
+    changedPixels(builtFigure, solvedFigure) > 20,
+    "the tree built again showed the solved tree's exploitability",
+  );
+  await killPageProcess(browser);
+  await holds(
+    browser,
+    async () =>
+      (await shows(IDLE)) &&
+      changedPixels(await screenPixels(exploitabilityOnScreen), builtFigure) < 3,
+    "the tree built and not solved did not show its exploitability after the reload",
+  );
+  await app.screenCapture("built-after-reload");
 }
 
 // Waits until the screen has shown the same state for a few seconds on end: the window keeps the

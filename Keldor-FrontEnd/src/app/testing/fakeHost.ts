@@ -7,6 +7,27 @@ export interface Invocation {
 
 type Reply = (args: Record<string, unknown>) => unknown;
 
+/** Ends the listening of every fake host's page; see `silenceFakeHosts`. */
+const listening = new Set<() => void>();
+
+/** A host whose page stops listening once a test is over. */
+class TestHost extends Host {
+  override listen(event: HostEvent, handler: (payload: unknown) => void) {
+    const stop = super.listen(event, handler);
+    listening.add(stop);
+    return stop;
+  }
+}
+
+/**
+ * Events are fired on the window: without this, every controller of an earlier test would go on
+ * answering them, which slows each test down and may hide what the test's own controller does.
+ */
+export function silenceFakeHosts() {
+  for (const stop of listening) stop();
+  listening.clear();
+}
+
 /**
  * Stands in for the shell's message handler: records every command, answers from a table (null by
  * default, as JSON text like the shell) and fires events the way the shell does.
@@ -14,7 +35,7 @@ type Reply = (args: Record<string, unknown>) => unknown;
 export class FakeHost {
   readonly calls: Invocation[] = [];
   private readonly answers = new Map<string, Reply>();
-  readonly host = new Host({
+  readonly host = new TestHost({
     postMessage: async ({ cmd, args }) => {
       this.calls.push({ cmd, args });
       const value = await this.answers.get(cmd)?.(args);

@@ -1,4 +1,6 @@
 import type { ReactNode } from "react";
+import { useAppSelector } from "../../../app/hooks";
+import { selectStartingParamsLoaded } from "../../../app/solverSlice";
 import { breakpoints } from "../../../theme/colors";
 import { useWindowSize } from "../hooks";
 import { OpenSetUpProvider } from "../viewState";
@@ -14,10 +16,15 @@ interface SolutionFrameProps {
   children?: ReactNode;
 }
 
-/** The window's page: title bar, the wide or narrow layout for its width, and the overlays. */
+/**
+ * The window's page: title bar, the wide or narrow layout for its width, and the overlays. The
+ * layout waits for the host's spot and tree (the set-up menu shows that it waits): the page's own
+ * spot would stand in for a tree the host may hold, solved or being solved.
+ */
 export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
   const { width, height } = useWindowSize();
   const wide = width >= breakpoints.wideMinWidth;
+  const loaded = useAppSelector(selectStartingParamsLoaded);
   return (
     <OpenSetUpProvider onOpenSetUp={onOpenSetUp}>
       {height < breakpoints.minHeight ? (
@@ -25,7 +32,7 @@ export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
       ) : (
         <div className={styles.frame}>
           <TitleBar width={width} />
-          {wide ? <WideLayout height={height} /> : <NarrowLayout />}
+          {loaded && (wide ? <WideLayout height={height} /> : <NarrowLayout />)}
           {children}
           <LoadingOverlay />
           <UpdateOverlay />
