@@ -13,5 +13,5 @@ clang-format --dry-run -Werror "${files[@]}"
 echo "clang-format: ${#files[@]} files clean"
 
 prettier="$root/Keldor-FrontEnd/node_modules/.bin/prettier"
-"$prettier" --check --log-level warn 'src/**/*.mjs' 'tests/e2e/**/*.js'
+"$prettier" --check --log-level warn 'src/**/*.mjs' 'scripts/**/*.mjs' 'tests/e2e/**/*.js'
 echo "prettier: host and end-to-end scripts clean"

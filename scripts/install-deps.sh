@@ -10,14 +10,14 @@ ENGINE_PACKAGES=(
   libtbb-dev libhwy-dev libeigen3-dev libbrotli-dev nlohmann-json3-dev
 )
 # The bridge's fuzzers, the shell (window, web view, updater, crash upload) and
-# the end-to-end suite (virtual display, window manager, WebDriver and the
-# socket list its port is read from, fonts for every language; input, window
-# list and screenshots of the real window on that display).
+# the end-to-end suite (virtual display, window manager, WebDriver, fonts for
+# every language; input, window list and screenshots of the real window on that
+# display).
 HOST_PACKAGES=(
   clang libclang-rt-14-dev
   libsodium-dev libcurl4-openssl-dev libasio-dev
   libwebkit2gtk-4.1-dev
-  webkit2gtk-driver iproute2 xvfb xauth openbox
+  webkit2gtk-driver xvfb xauth openbox
   xdotool imagemagick
   fonts-noto-core fonts-noto-cjk
 )

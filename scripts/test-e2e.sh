@@ -76,16 +76,12 @@ pids+=($!)
 wait_for "the window manager" 100 xprop -root -f _NET_SUPPORTING_WM_CHECK 32x _NET_SUPPORTING_WM_CHECK
 
 # The driver listens on a port the system picks (a port picked first and then handed to it could
-# be taken in between); its port is read from the sockets it listens on.
-driver_port() {
-  ss -Hltnp | awk -v owner="pid=$driver," 'index($0, owner) { sub(/.*:/, "", $4); print $4; exit }'
-}
-driver_listens() { [ -n "$(driver_port)" ]; }
+# be taken in between); its port is read from the sockets it holds.
 WebKitWebDriver --port=0 >"$artifacts/webdriver.log" 2>&1 &
 driver=$!
 pids+=("$driver")
-wait_for "WebKitWebDriver" 100 driver_listens
-port="$(driver_port)"
+wait_for "WebKitWebDriver" 100 node "$root/scripts/listening-port.mjs" "$driver"
+port="$(node "$root/scripts/listening-port.mjs" "$driver")"
 
 echo "e2e: display $DISPLAY, WebKitWebDriver on port $port, program $KELDOR_BINARY"
 KELDOR_BINARY="$KELDOR_BINARY" WEBDRIVER_PORT="$port" E2E_ARTIFACTS="$artifacts" \

@@ -12,9 +12,9 @@ import {
   existsSync,
   rmSync,
 } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { listeningPort } from "../../../../scripts/listening-port.mjs";
 
 const program = process.argv[2];
 // A small river spot, trained until stopped.
@@ -55,14 +55,15 @@ function check(name, condition, detail) {
   }
 }
 
-async function freePort() {
-  return new Promise((resolve) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
+// The driver takes a port the system picks; a port picked here and handed to
+// it could be taken in between.
+async function driverPort(driver) {
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    const port = listeningPort(driver.pid);
+    if (port !== undefined) return port;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("WebKitWebDriver did not listen");
 }
 
 async function call(base, method, path, body) {
@@ -80,12 +81,11 @@ window.webkit.messageHandlers.keldor.postMessage({ cmd: name, args }).then(
 
 // A driver started with `env`, and one session of the program through it.
 async function startSession(env) {
-  const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+  const driver = spawn("WebKitWebDriver", ["--port=0"], {
     stdio: "ignore",
     env,
   });
-  const base = `http://127.0.0.1:${port}`;
+  const base = `http://127.0.0.1:${await driverPort(driver)}`;
   let session;
   for (let attempt = 0; attempt < 50 && !session; attempt += 1) {
     try {
