@@ -318,10 +318,6 @@ bool remove_journal(Changes& changes) {
   return changes.remove(with_suffix(journal, ".tmp")) && changes.remove(journal) && changes.sync();
 }
 
-// Each old file back under its own name (its second name only removed for one
-// never replaced), the staged files gone. Only a regular file is put back;
-// anything else at an update name is removed as it is. Stops at the first
-// failure: the journal stays, for the next start to go on.
 // Whether an undo puts a file back under `target`: its second name keeps
 // another regular file.
 bool puts_back(const std::filesystem::path& target) {
@@ -329,6 +325,10 @@ bool puts_back(const std::filesystem::path& target) {
   return second_name.regular && !second_name.is(entry_at(target));
 }
 
+// Each old file back under its own name (its second name only removed for one
+// never replaced), the staged files gone. Only a regular file is put back;
+// anything else at an update name is removed as it is. Stops at the first
+// failure: the journal stays, for the next start to go on.
 void undo(Changes& changes) {
   for (const auto& [name, target] : changes.installed()) {
     const auto old = old_path(target);
@@ -396,8 +396,6 @@ void remove_random_named_leftovers(const std::filesystem::path& target) {
   }
 }
 
-// A committed swap whose new files are all there goes forward; any other
-// state is undone, a committed one once its journal says so.
 bool is_committed(const InstalledFiles& installed) {
   return read_journal(journal_path(installed)) == kCommit;
 }
@@ -407,6 +405,8 @@ bool goes_forward(const InstalledFiles& installed) {
   return is_committed(installed) && new_files_are_there(installed);
 }
 
+// A committed swap whose new files are all there goes forward; any other
+// state is undone, a committed one once its journal says so.
 void settle(Changes& changes) {
   const auto& installed = changes.installed();
   if (goes_forward(installed)) {
