@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -279,6 +280,8 @@ std::string tar(const std::vector<std::pair<std::string, std::string>>& files) {
 
 const std::string kArtifact = "/keldor-4.1.0-linux-x86_64.tar";
 
+class HeldInstall;
+
 class UpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -329,6 +332,10 @@ class UpdaterTest : public ::testing::Test {
         << tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
+
+  // Runs `body` while an install of the new pair over the old files is held
+  // before each of its steps in turn.
+  void at_every_install_step(const std::function<void(int step, HeldInstall& install)>& body);
 
   // "old" or "new" when both installed files are of one install, else "mixed".
   std::string pair() const {
@@ -757,6 +764,20 @@ class HeldInstall {
   pid_t pid_ = -1;
 };
 
+void UpdaterTest::at_every_install_step(
+    const std::function<void(int step, HeldInstall& install)>& body) {
+  for (int step = 1; step <= kInstallSteps; ++step) {
+    install_old_files();
+    const int archive = new_pair_archive();
+    {
+      HeldInstall install(installed_, archive, step);
+      ASSERT_TRUE(install.reached()) << step;
+      body(step, install);
+    }
+    ::close(archive);
+  }
+}
+
 // A start of the program in a child process, its standard error on a pipe;
 // it ends with 0 to go on as it is, 2 to load the pair afresh, 1 to refuse.
 class StartedCopy {
@@ -815,11 +836,7 @@ TEST_F(UpdaterTest, ACopyStartingDuringAnInstallWaitsForItAndLoadsTheNewPair) {
   const InstalledFiles copy{
       {"keldor", installed_program(installed_.at("keldor").string() + " (deleted)")},
       {"libkeldor.so", installed_.at("libkeldor.so")}};
-  for (int step = 1; step <= kInstallSteps; ++step) {
-    install_old_files();
-    const int archive = new_pair_archive();
-    HeldInstall install(installed_, archive, step);
-    ASSERT_TRUE(install.reached()) << step;
+  at_every_install_step([&](int step, HeldInstall& install) {
     const auto during = folder_contents(folder_);
     StartedCopy started(copy, std::chrono::seconds(10));
     EXPECT_THAT(started.error_line(), HasSubstr(kWaiting)) << step;
@@ -834,10 +851,9 @@ TEST_F(UpdaterTest, ACopyStartingDuringAnInstallWaitsForItAndLoadsTheNewPair) {
     EXPECT_EQ(folder_contents(folder_), during) << step;
     EXPECT_EQ(install.resume(), "installed") << step;
     EXPECT_EQ(started.wait(), 2) << step;
-    ::close(archive);
     EXPECT_EQ(pair(), "new") << step;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
-  }
+  });
 }
 
 // A start that finds the lock held, here by an install stopped between its
@@ -872,14 +888,9 @@ TEST_F(UpdaterTest, AStartFindingTheLockHeldPastItsWaitDoesNotGoOn) {
 TEST_F(UpdaterTest, AnInstallDisturbedAtAnyStepSaysWhyAndTheNextStartKeepsItsWord) {
   const InstalledFiles earlier_build{{"keldor", installed_.at("keldor").string() + " (deleted)"},
                                      {"libkeldor.so", installed_.at("libkeldor.so")}};
-  for (int step = 1; step <= kInstallSteps; ++step) {
-    install_old_files();
-    const int archive = new_pair_archive();
-    HeldInstall install(installed_, archive, step);
-    ASSERT_TRUE(install.reached()) << step;
+  at_every_install_step([&](int step, HeldInstall& install) {
     finish_update_install(earlier_build, std::chrono::milliseconds(0));
     const std::string answer = install.resume();
-    ::close(archive);
     const std::string promised = promised_by(answer);
     if (answer != "installed") {
       EXPECT_THAT(answer, ::testing::MatchesRegex("[a-z][^;]*[^ ]: [A-Za-z][^;]*; .*")) << step;
@@ -890,7 +901,7 @@ TEST_F(UpdaterTest, AnInstallDisturbedAtAnyStepSaysWhyAndTheNextStartKeepsItsWor
     finish_update_install(installed_);
     EXPECT_EQ(pair(), promised == "none" ? "mixed" : promised) << step << ": " << answer;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
-  }
+  });
 }
 
 struct ImageLinkCase {
