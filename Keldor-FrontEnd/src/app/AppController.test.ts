@@ -10,7 +10,7 @@ import {
 } from "./solverSlice";
 import { makeStore } from "./store";
 import { transformPostFlopStartingParams } from "./units";
-import { deferred, FakeHost, silenceFakeHosts } from "./testing/fakeHost";
+import { deferred, FakeHost } from "./testing/fakeHost";
 import { chanceView, playerView } from "./testing/nodeViews";
 import { setSolutionView, type SolutionView } from "../features/solution/viewSlice";
 import type { NodeView } from "./hostTypes";
@@ -26,7 +26,6 @@ beforeEach(() => {
   vi.useFakeTimers();
 });
 afterEach(() => {
-  silenceFakeHosts();
   vi.clearAllTimers();
   vi.useRealTimers();
   vi.restoreAllMocks();
