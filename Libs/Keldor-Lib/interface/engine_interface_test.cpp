@@ -312,6 +312,15 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostEnvi
 
 // Training reports its end before its thread is gone; the host never starts
 // the next solve that quickly, and nothing in the interface joins the thread.
+// Until the solver has exited, or for at most the longest training of these
+// tests: a solve without a progress callback reports no end.
+void awaitExited(PostFlopGTOSolver* solver) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  while (!engine_get_solver_exited(solver) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void awaitSolveEnd() {
   ASSERT_TRUE(events.waitFor(finishedReported));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -875,10 +884,7 @@ TEST(FlatInterface, SolveReportsProgressStopsAndResumes) {
   // Without a progress callback training runs to its end in silence.
   events.reset();
   engine_solve_post_flop(solver, target * 0.9, nullptr, onSolveError);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-  while (!engine_get_solver_exited(solver) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  awaitExited(solver);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(engine_get_solver_exited(solver));
   EXPECT_TRUE(events.progress.empty());
@@ -1107,12 +1113,6 @@ void expectOutcome(const SecondCallOutcome& outcome, const SecondSolverCase& exp
 // the all-zero record, which without a tree still holds the path's copy.
 bool buildRuns(PostFlopGTOSolver* solver) {
   return isNeutral(*Node(solver, {0}));
-}
-
-void awaitExited(PostFlopGTOSolver* solver) {
-  while (!engine_get_solver_exited(solver)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }
 
 void expectTrainingEndsOnce(std::size_t otherSolveErrors) {
