@@ -617,6 +617,10 @@ std::vector<RuleCase> ruleCases() {
   return {
       {"card 52, then 53", withBoard({river[0], river[1], river[2], ACE_OF_HEARTS, river[4]}),
        withBoard({river[0], river[1], river[2], 53, river[4]}), ENGINE_SPOT_NOT_A_CARD, "board", 3},
+      // A card value past the width of a set of cards must stop the check at once.
+      {"card 52, then 255", withBoard({ACE_OF_HEARTS, river[1], river[2], river[3], river[4]}),
+       withBoard({255, river[1], river[2], river[3], river[4]}), ENGINE_SPOT_NOT_A_CARD, "board",
+       0},
       {"card 1, then 0", withBoard(river), withBoard({river[0], 0, river[2], river[3], river[4]}),
        ENGINE_SPOT_NOT_A_CARD, "board", 1},
       {"five cards, then a repeat", withBoard(river),

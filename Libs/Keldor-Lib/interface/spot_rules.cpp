@@ -207,15 +207,25 @@ EngineSpotProblem playabilityProblem(const EngineStartingParameters& p) {
   return VALID;
 }
 
+// Each rule runs only once those before it hold: the later ones may rely on
+// the earlier, as the playability rule relies on every board card being a card.
+using Rule = EngineSpotProblem (*)(const EngineStartingParameters&);
+constexpr std::array<Rule, 7> RULES{
+    [](const EngineStartingParameters& p) { return boardCardProblem(boardOf(p)); },
+    chipProblem,
+    numberProblem,
+    [](const EngineStartingParameters& p) { return weightProblem("oopRange", p.oopRange); },
+    [](const EngineStartingParameters& p) { return weightProblem("ipRange", p.ipRange); },
+    [](const EngineStartingParameters& p) { return sizeProblem(sizeListsOf(p)); },
+    playabilityProblem,
+};
+
 }  // namespace
 
 EngineSpotProblem engine_check_starting_parameters(
     const EngineStartingParameters* params) noexcept {
-  const EngineStartingParameters& p = *params;
-  for (const EngineSpotProblem problem :
-       {boardCardProblem(boardOf(p)), chipProblem(p), numberProblem(p),
-        weightProblem("oopRange", p.oopRange), weightProblem("ipRange", p.ipRange),
-        sizeProblem(sizeListsOf(p)), playabilityProblem(p)}) {
+  for (const Rule rule : RULES) {
+    const EngineSpotProblem problem = rule(*params);
     if (problem.rule != ENGINE_SPOT_VALID) {
       return problem;
     }
