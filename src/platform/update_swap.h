@@ -10,9 +10,10 @@
 //
 // One process at a time touches these names: an install and the settling at
 // a start hold a lock file beside the journal ("keldor.update-lock"); an
-// install that finds it held is refused, and a start waits for its holder. Nothing at an
-// update name is ever followed, waited on or written through: a link, a FIFO
-// or a folder there is removed as it is, and only regular files are renamed.
+// install that finds it held is refused, and a start waits for its holder.
+// Nothing at an update name is ever followed, waited on or written through: a
+// link, a FIFO or a folder there is removed as it is, and only regular files
+// are renamed.
 
 #include <chrono>
 #include <filesystem>

@@ -278,8 +278,14 @@ export class AppController implements Controller {
       const view = selectSolutionView(this.state);
       const { treeSpot: spot, accumulatedSolvingTime: solvingTime, periodStart } = this;
       const now = [
-        ...[spot, path, activeGameNodeIdx, view],
-        ...[solvingTime, periodStart, exploitability, timeLeft],
+        spot,
+        path,
+        activeGameNodeIdx,
+        view,
+        solvingTime,
+        periodStart,
+        exploitability,
+        timeLeft,
       ];
       // Object.is: NaN, no figure, is the same as itself.
       if (now.every((value, i) => Object.is(value, kept[i]))) return;
