@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include <dlfcn.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -9,12 +8,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "app_config.h"
 #include "command_router.h"
+#include "engine_identity.h"
 #include "installed_program.h"
 #include "keldor_engine.h"
 #include "main_thread.h"
@@ -74,24 +75,28 @@ std::filesystem::path program_path() {
   return error ? std::filesystem::path() : installed_program(path);
 }
 
-// The engine library as this process loaded it, wherever it was found.
-std::filesystem::path engine_library_path() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&engine_xoroshiro128_plus_new), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return {};
+// The file of the pair this process loaded (program or engine) that an
+// install has since replaced under its name, as a copy started between the
+// install's renames finds though the lock is free and nothing is left to
+// settle; empty when neither was.
+std::filesystem::path replaced_since_start(const InstalledFiles& installed) {
+  if (replaced_since_loaded(reinterpret_cast<const void*>(&program_path))) {
+    return installed.at("keldor");
   }
-  std::error_code error;
-  auto path = std::filesystem::canonical(info.dli_fname, error);
-  return error ? std::filesystem::path() : path;
+  if (replaced_since_loaded(reinterpret_cast<const void*>(&engine_xoroshiro128_plus_new))) {
+    return installed.at("libkeldor.so");
+  }
+  return {};
 }
 
-// Whether this process runs a program or an engine that an install has since
-// replaced under its name, as a copy started between the install's renames
-// does, though it finds the lock free and nothing left to settle.
-bool loaded_pair_replaced() {
-  return replaced_since_loaded(reinterpret_cast<const void*>(&program_path)) ||
-         replaced_since_loaded(reinterpret_cast<const void*>(&engine_xoroshiro128_plus_new));
+// Set for the one re-execution a start may make to load the installed pair
+// afresh, and taken off at once, so no later start inherits it.
+constexpr const char* kRestartedMark = "KELDOR_RESTARTED_AT_START";
+
+bool take_restart_mark() {
+  const bool restarted = std::getenv(kRestartedMark) != nullptr;  // NOLINT(concurrency-mt-unsafe)
+  ::unsetenv(kRestartedMark);  // NOLINT(concurrency-mt-unsafe): no other thread yet
+  return restarted;
 }
 
 struct WebsiteDataFolders {
@@ -137,6 +142,38 @@ void show_start_refusal(const std::string& text) {
   gtk_widget_destroy(dialog);
 }
 
+// Ends a start that must not go on, with its reason on standard error (unless
+// already said there) and in a dialog where a display is reached.
+[[noreturn]] void refuse_start(const std::string& text, bool said, SingleInstance* lead) {
+  if (!said) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+  }
+  // A launch meanwhile then makes its own checks and says why it does not
+  // start, rather than hand over to a copy that never opens its window.
+  if (lead != nullptr) {
+    lead->release();
+  }
+  if (gtk_init_check(nullptr, nullptr) != FALSE) {
+    show_start_refusal(text);
+  }
+  exit_process(1);
+}
+
+// The one re-execution of a start; a start that was one already refuses.
+[[noreturn]] void restart_at_start(const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments, bool restarted,
+                                   const std::string& why, SingleInstance* lead) {
+  if (restarted) {
+    refuse_start("Keldor does not start: " + why +
+                     " again after it restarted to load the installed files afresh; start "
+                     "Keldor again",
+                 false, lead);
+  }
+  ::setenv(kRestartedMark, "1", 1);  // NOLINT(concurrency-mt-unsafe): replaced at once
+  restart_process(program, arguments, show_start_refusal);
+}
+
 void on_second_instance(WebViewWindow& window, AppHandle& events,
                         const std::vector<std::string>& arguments) {
   window.bring_to_front();
@@ -153,6 +190,31 @@ std::size_t pool_size() {
 
 void run(int argc, char** argv, CrashMessages& crash_messages) {
   const LaunchOptions launch = read_launch(argc, argv);
+  const bool restarted = take_restart_mark();
+  const std::filesystem::path program = program_path();
+  const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", loaded_engine()}};
+  const auto changed = [&installed](const std::filesystem::path& file) {
+    return (file.empty()
+                ? installed.at("keldor").string() + " and " + installed.at("libkeldor.so").string()
+                : file.string()) +
+           " changed";
+  };
+  // Before any other engine call and before a launch is handed over: a
+  // program never runs over an engine of another build. An install under way
+  // or cut off may be why, so the installed pair is settled and started
+  // afresh, once.
+  if (const std::string mismatch = engine_mismatch(installed.at("libkeldor.so"));
+      !mismatch.empty()) {
+    const StartCheck start = finish_update_install(installed);
+    if (!start.unsettled.empty()) {
+      refuse_start(start.unsettled, true, nullptr);
+    }
+    const auto replaced = replaced_since_start(installed);
+    if (!restarted && (start.load_afresh || !replaced.empty())) {
+      restart_at_start(program, launch.arguments, restarted, changed(replaced), nullptr);
+    }
+    refuse_start(mismatch, false, nullptr);
+  }
   paint_on_cpu_where_gl_is_software();
   if (gtk_init_check(&argc, &argv) == FALSE) {
     std::fputs(
@@ -161,16 +223,15 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
     ::_exit(1);
   }
   g_set_prgname("keldor");
-  const std::filesystem::path program = program_path();
 
-  auto guard = std::make_unique<SingleInstance>(std::filesystem::path(g_get_user_runtime_dir()) /
-                                                    (std::string(config::kIdentifier) + ".sock"),
-                                                std::string(config::kIdentifier));
+  auto* lead = new SingleInstance(std::filesystem::path(g_get_user_runtime_dir()) /
+                                      (std::string(config::kIdentifier) + ".sock"),
+                                  std::string(config::kIdentifier));
   WebViewWindow* window = nullptr;
   auto* events = new WindowEvents();  // lives as long as the process
   SingleInstance::Handler second_launch = [&window, events](auto arguments, auto) {
     post_to_main_thread([&window, events, arguments = std::move(arguments)] {
-      if (window != nullptr) {  // else the start is being refused in a dialog
+      if (window != nullptr) {
         on_second_instance(*window, *events, arguments);
       }
     });
@@ -178,9 +239,9 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   if (launch.automation) {
     // A WebDriver session's copy never hands over to a window the user has
     // open, but while no other copy runs it is the one later launches reach.
-    guard->lead(std::move(second_launch));
+    lead->lead(std::move(second_launch));
   } else if (const Launch outcome =
-                 guard->acquire(launch.arguments, current_directory(), std::move(second_launch));
+                 lead->acquire(launch.arguments, current_directory(), std::move(second_launch));
              outcome != Launch::first) {
     if (outcome != Launch::handed_over) {
       std::fprintf(stderr, "%s\n", std::string(launch_line(outcome)).c_str());
@@ -189,19 +250,18 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   }
   // A swap under way ends before the lead is given up: a copy started then
   // must not find it half-done.
-  const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", engine_library_path()}};
   at_orderly_exit([installed] { stop_update_installs(installed); });
-  at_orderly_exit([guard = guard.release()] { guard->release(); });
+  at_orderly_exit([lead] { lead->release(); });
   // The engine this process loaded may not match the program when an install
   // ran or was settled meanwhile, so a changed pair is started afresh before
   // the engine is used; one that may be mixed is never used.
   const StartCheck start = finish_update_install(installed);
   if (!start.unsettled.empty()) {
-    show_start_refusal(start.unsettled);
-    exit_process(1);
+    refuse_start(start.unsettled, true, lead);
   }
-  if (start.load_afresh || loaded_pair_replaced()) {
-    restart_process(program, launch.arguments);
+  if (const auto replaced = replaced_since_start(installed);
+      start.load_afresh || !replaced.empty()) {
+    restart_at_start(program, launch.arguments, restarted, changed(replaced), lead);
   }
 
   auto* pool = new WorkerPool(pool_size());
@@ -224,7 +284,7 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
                                                    program.parent_path(),
                                                    {}}),
                                                *events));
-  router->add_plugin("process", process_plugin(program, launch.arguments));
+  router->add_plugin("process", process_plugin(program, launch.arguments, show_start_refusal));
   router->add_plugin("nosleep", nosleep_plugin_init());
   router->add_plugin("os", os_plugin());
   router->add_plugin("opener", opener_plugin());

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "setup.h"
@@ -41,7 +43,7 @@ void exit_process(int code) {
 }
 
 void restart_process(const std::filesystem::path& program,
-                     const std::vector<std::string>& arguments) {
+                     const std::vector<std::string>& arguments, const TellFailure& tell) {
   stop_in_order();
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
@@ -50,15 +52,20 @@ void restart_process(const std::filesystem::path& program,
   }
   argv.push_back(nullptr);
   ::execv(program.c_str(), argv.data());
-  std::fprintf(stderr, "Restart failed: cannot start %s\n", program.c_str());
+  const std::string text =
+      "Restart failed: cannot start " + program.string() + ": " + std::strerror(errno);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  tell(text);
   ::_exit(1);
 }
 
-PluginHandler process_plugin(std::filesystem::path program, std::vector<std::string> arguments) {
-  return [program = std::move(program), arguments = std::move(arguments)](
+PluginHandler process_plugin(std::filesystem::path program, std::vector<std::string> arguments,
+                             TellFailure tell) {
+  return [program = std::move(program), arguments = std::move(arguments), tell = std::move(tell)](
              std::string_view operation, const nlohmann::json& args, const Reply& reply) {
     if (operation == "restart") {
-      restart_process(program, arguments);
+      restart_process(program, arguments, tell);
     }
     if (operation != "exit") {
       return false;

@@ -55,12 +55,19 @@ std::filesystem::path old_path(const std::filesystem::path& target) {
   return with_suffix(target, ".update-old");
 }
 
+// Named after the engine, the one installed file that every copy of the
+// program shares, however the copy is named or linked: two copies of one
+// install never swap the engine under each other.
+const std::filesystem::path& shared_file(const InstalledFiles& installed) {
+  return installed.at(std::string(kSharedFile));
+}
+
 std::filesystem::path journal_path(const InstalledFiles& installed) {
-  return with_suffix(installed.begin()->second, ".update-journal");
+  return with_suffix(shared_file(installed), ".update-journal");
 }
 
 std::filesystem::path lock_path(const InstalledFiles& installed) {
-  return with_suffix(installed.begin()->second, ".update-lock");
+  return with_suffix(shared_file(installed), ".update-lock");
 }
 
 // What a name holds, the name itself and not what a link there points to.
@@ -99,26 +106,26 @@ bool remove_entry(const std::filesystem::path& path) {
   return !error;
 }
 
-// Makes the names in the folders of the installed files durable.
-bool sync_folders(const InstalledFiles& installed) {
+// The folders of the installed files, each once.
+std::set<std::filesystem::path> install_folders(const InstalledFiles& installed) {
   std::set<std::filesystem::path> folders;
   for (const auto& [name, target] : installed) {
     folders.insert(target.parent_path());
   }
-  for (const auto& folder : folders) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A file system that cannot sync a folder promises nothing more anyway.
-    const bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
-    const int error = errno;
-    if (fd >= 0) {
-      ::close(fd);
-    }
-    if (!synced) {
-      errno = error;
-      return false;
-    }
+  return folders;
+}
+
+// Makes the names in `folder` durable.
+bool sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A file system that cannot sync a folder promises nothing more anyway.
+  const bool synced = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
+  const int error = errno;
+  if (fd >= 0) {
+    ::close(fd);
   }
-  return true;
+  errno = error;
+  return synced;
 }
 
 // The lock on the folder's lock file, or -1 with errno set (EWOULDBLOCK when
@@ -272,15 +279,18 @@ class Changes {
     return fd;
   }
 
-  // Makes the changes so far durable.
+  // Makes the changes so far durable, one folder after the other.
   bool sync() {
     if (!unsynced_) {
       return true;
     }
-    const bool synced = make([&] { return sync_folders(installed_); }, "cannot write in",
-                             installed_.begin()->second.parent_path());
-    unsynced_ = !synced;
-    return synced;
+    for (const auto& folder : install_folders(installed_)) {
+      if (!make([&] { return sync_folder(folder); }, "cannot write in", folder)) {
+        return false;
+      }
+    }
+    unsynced_ = false;
+    return true;
   }
 
  private:
@@ -420,7 +430,7 @@ void settle(Changes& changes) {
 }
 
 bool can_install(const InstalledFiles& installed) {
-  if (installed.empty()) {
+  if (!installed.contains(std::string(kSharedFile))) {
     return false;
   }
   for (const auto& [name, target] : installed) {

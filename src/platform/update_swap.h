@@ -4,13 +4,16 @@
 // files. Each new file is staged durably under a fixed name beside the one it
 // replaces ("keldor.update-new"), and each old one gets a second name
 // ("keldor.update-old"); then one journal file, renamed into place beside the
-// first installed file, commits the swap, and the renames follow. Whatever
-// interrupts that, the next start finishes a committed swap whose new files
-// are all there and undoes any other, so that no update file is left.
+// engine ("libkeldor.so.update-journal"), commits the swap, and the renames
+// follow. Whatever interrupts that, the next start finishes a committed swap
+// whose new files are all there and undoes any other, so that no update file
+// is left.
 //
 // One process at a time touches these names: an install and the settling at
-// a start hold a lock file beside the journal ("keldor.update-lock"); an
-// install that finds it held is refused, and a start waits for its holder.
+// a start hold a lock file beside the journal ("libkeldor.so.update-lock"),
+// named after the engine that every copy of the program shares, renamed or
+// linked; an install that finds it held is refused, and a start waits for its
+// holder.
 // Nothing at an update name is ever followed, waited on or written through: a
 // link, a FIFO or a folder there is removed as it is, and only regular files
 // are renamed.
@@ -20,11 +23,16 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace keldor {
 
 // File name in the update → where that file lives on this machine.
 using InstalledFiles = std::map<std::string, std::filesystem::path>;
+
+// The installed file that the lock and the journal are named after; a set of
+// files without it is never installed or settled.
+inline constexpr std::string_view kSharedFile = "libkeldor.so";
 
 // Called before each change an install makes to the disk, in order: tests end
 // the process there, hold it there, or fail that one change with the errno

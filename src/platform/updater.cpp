@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -223,11 +225,13 @@ class DownloadFile {
  public:
   explicit DownloadFile(const std::filesystem::path& folder) {
     std::string name = (folder / ".keldor-update-XXXXXX").string();
-    if (folder.is_absolute()) {
-      fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (!folder.is_absolute()) {
+      throw UpdateError("cannot tell where the program is installed");
     }
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) {
-      throw UpdateError("cannot write the update next to the program in " + folder.string());
+      throw UpdateError("cannot write the update next to the program in " + folder.string() + ": " +
+                        std::strerror(errno));
     }
     ::unlink(name.c_str());
   }

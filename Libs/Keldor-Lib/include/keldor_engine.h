@@ -217,6 +217,12 @@ typedef void (*TreeSizeEstimationErrorCallback)(void);
 typedef void (*NodeQueryErrorCallback)(void);
 typedef void (*TableDoneCallback)(int32_t failed);
 
+/* The build this engine belongs to, as its program carries it too: the
+ * version and a build id, "4.0.0+1f2e3d4c5b6a". A host checks it before any
+ * other call. Engines of earlier releases lack this function, so a host looks
+ * it up by name rather than linking it. */
+KELDOR_API const char* engine_build_identity(void) KELDOR_NOEXCEPT;
+
 /* Objects the host keeps for the life of the process. A failure while
  * creating one ends the process. */
 KELDOR_API Xoroshiro128Plus* engine_xoroshiro128_plus_new(void) KELDOR_NOEXCEPT;

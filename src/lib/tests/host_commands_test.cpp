@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -345,6 +348,54 @@ TEST(HostCommands, TheOrderlyEndStopsTrainingAndWaitsForIt) {
   ASSERT_EQ(invoke("get_solver_exited", json::object()).json, "false");
   stop_training_and_wait();
   EXPECT_EQ(invoke("get_solver_exited", json::object()).json, "true");
+}
+
+// A restart that cannot start the program it names says why, on standard
+// error and through the dialog it is given, and ends with 1: a file that may
+// not be run, and one that is no program.
+TEST(Restart, ARestartThatCannotStartTheProgramSaysWhyInBothPlaces) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("keldor-restart-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::vector<std::pair<std::string, std::filesystem::perms>> cases = {
+      {"Permission denied", std::filesystem::perms(0644)},
+      {"Exec format error", std::filesystem::perms(0755)}};
+  for (const auto& [reason, mode] : cases) {
+    const auto program = folder / "keldor";
+    std::ofstream(program, std::ios::trunc) << "not a program";
+    std::filesystem::permissions(program, mode);
+    std::array<int, 2> said{};
+    std::array<int, 2> shown{};
+    ASSERT_EQ(::pipe2(said.data(), O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(shown.data(), O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(said[1], STDERR_FILENO);
+      restart_process(program, {program.string()}, [&shown](const std::string& text) {
+        const std::string line = text + "\n";
+        (void)!::write(shown[1], line.data(), line.size());
+      });
+    }
+    ::close(said[1]);
+    ::close(shown[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const auto read_all = [](int fd) {
+      std::string text;
+      std::array<char, 512> chunk{};
+      for (ssize_t length = 0; (length = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+        text.append(chunk.data(), static_cast<std::size_t>(length));
+      }
+      ::close(fd);
+      return text;
+    };
+    const std::string expected =
+        "Restart failed: cannot start " + program.string() + ": " + reason + "\n";
+    EXPECT_EQ(read_all(said[0]), expected) << reason;
+    EXPECT_EQ(read_all(shown[0]), expected) << reason;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << reason;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -505,17 +506,35 @@ TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
   EXPECT_EQ(files_in(folder_ / "bin"), 1U);
 }
 
+TEST_F(UpdaterTest, ADownloadFolderThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const auto server = serve(artifact, keys_.sign(artifact));
+  const auto missing = folder_ / "missing";
+  const Updater updates({server->url("/latest.json"), keys_.public_key_setting(), "4.0.0",
+                         installed_, missing, limits_});
+  try {
+    updates.download_and_install(*updates.check(), {});
+    ADD_FAILURE() << "installed through a folder that does not exist";
+  } catch (const UpdateError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot write the update next to the program in " +
+                                             missing.string() + ": No such file or directory");
+  }
+  EXPECT_TRUE(unchanged());
+}
+
 // The changes a clean install makes to the disk, in order, each of which a
 // test may end the process before, hold it at or fail: for each file, its
 // staged file created, written, given its mode and synced (1-8); the old
-// files' second names (9, 10) and the folders synced (11); the journal
-// written (12-14) and renamed into place, which commits the swap (15), and
-// the folders synced (16); the new files renamed into place (17, 18) and the
-// folders synced (19); the second names removed (20, 21), the folders synced
-// (22); the journal removed (23) and the folders synced (24).
+// files' second names (9, 10) and the folders synced, bin then lib (11, 12);
+// the journal written (13-15) and renamed into place, which commits the swap
+// (16), and the folders synced (17, 18); the new files renamed into place
+// (19, 20) and the folders synced (21, 22); the second names removed (23,
+// 24), the folders synced (25, 26); the journal removed (27) and the folders
+// synced (28, 29).
 constexpr int kStagingSteps = 8;
-constexpr int kCommitStep = 15;
-constexpr int kInstallSteps = 24;
+constexpr int kCommitStep = 16;
+constexpr int kSecondRenameStep = 20;
+constexpr int kInstallSteps = 29;
 
 // A hook that counts the steps and answers `at(step)` for each.
 InstallStepHook numbered(const std::function<int(int step)>& at) {
@@ -588,6 +607,31 @@ TEST_F(UpdaterTest, AnInstallKilledAtAnyStepIsSettledByTheNextStart) {
   }
 }
 
+// Whichever folder cannot be made durable is the one an install's answer
+// names, with the system's reason: the program's and the engine's each fail
+// at one step of their own.
+TEST_F(UpdaterTest, AFolderThatCannotBeSyncedIsTheOneNamed) {
+  const std::string prefix = "cannot write in ";
+  std::set<std::string> named;
+  for (int step = 1; step <= kInstallSteps; ++step) {
+    install_old_files();
+    const int archive = new_pair_archive();
+    try {
+      install_update_bundle(archive, installed_,
+                            numbered([&](int at) { return at == step ? EIO : 0; }));
+    } catch (const UpdateError& error) {
+      const std::string answer = error.what();
+      if (answer.starts_with(prefix)) {
+        named.insert(answer.substr(prefix.size(), answer.find(';') - prefix.size()));
+      }
+    }
+    ::close(archive);
+    finish_update_install(installed_);
+  }
+  EXPECT_THAT(named, ElementsAre((folder_ / "bin").string() + ": Input/output error",
+                                 (folder_ / "lib").string() + ": Input/output error"));
+}
+
 // Makes a folder that nothing can be written in, not even by root, or
 // writable again; false when this file system or user cannot.
 bool set_immutable(const std::filesystem::path& folder, bool immutable) {
@@ -614,7 +658,7 @@ TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
   std::ofstream(program.string() + ".update-new") << "new program";
   std::filesystem::rename(program.string() + ".update-new", program);
   std::ofstream(installed_["libkeldor.so"].string() + ".update-new") << "new library";
-  std::ofstream(program.string() + ".update-journal") << "commit";
+  std::ofstream(installed_["libkeldor.so"].string() + ".update-journal") << "commit";
   ASSERT_EQ(pair(), "mixed");
   if (!set_immutable(folder_ / "bin", true) || !set_immutable(folder_ / "lib", true)) {
     set_immutable(folder_ / "bin", false);
@@ -629,7 +673,7 @@ TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
   EXPECT_THAT(start.unsettled,
               HasSubstr("Keldor does not start: an interrupted update could not be settled: "
                         "cannot lock " +
-                        (folder_ / "bin" / "keldor.update-lock").string()));
+                        (folder_ / "lib" / "libkeldor.so.update-lock").string()));
   EXPECT_THAT(start.unsettled, HasSubstr("its program and engine may be of two versions"));
   EXPECT_EQ(said, start.unsettled + "\n");
   EXPECT_TRUE(finish_update_install(installed_).load_afresh);
@@ -856,12 +900,61 @@ TEST_F(UpdaterTest, ACopyStartingDuringAnInstallWaitsForItAndLoadsTheNewPair) {
   });
 }
 
+// A renamed copy of the program, or a second link to it, shares the engine
+// with bin/keldor and so its lock: while either installs, whichever way
+// round, the other's install is refused and its start waits for it without
+// touching the folder, then loads the installed files afresh.
+TEST_F(UpdaterTest, CopiesSharingOneEngineInstallOneAtATime) {
+  const auto program = installed_.at("keldor");
+  const auto other = program.parent_path() / "keldor-other";
+  const InstalledFiles other_copy{{"keldor", other},
+                                  {"libkeldor.so", installed_.at("libkeldor.so")}};
+  for (const bool hard_link : {false, true}) {
+    for (const bool other_installs : {true, false}) {
+      const std::string which = std::string(hard_link ? "hard link" : "renamed copy") +
+                                (other_installs ? " installs" : " starts");
+      install_old_files();
+      std::filesystem::remove(other);
+      if (hard_link) {
+        std::filesystem::create_hard_link(program, other);
+      } else {
+        std::filesystem::copy_file(program, other);
+      }
+      const InstalledFiles& installing = other_installs ? other_copy : installed_;
+      const InstalledFiles& starting = other_installs ? installed_ : other_copy;
+      const int archive = new_pair_archive();
+      {
+        HeldInstall install(installing, archive, kSecondRenameStep);
+        ASSERT_TRUE(install.reached()) << which;
+        const auto during = folder_contents(folder_);
+        StartedCopy started(starting, std::chrono::seconds(10));
+        EXPECT_THAT(started.error_line(), HasSubstr(kWaiting)) << which;
+        const int another = ::open((folder_ / "update.tar").c_str(), O_RDONLY | O_CLOEXEC);
+        try {
+          install_update_bundle(another, starting);
+          ADD_FAILURE() << which << ": a second install went on";
+        } catch (const UpdateError& error) {
+          EXPECT_THAT(error.what(), HasSubstr("another copy of Keldor is installing an update"))
+              << which;
+        }
+        ::close(another);
+        EXPECT_EQ(folder_contents(folder_), during) << which;
+        EXPECT_EQ(install.resume(), "installed") << which;
+        EXPECT_EQ(started.wait(), 2) << which;
+      }
+      ::close(archive);
+      EXPECT_EQ(read_file(installing.at("keldor")), "new program") << which;
+      EXPECT_EQ(read_file(installed_.at("libkeldor.so")), "new library") << which;
+    }
+  }
+}
+
 // A start that finds the lock held, here by an install stopped between its
 // two renames, waits for it; past its bound it says why it does not go on,
 // and touches nothing of the install, which then ends with the new pair.
 TEST_F(UpdaterTest, AStartFindingTheLockHeldPastItsWaitDoesNotGoOn) {
   const int archive = new_pair_archive();
-  HeldInstall install(installed_, archive, kCommitStep + 3);
+  HeldInstall install(installed_, archive, kSecondRenameStep);
   ASSERT_TRUE(install.reached());
   ASSERT_EQ(pair(), "mixed");
   const auto during = folder_contents(folder_);
@@ -871,7 +964,7 @@ TEST_F(UpdaterTest, AStartFindingTheLockHeldPastItsWaitDoesNotGoOn) {
   EXPECT_EQ(start.unsettled,
             "Keldor does not start: another copy of Keldor has been installing an update for "
             "over 1 s (it holds " +
-                (folder_ / "bin" / "keldor.update-lock").string() +
+                (folder_ / "lib" / "libkeldor.so.update-lock").string() +
                 "); its program and engine may be of two versions");
   EXPECT_THAT(said, HasSubstr(kWaiting));
   EXPECT_THAT(said, HasSubstr(start.unsettled + "\n"));
@@ -1007,10 +1100,10 @@ TEST_F(UpdaterTest, WhatLiesAtTheUpdateNamesIsRemovedNeverFollowed) {
     }
   };
   const std::vector<std::filesystem::path> update_names = {
-      bin / "keldor.update-new",       bin / "keldor.update-old",
-      lib / "libkeldor.so.update-new", lib / "libkeldor.so.update-old",
-      bin / "keldor.update-journal",   bin / "keldor.update-journal.tmp",
-      bin / "keldor.update-lock"};
+      bin / "keldor.update-new",           bin / "keldor.update-old",
+      lib / "libkeldor.so.update-new",     lib / "libkeldor.so.update-old",
+      lib / "libkeldor.so.update-journal", lib / "libkeldor.so.update-journal.tmp",
+      lib / "libkeldor.so.update-lock"};
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"links out of the folder at every update name",
        [&] {

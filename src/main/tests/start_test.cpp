@@ -1,0 +1,341 @@
+// The real program started over an install laid out as the README's install
+// commands leave it (bin/keldor, lib/libkeldor.so), with the engine and the
+// files around it as tests make them: what it refuses, and in which words.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "update_swap.h"
+#include "updater.h"
+
+namespace keldor {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr std::string_view kOwnIdentity = KELDOR_BUILD_IDENTITY;
+constexpr auto kBound = std::chrono::seconds(60);
+
+// "version 4.0.0 (build ...)", as the program names a build.
+std::string described(std::string_view identity) {
+  const auto plus = identity.find('+');
+  return "version " + std::string(identity.substr(0, plus)) + " (build " +
+         std::string(identity.substr(plus + 1)) + ")";
+}
+
+// A virtual display of its own, for the starts that reach a dialog.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    std::array<int, 2> number{};
+    if (::pipe2(number.data(), O_CLOEXEC) != 0) {
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(number[1], 3);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x800x24",
+               nullptr);
+      ::_exit(127);
+    }
+    ::close(number[1]);
+    pollfd ready{number[0], POLLIN, 0};
+    std::array<char, 16> text{};
+    if (::poll(&ready, 1, 30000) == 1) {
+      const ssize_t length = ::read(number[0], text.data(), text.size() - 1);
+      if (length > 1) {
+        name_ = ":" + std::string(text.data(), static_cast<std::size_t>(length - 1));
+      }
+    }
+    ::close(number[0]);
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  const std::string& name() const { return name_; }  // "" when none started
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// One start of the program: its standard error and its end.
+class Started {
+ public:
+  Started(pid_t pid, int error) : pid_(pid), error_(error) {}
+  ~Started() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(error_);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // What it wrote to standard error until it wrote `needle`, or until it
+  // closed the stream or the bound ran out.
+  std::string said_until(std::string_view needle) {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (said_.find(needle) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd readable{error_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) != 1) {
+        break;
+      }
+      std::array<char, 4096> chunk{};
+      const ssize_t length = ::read(error_, chunk.data(), chunk.size());
+      if (length <= 0) {
+        break;
+      }
+      said_.append(chunk.data(), static_cast<std::size_t>(length));
+    }
+    return said_;
+  }
+
+  // Its exit code once it ends within the bound, else -1 (it is killed).
+  int exit_code() {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        return -1;
+      }
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 10);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_;
+  int error_;
+  std::string said_;
+};
+
+class StartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_ =
+        std::filesystem::temp_directory_path() / ("keldor-start-" + std::to_string(::getpid()));
+    for (const char* folder : {"bin", "lib", "home", "run"}) {
+      std::filesystem::create_directories(prefix_ / folder);
+    }
+    std::filesystem::permissions(prefix_ / "run", std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(KELDOR_PROGRAM, program());
+    std::filesystem::copy_file(KELDOR_ENGINE, engine());
+  }
+  void TearDown() override { std::filesystem::remove_all(prefix_); }
+
+  std::filesystem::path program() const { return prefix_ / "bin" / "keldor"; }
+  std::filesystem::path engine() const { return prefix_ / "lib" / "libkeldor.so"; }
+  std::filesystem::path socket() const { return prefix_ / "run" / "com.keldor.keldor.sock"; }
+
+  // Starts `path` as a user would from a terminal, on `display` when given;
+  // `held` stops it at its first instruction, for the test to let it go on.
+  Started start(const std::filesystem::path& path, const std::string& display,
+                bool held = false) const {
+    std::array<int, 2> error{};
+    EXPECT_EQ(::pipe2(error.data(), O_CLOEXEC), 0);
+    const std::vector<std::string> environment = {
+        "PATH=/usr/bin:/bin", "HOME=" + (prefix_ / "home").string(),
+        "XDG_RUNTIME_DIR=" + (prefix_ / "run").string(),
+        "XDG_STATE_HOME=" + (prefix_ / "home" / "state").string(),
+        "XDG_DATA_HOME=" + (prefix_ / "home" / "data").string(),
+        "XDG_CACHE_HOME=" + (prefix_ / "home" / "cache").string(),
+        // As the installed program's own search path finds it.
+        "LD_LIBRARY_PATH=" + (prefix_ / "lib").string(), "DISPLAY=" + display};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(error[1], STDERR_FILENO);
+      std::vector<char*> env;
+      for (const auto& entry : environment) {
+        if (!entry.ends_with('=')) {
+          env.push_back(const_cast<char*>(entry.c_str()));
+        }
+      }
+      env.push_back(nullptr);
+      if (held) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+      }
+      std::array<char*, 2> argv{const_cast<char*>(path.c_str()), nullptr};
+      ::execve(path.c_str(), argv.data(), env.data());
+      ::_exit(127);
+    }
+    ::close(error[1]);
+    return {pid, error[0]};
+  }
+
+  // The engine's file as an install of `copy` (program and engine) swaps it
+  // in with `engine_file` and the program's own file.
+  static void install(const InstalledFiles& copy, const std::filesystem::path& engine_file) {
+    UpdateInstall install(copy, {});
+    for (const auto& [name, source] :
+         {std::pair{std::string("keldor"), std::filesystem::path(KELDOR_PROGRAM)},
+          {std::string("libkeldor.so"), engine_file}}) {
+      install.stage(copy.at(name), [&source](int fd) {
+        std::ifstream in(source, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      });
+    }
+    install.swap_in();
+  }
+
+  std::string refusal(const std::string& engine_build) const {
+    return "Keldor does not start: this program is " + described(kOwnIdentity) +
+           " but its engine " + engine().string() + " is " + engine_build +
+           "; install Keldor again\n";
+  }
+
+  std::filesystem::path prefix_;
+};
+
+struct EngineCase {
+  const char* name;
+  const char* file;
+  std::string said;  // "" for the program's own engine
+};
+
+// Before anything else, even before it looks for a display: an engine of
+// another build, or of an earlier release that has no identity at all, is
+// refused in words naming both, never run and never a loader error.
+TEST_F(StartTest, AnEngineOfAnotherBuildIsRefusedInWords) {
+  const std::vector<EngineCase> cases = {
+      {"another build", KELDOR_ENGINE_OF_ANOTHER_BUILD, "version 4.1.0 (build 0ther8uild)"},
+      {"an earlier release", KELDOR_ENGINE_OF_AN_EARLIER_RELEASE,
+       "of an earlier version, which does not name its build"},
+      {"its own", KELDOR_ENGINE, ""}};
+  for (const auto& c : cases) {
+    std::filesystem::copy_file(c.file, engine(), std::filesystem::copy_options::overwrite_existing);
+    Started started = start(program(), "");
+    const std::string said = started.said_until("\n");
+    EXPECT_EQ(started.exit_code(), 1) << c.name;
+    if (c.said.empty()) {
+      EXPECT_THAT(said, HasSubstr("Keldor needs a graphical display")) << c.name;
+    } else {
+      EXPECT_EQ(started.said_until("install Keldor again\n"), refusal(c.said)) << c.name;
+    }
+  }
+}
+
+// A renamed copy of bin/keldor, or a second link to it, installs an update of
+// both files: bin/keldor is left over an engine of another build, and a start
+// of it says so rather than run the mixed pair.
+TEST_F(StartTest, AStartOverAnEngineAnotherCopyInstalledIsRefused) {
+  const auto other = prefix_ / "bin" / "keldor-other";
+  for (const bool hard_link : {false, true}) {
+    std::filesystem::copy_file(KELDOR_ENGINE, engine(),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(other);
+    if (hard_link) {
+      std::filesystem::create_hard_link(program(), other);
+    } else {
+      std::filesystem::copy_file(program(), other);
+    }
+    install({{"keldor", other}, {"libkeldor.so", engine()}}, KELDOR_ENGINE_OF_ANOTHER_BUILD);
+    Started started = start(program(), "");
+    EXPECT_EQ(started.said_until("install Keldor again\n"),
+              refusal("version 4.1.0 (build 0ther8uild)"))
+        << hard_link;
+    EXPECT_EQ(started.exit_code(), 1) << hard_link;
+  }
+}
+
+// The program's name made a link to /proc/self/exe while a start is held
+// before its first instruction: the start finds its file replaced, restarts
+// once, finds it replaced again and refuses in words instead of restarting
+// without end.
+TEST_F(StartTest, AStartRestartsItselfAtMostOnce) {
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no virtual display (Xvfb)";
+  Started started = start(program(), display.name(), true);
+  int status = 0;
+  ASSERT_EQ(::waitpid(started.pid(), &status, 0), started.pid());
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the start could not be held";
+  const auto replacement = prefix_ / "bin" / "keldor.replacement";
+  std::filesystem::create_symlink("/proc/self/exe", replacement);
+  std::filesystem::rename(replacement, program());
+  ASSERT_EQ(::ptrace(PTRACE_DETACH, started.pid(), nullptr, nullptr), 0);
+  EXPECT_THAT(started.said_until("start Keldor again\n"),
+              HasSubstr("Keldor does not start: " + program().string() +
+                        " changed again after it restarted to load the installed files "
+                        "afresh; start Keldor again\n"));
+}
+
+// Makes a folder that nothing can be written in, not even by root, or
+// writable again; false when this file system or user cannot.
+bool set_immutable(const std::filesystem::path& folder, bool immutable) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return set;
+}
+
+// While the first copy shows why it does not start (an interrupted update it
+// cannot settle), a second launch is not handed over to it: it makes its own
+// checks and refuses in its own words, with a non-zero exit.
+TEST_F(StartTest, ASecondLaunchDuringARefusalIsRefusedToo) {
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no virtual display (Xvfb)";
+  std::ofstream(engine().string() + ".update-journal") << "commit";
+  if (!set_immutable(prefix_ / "lib", true)) {
+    GTEST_SKIP() << "this file system cannot make a folder that even root cannot write in";
+  }
+  constexpr std::string_view kRefused = "may be of two versions\n";
+  Started first = start(program(), display.name());
+  const std::string first_said = first.said_until(kRefused);
+  // Its lead is given up as it refuses.
+  for (const auto end = std::chrono::steady_clock::now() + kBound;
+       std::filesystem::exists(socket()) && std::chrono::steady_clock::now() < end;) {
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 0, 10);
+  }
+  Started second = start(program(), display.name());
+  const std::string second_said = second.said_until(kRefused);
+  ::kill(second.pid(), SIGTERM);
+  ::kill(first.pid(), SIGTERM);
+  EXPECT_TRUE(set_immutable(prefix_ / "lib", false));
+  EXPECT_THAT(first_said, HasSubstr("Keldor does not start: an interrupted update could not be "
+                                    "settled"));
+  EXPECT_THAT(second_said, HasSubstr("Keldor does not start: an interrupted update could not be "
+                                     "settled"));
+  EXPECT_NE(second.exit_code(), 0);
+}
+
+}  // namespace
+}  // namespace keldor
