@@ -43,7 +43,29 @@ std::string described(std::string_view identity) {
 // A virtual display of its own, for the starts that reach a dialog.
 class VirtualDisplay {
  public:
+  // Other test runs may take the display it picks meanwhile: a few tries.
   VirtualDisplay() {
+    for (int attempt = 0; attempt < 3 && name_.empty(); ++attempt) {
+      stop();
+      try_start();
+    }
+  }
+  ~VirtualDisplay() { stop(); }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  const std::string& name() const { return name_; }  // "" when none started
+
+ private:
+  void stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+  void try_start() {
     std::array<int, 2> number{};
     if (::pipe2(number.data(), O_CLOEXEC) != 0) {
       return;
@@ -51,6 +73,7 @@ class VirtualDisplay {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(number[1], 3);
+      ::fcntl(3, F_SETFD, 0);  // dup2 onto itself keeps close-on-exec
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDERR_FILENO);
       ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x800x24",
@@ -68,18 +91,7 @@ class VirtualDisplay {
     }
     ::close(number[0]);
   }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-  const std::string& name() const { return name_; }  // "" when none started
-
- private:
   pid_t pid_ = -1;
   std::string name_;
 };
