@@ -152,7 +152,7 @@ NodeQueryTurn wait_for_node_query_turn() {
   std::unique_lock lock(line.mutex);
   const std::uint64_t ticket = line.next_ticket++;
   line.turn_passed.wait(lock, [&] { return line.serving == ticket; });
-  return NodeQueryTurn();
+  return {};
 }
 
 }  // namespace keldor
