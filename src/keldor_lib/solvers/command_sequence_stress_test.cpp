@@ -3,11 +3,12 @@
 // light commands on this thread, heavy bodies on threads of their own. Seeded
 // and bounded in count; run under the address and thread sanitizers too.
 // Whatever the order, every command is answered once, nothing fails, no
-// failure event reaches the page, and afterwards the solver builds, trains and
-// answers queries as usual.
+// failure event reaches the page, no node query answers an empty node, and
+// afterwards the solver builds, trains and answers queries as usual.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "hand_classes.h"
 #include "process_cells.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
@@ -91,24 +93,43 @@ json river_spot() {
 // The answers of every command sent, counted as they come, from any thread.
 struct Answers {
   std::mutex mutex;
+  int sent = 0;
   int answered = 0;
   int twice = 0;
   std::vector<std::string> unexpected;
 };
 
+// A node query's answer holds every combination at each player node, or no
+// node at all: never an empty node that reads as a real one.
+bool nodes_read_whole(const std::string& answer) {
+  const json views = json::parse(answer, nullptr, false);
+  if (!views.is_array()) {
+    return false;
+  }
+  return std::all_of(views.begin(), views.end(), [](const json& view) {
+    return !view.contains("playerAction") ||
+           view["playerAction"]["canonicalRange"].size() == NUM_OF_COMBINATIONS;
+  });
+}
+
 // Sends `command` and checks its answer: a JSON value, or a refusal that
 // says so (never an argument error or anything else).
 void send(Answers& answers, const char* name, Command command, const json& args) {
+  {
+    const std::lock_guard lock(answers.mutex);
+    ++answers.sent;
+  }
   auto once = std::make_shared<std::atomic<bool>>(false);
-  command(args, [&answers, name, once](const CommandReply& reply) {
+  command(args, [&answers, name, once, command](const CommandReply& reply) {
+    const bool whole = command != get_hands_from_node || nodes_read_whole(reply.json);
     const std::lock_guard lock(answers.mutex);
     if (once->exchange(true)) {
       ++answers.twice;
       return;
     }
     ++answers.answered;
-    if (reply.rejected && reply.json.find("refused: ") == std::string::npos) {
-      answers.unexpected.push_back(std::string(name) + " " + reply.json);
+    if ((reply.rejected && reply.json.find("refused: ") == std::string::npos) || !whole) {
+      answers.unexpected.push_back(std::string(name) + " " + reply.json.substr(0, 200));
     }
   });
 }
@@ -140,7 +161,7 @@ TEST(CommandSequences, AnyOrderIsAnsweredWithoutFailures) {
     std::mt19937 random(seed);
     Answers answers;
     constexpr int COMMANDS = 120;
-    for (int sent = 0; sent < COMMANDS; ++sent) {
+    for (int drawn = 0; drawn < COMMANDS; ++drawn) {
       switch (std::uniform_int_distribution(0, 8)(random)) {
         case 0:
         case 1:
@@ -162,7 +183,10 @@ TEST(CommandSequences, AnyOrderIsAnsweredWithoutFailures) {
           send(answers, "exited", get_solver_exited, json::object());
           break;
         default:
-          send(answers, "query", get_hands_from_node, {{"actions", random_path(random)}});
+          // Side by side, as a page's channel allows.
+          for (int query = std::uniform_int_distribution(1, 4)(random); query > 0; --query) {
+            send(answers, "query", get_hands_from_node, {{"actions", random_path(random)}});
+          }
           break;
       }
       std::this_thread::sleep_for(
@@ -172,7 +196,7 @@ TEST(CommandSequences, AnyOrderIsAnsweredWithoutFailures) {
     pool.join_all();
     ASSERT_TRUE(wait_until_exited()) << "seed " << seed << ": training never ended";
 
-    EXPECT_EQ(answers.answered, COMMANDS + 1) << "seed " << seed;
+    EXPECT_EQ(answers.answered, answers.sent) << "seed " << seed;
     EXPECT_EQ(answers.twice, 0) << "seed " << seed;
     EXPECT_EQ(answers.unexpected, std::vector<std::string>{}) << "seed " << seed;
     // Out of memory and failed solves or builds would show here.

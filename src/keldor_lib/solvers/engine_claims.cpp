@@ -26,6 +26,20 @@ Claims& claims() {
   return instance;
 }
 
+// Node queries in line: each takes the next ticket and walks when its number
+// is served, so they walk one at a time in the order they came.
+struct NodeQueryLine {
+  std::mutex mutex;
+  std::condition_variable turn_passed;
+  std::uint64_t next_ticket = 0;
+  std::uint64_t serving = 0;
+};
+
+NodeQueryLine& node_query_line() {
+  static NodeQueryLine instance;
+  return instance;
+}
+
 std::shared_mutex& tree_mutex() {
   static std::shared_mutex instance;
   return instance;
@@ -122,6 +136,23 @@ TreeReadHold try_hold_tree_for_reading() {
 
 TreeReplaceHold hold_tree_for_replacing() {
   return TreeReplaceHold(tree_mutex());
+}
+
+NodeQueryTurn::~NodeQueryTurn() {
+  NodeQueryLine& line = node_query_line();
+  {
+    const std::lock_guard lock(line.mutex);
+    ++line.serving;
+  }
+  line.turn_passed.notify_all();
+}
+
+NodeQueryTurn wait_for_node_query_turn() {
+  NodeQueryLine& line = node_query_line();
+  std::unique_lock lock(line.mutex);
+  const std::uint64_t ticket = line.next_ticket++;
+  line.turn_passed.wait(lock, [&] { return line.serving == ticket; });
+  return {};
 }
 
 }  // namespace keldor

@@ -14,6 +14,11 @@
 // - A node query reads the tree under a shared hold that a build takes whole:
 //   the build waits for the queries in flight, and queries that come while it
 //   runs are turned away, so no query walks a tree that is being replaced.
+// - Node queries take turns: one walks the tree at a time, in the order they
+//   came, and the others wait for it, never turned away nor timed out (the
+//   engine turns away a query that overlaps another with an empty record). A
+//   query waits holding the tree, so the tree it walks is the one it was asked
+//   of; a build waits for the queries queued before it as for those in flight.
 //
 // Whether training runs is the engine's own flag, raised before a solve
 // returns and lowered when its trainer leaves; the commands read it while they
@@ -75,5 +80,23 @@ TreeReadHold try_hold_tree_for_reading();
 
 // A build's hold on the tree; waits for the queries in flight.
 TreeReplaceHold hold_tree_for_replacing();
+
+// A node query's turn at the engine, passed to the next query in line when it
+// goes out of scope.
+class NodeQueryTurn {
+ public:
+  NodeQueryTurn(const NodeQueryTurn&) = delete;
+  NodeQueryTurn& operator=(const NodeQueryTurn&) = delete;
+  NodeQueryTurn(NodeQueryTurn&&) = delete;
+  NodeQueryTurn& operator=(NodeQueryTurn&&) = delete;
+  ~NodeQueryTurn();
+
+ private:
+  NodeQueryTurn() = default;
+  friend NodeQueryTurn wait_for_node_query_turn();
+};
+
+// Waits until every node query that asked before this one has had its turn.
+NodeQueryTurn wait_for_node_query_turn();
 
 }  // namespace keldor

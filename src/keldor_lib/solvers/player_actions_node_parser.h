@@ -25,7 +25,8 @@ struct CombinationFacts {
 };
 
 // Reads the record only. A record without exactly 1326 combinations (the
-// engine's zeroed answer after a failure or while busy) gives an empty node.
+// engine's zeroed answer after a failure or while busy) gives an empty node,
+// which the node query never answers: it takes such a record as a failure.
 PlayerActionsNode parse_player_actions_node(const NodeHands& record);
 
 // Category k of the active combinations; one no weight reaches is written

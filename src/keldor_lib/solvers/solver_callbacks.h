@@ -17,7 +17,7 @@ void solve_error_callback(bool isBadAlloc) noexcept;
 void tree_build_error_callback(bool isBadAlloc) noexcept;
 // "post_flop_tree_size_estimated" 0, then "error_callback" 1.
 void tree_size_estimation_error_callback() noexcept;
-// The crash message only; the page sees the engine's empty node.
+// The crash message only; the node query answers its failure itself.
 void hands_from_node_error_callback() noexcept;
 
 // The payload of "solver_iteration_complete": {"exploitability", "remainingTime"}.

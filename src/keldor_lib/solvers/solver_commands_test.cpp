@@ -4,12 +4,14 @@
 // executable; the registry is the process's one registry, so each test leaves
 // it with the river spot built or says what it leaves.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -28,6 +30,41 @@
 #include "starting_params_writer.h"
 #include "testing/bridge_host.h"
 #include "testing/recording_crash_messages.h"
+
+namespace {
+
+// How the engine's node query goes wrong at one depth of a path, for a test.
+enum class NodeQueryFault : std::uint8_t {
+  NONE,
+  // The real node's record, handed back with the error callback.
+  CALLS_BACK_WITH_THE_NODE,
+  // The empty record, without a callback, as for a query turned away.
+  TURNS_AWAY,
+};
+std::atomic<NodeQueryFault> node_query_fault{NodeQueryFault::NONE};
+std::atomic<std::uint64_t> node_query_fault_depth{0};
+
+}  // namespace
+
+// The engine's node query as the bridge reaches it: the engine's own, but for
+// the fault a test asks for.
+NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
+                                     uint64_t pathLength, NodeQueryErrorCallback error) noexcept {
+  using Query =
+      NodeHands (*)(PostFlopGTOSolver*, const uint64_t*, uint64_t, NodeQueryErrorCallback) noexcept;
+  static const auto engine =
+      reinterpret_cast<Query>(dlsym(RTLD_NEXT, "engine_get_hands_from_node"));
+  const NodeQueryFault fault =
+      pathLength == node_query_fault_depth ? node_query_fault.load() : NodeQueryFault::NONE;
+  if (fault == NodeQueryFault::TURNS_AWAY) {
+    return NodeHands{};
+  }
+  const NodeHands record = engine(solver, path, pathLength, error);
+  if (fault == NodeQueryFault::CALLS_BACK_WITH_THE_NODE && error != nullptr) {
+    error();
+  }
+  return record;
+}
 
 namespace keldor {
 namespace {
@@ -401,14 +438,12 @@ TEST(SolverCommands, SolveStopAndBrowseTheRiverSpot) {
   EXPECT_EQ(after_checks[1]["playerAction"]["playerString"], "IP");
   EXPECT_EQ(after_checks[2], json::parse(R"({"terminal":{"kind":2}})"));
 
-  // A step past the node's actions: the engine's empty node at every depth
-  // from there, and one crash message for the whole query.
+  // A step past the node's actions: the engine fails there, and the query
+  // answers no node at all, with one crash message.
   testing::internal::CaptureStderr();
-  const json bad = views_along({99, 0, 0, 0});
-  testing::internal::GetCapturedStderr();
-  ASSERT_EQ(bad.size(), 5U);
-  EXPECT_EQ(bad[1]["playerAction"]["canonicalRange"], json::array());
-  EXPECT_EQ(bad[4]["playerAction"]["canonicalRange"], json::array());
+  EXPECT_EQ(views_along({99, 0, 0, 0}), json::array());
+  EXPECT_TRUE(testing::internal::GetCapturedStderr().ends_with(
+      "get_hands_from_node error: Node could not be read\n"));
   EXPECT_EQ(crash_messages.take(), std::vector<std::string>{"Get Hands From Node Error"});
 
   // A path longer than any tree is deep names no node; it is not walked.
@@ -418,6 +453,45 @@ TEST(SolverCommands, SolveStopAndBrowseTheRiverSpot) {
             "get_hands_from_node error: Path is too long\n");
   EXPECT_EQ(views_along(std::vector<std::uint64_t>(MAX_NODE_PATH_LENGTH, 0)).size(),
             MAX_NODE_PATH_LENGTH + 1);
+}
+
+// A record that the engine hands back together with its error callback fails
+// the query, however real the node it holds, and so does the empty record of
+// a query turned away: wherever along the path it comes, the query answers no
+// node rather than an empty or half-read list.
+TEST(SolverCommands, ANodeTheEngineDidNotReadFailsTheQuery) {
+  build_river_spot();
+  const json path = {0, 0};
+  const std::string alone = call(get_hands_from_node, {{"actions", path}}).json;
+  ASSERT_EQ(json::parse(alone).size(), 3U);
+  const std::vector<std::string> crash_message = {"Get Hands From Node Error"};
+  const struct {
+    NodeQueryFault fault;
+    std::uint64_t depth;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {NodeQueryFault::CALLS_BACK_WITH_THE_NODE, 0, crash_message},
+      {NodeQueryFault::CALLS_BACK_WITH_THE_NODE, 1, crash_message},
+      // A terminal node.
+      {NodeQueryFault::CALLS_BACK_WITH_THE_NODE, 2, crash_message},
+      {NodeQueryFault::TURNS_AWAY, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "fault " << static_cast<int>(c.fault) << " at depth " << c.depth);
+    node_query_fault_depth = c.depth;
+    node_query_fault = c.fault;
+    testing::internal::CaptureStderr();
+    const CommandReply reply = call(get_hands_from_node, {{"actions", path}});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    node_query_fault = NodeQueryFault::NONE;
+    EXPECT_EQ(errors, "get_hands_from_node error: Node could not be read\n");
+    EXPECT_FALSE(reply.rejected);
+    EXPECT_EQ(reply.json, "[]");
+    EXPECT_EQ(crash_messages.take(), c.messages);
+    EXPECT_EQ(app.take(), Events{});
+  }
+  EXPECT_EQ(call(get_hands_from_node, {{"actions", path}}).json, alone);
 }
 
 bool exited_within(std::chrono::seconds limit) {

@@ -19,7 +19,10 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "command_router.h"
 #include "host_commands.h"
@@ -332,6 +335,75 @@ TEST(HostCommands, HandTablesAreGeneratedOnce) {
                                 "Look Up Table Already Built... Continuing Anyway...\n"));
   EXPECT_THAT(output, HasSubstr("Look Up Table Built!\n"));
   EXPECT_FALSE(LOOK_UP_TABLE_GENERATING.load());
+}
+
+// Waits (at most two minutes) until the engine reports training as exited.
+bool training_exited() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (invoke("get_solver_exited", json::object()).json != "true") {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The first `count` paths of the tree, breadth first from the root, and the
+// answer of each asked alone.
+std::vector<std::pair<json, std::string>> paths_answered_alone(std::size_t count) {
+  std::vector<std::pair<json, std::string>> answered;
+  std::vector<json> pending = {json::array()};
+  for (std::size_t next = 0; next < pending.size() && answered.size() < count; ++next) {
+    const CommandReply reply = invoke("get_hands_from_node", {{"actions", pending[next]}});
+    EXPECT_FALSE(reply.rejected) << reply.json;
+    const json views = json::parse(reply.json);
+    EXPECT_EQ(views.size(), pending[next].size() + 1) << pending[next];
+    if (!views.back().contains("playerAction")) {
+      continue;
+    }
+    answered.emplace_back(pending[next], reply.json);
+    for (std::size_t a = 0; a < views.back()["playerAction"]["actions"].size(); ++a) {
+      json child = pending[next];
+      child.push_back(a);
+      pending.push_back(std::move(child));
+    }
+  }
+  return answered;
+}
+
+// Node queries sent side by side, as a page's channel allows, answer each node
+// as the same query asked alone: none is turned away into an empty node that
+// reads as a real one.
+TEST(HostCommands, NodeQueriesSentSideBySideAnswerAsAskedAlone) {
+  ASSERT_EQ(invoke("look_up_table_generated", json::object()).json, "true");
+  ASSERT_NE(
+      invoke("build_post_flop_tree", {{"payload", json::parse(std::ifstream(KELDOR_RIVER_SPOT))}})
+          .json,
+      "0");
+  invoke("solve_post_flop", json::object());
+  ASSERT_TRUE(training_exited());
+  constexpr std::size_t SIDE_BY_SIDE = 16;
+  const auto alone = paths_answered_alone(SIDE_BY_SIDE);
+  ASSERT_EQ(alone.size(), SIDE_BY_SIDE);
+  std::size_t differing = 0;
+  for (int round = 0; round < 8; ++round) {
+    std::vector<std::future<CommandReply>> asked;
+    asked.reserve(SIDE_BY_SIDE);
+    for (const auto& [path, answer] : alone) {
+      asked.push_back(ask("get_hands_from_node", {{"actions", path}}));
+    }
+    for (std::size_t i = 0; i < SIDE_BY_SIDE; ++i) {
+      ASSERT_EQ(asked[i].wait_for(std::chrono::seconds(60)), std::future_status::ready)
+          << "round " << round << ": " << alone[i].first << " never answered";
+      const CommandReply reply = asked[i].get();
+      if ((reply.rejected || reply.json != alone[i].second) && ++differing <= 3) {
+        ADD_FAILURE() << "round " << round << ": " << alone[i].first << " answered "
+                      << reply.json.size() << " characters, alone " << alone[i].second.size();
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0U);
 }
 
 // After the tables: a built tree shows in the first registry entry, and the
