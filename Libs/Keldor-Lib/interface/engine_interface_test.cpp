@@ -1961,6 +1961,9 @@ struct ReentryOutcome {
   bool finishTriggers = false;  // the final progress report triggers, else the first
   std::atomic<bool> made{false};
   std::atomic<bool> answered{false};
+  // The callback that made the call has returned; the last it touches here.
+  std::atomic<bool> returned{false};
+  // The outer training's final report has returned, the last it touches here.
   std::atomic<bool> outerFinished{false};
   bool explained = false;  // the answer, or the call's own callback, says what happened
   std::atomic<int> ownErrors{0};
@@ -2023,11 +2026,12 @@ void makeTheCall() {
   r.answered = true;
 }
 
-void callOnBadAllocFlag(bool /*isBadAlloc*/) {
-  makeTheCall();
-}
 void callOnNoArgument() {
   makeTheCall();
+  reentry->returned = true;
+}
+void callOnBadAllocFlag(bool /*isBadAlloc*/) {
+  callOnNoArgument();
 }
 void callOnProgress(double /*exploitability*/, double /*remainingTime*/, bool finished) {
   if (finished == reentry->finishTriggers) {
@@ -2037,11 +2041,8 @@ void callOnProgress(double /*exploitability*/, double /*remainingTime*/, bool fi
     reentry->outerFinished = true;
   }
 }
-void callOnSolveError(bool /*isBadAlloc*/) {
-  makeTheCall();
-}
 void callOnTablesDone(int32_t /*failed*/) {
-  makeTheCall();
+  callOnNoArgument();
 }
 
 const char* callbackName(Callback callback) {
@@ -2060,8 +2061,8 @@ bool needsNoTree(Callback callback) {
          callback == Callback::SOLVE_ERROR;
 }
 
-// Runs what calls `callback` on `solver`, and returns once it has been
-// called.
+// Runs what calls `callback` on `solver`, and returns once the callback has
+// returned.
 void triggerCallback(Callback callback, PostFlopGTOSolver* solver) {
   Spot sixCards = riverSpot();
   sixCards.board.push_back(card(13, 4));
@@ -2092,27 +2093,28 @@ void triggerCallback(Callback callback, PostFlopGTOSolver* solver) {
       awaitFlag(reentry->answered);
       engine_stop_post_flop(solver);
       awaitFlag(reentry->outerFinished);
-      break;
+      return;
     case Callback::FINISH:
       engine_solve_post_flop(solver, 1.0, callOnProgress, onSolveError);
-      break;
+      awaitFlag(reentry->outerFinished);
+      return;
     case Callback::SOLVE_ERROR:
-      engine_solve_post_flop(solver, 1.0, onProgress, callOnSolveError);
+      engine_solve_post_flop(solver, 1.0, onProgress, callOnBadAllocFlag);
       break;
     case Callback::SOLVE_REFUSED:
       engine_solve_post_flop(solver, std::numeric_limits<double>::quiet_NaN(), onProgress,
-                             callOnSolveError);
+                             callOnBadAllocFlag);
       break;
     case Callback::TABLES_DONE: {
       // Tables of an evaluator of their own: the solvers' must not change.
       TwoPlusTwoAdapter* evaluator = engine_two_plus_two_adapter_new();
       engine_generate_hand_look_up_table(evaluator, callOnTablesDone);
-      awaitFlag(reentry->answered);
+      awaitFlag(reentry->returned);
       engine_two_plus_two_adapter_delete(evaluator);
       break;
     }
   }
-  awaitFlag(reentry->answered);
+  awaitFlag(reentry->returned);
 }
 
 class CallsFromCallbacks : public testing::TestWithParam<ReentryCase> {};
@@ -2145,7 +2147,6 @@ TEST_P(CallsFromCallbacks, AnswerOrAreRefusedThroughTheirOwnCallback) {
     awaitFlag(outcome.innerSolveEnded);
     awaitExited(solver);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the training threads end
   EXPECT_TRUE(outcome.explained);
 
   // The library works on.
