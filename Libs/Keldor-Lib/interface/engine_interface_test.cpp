@@ -1896,9 +1896,9 @@ TEST(NodeQueries, QueriesSideBySideAllAnswer) {
       engine_delete_node_actions(actions);
     }
   };
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t) {
-    threads.emplace_back(query);
+  std::vector<std::thread> threads(8);
+  for (std::thread& thread : threads) {
+    thread = std::thread(query);
   }
   for (std::thread& thread : threads) {
     thread.join();
