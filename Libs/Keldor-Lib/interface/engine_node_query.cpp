@@ -157,6 +157,7 @@ NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* 
   } catch (const NodeActionsFailure&) {
     line = ACTIONS_FAILED;
   } catch (...) {
+    // Reported below, once the failed query holds nothing of the tree.
   }
   writeFailureLine(line);
   callBack(error);
@@ -182,6 +183,7 @@ NodeActions engine_get_node_actions(PostFlopGTOSolver* solver, const uint64_t* p
     const auto tree = solver->holdTreeForReading();
     return nodeActions(*solver, copyPath(path, pathLength)).release();
   } catch (...) {
+    // Reported below, once the failed query holds nothing of the tree.
   }
   writeFailureLine(ACTIONS_FAILED);
   callBack(error);
