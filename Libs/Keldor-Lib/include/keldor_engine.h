@@ -24,8 +24,14 @@
  * it: that solver's node queries then answer as without a tree, through
  * their error callback, and its solves fail as having no tree. Node queries,
  * size estimates, the stop and cancel functions and the flag and
- * exploitability readers may be called at any time, from any thread; a node
- * query never waits for a build (see engine_get_hands_from_node).
+ * exploitability readers may be called at any time, from any thread; node
+ * queries of one tree run side by side, and a node query never waits for a
+ * build (see engine_get_hands_from_node).
+ *
+ * No callback runs while the engine holds a lock of its own. A callback may
+ * call any function of the engine, a build or solve of the solver it came
+ * from included: that call answers, or is refused through its own callback,
+ * and never waits for the call the callback came from.
  *
  * Handles are opaque. The evaluator and random-source handles are handed to
  * engine_solver_new as pointers to their abstract interfaces (same address).
@@ -145,7 +151,8 @@ typedef enum EngineSpotRule {
   ENGINE_SPOT_NO_CHIPS = 3,       /* startingPot or effectiveStack is 0 */
   ENGINE_SPOT_TOO_MANY_CHIPS = 4, /* the amounts do not fit a tree (keldor_chips_fit) */
   ENGINE_SPOT_NOT_A_FRACTION = 5, /* rake is not a finite number from 0 to 1 */
-  ENGINE_SPOT_NOT_A_NUMBER = 6,   /* a threshold or the target is not finite and 0 or more */
+  ENGINE_SPOT_NOT_A_NUMBER = 6,   /* a threshold is not finite and 0 or more, or the target
+                                     not from 0 to FLT_MAX (training holds it as a float) */
   ENGINE_SPOT_NOT_A_WEIGHT = 7,   /* a weight is not a finite number from 0 to 1; index:
                                      its combination */
   ENGINE_SPOT_NOT_A_SIZE = 8,     /* a size is not finite from 0 to KELDOR_MAX_SIZE;
@@ -198,8 +205,8 @@ typedef struct NodeHand {
   double reachProduct; /* weight times the opponent's reach live against the combination */
 } NodeHand;
 
-/* The answer of a node query. All zero when there is no solver, when another
- * query is running, and after a failure. */
+/* The answer of a node query. All zero, every field, when there is no solver
+ * and after a failure (which calls the error callback). */
 typedef struct NodeHands {
   NodeHand* hands; /* 1326 records in combination order, or null */
   uint64_t handCount;
@@ -249,8 +256,8 @@ engine_check_starting_parameters(const EngineStartingParameters* params) KELDOR_
  * process trains or builds, is refused, error(false), leaving every solver as
  * it was: the last tree stays usable. A tree larger than the memory available
  * is refused before it is allocated, as out of memory. The error callback
- * may be null, here and in the estimate and the solve: the answer (or the
- * solver's exited flag) then tells of a failure alone. */
+ * may be null, here and in the estimate, the solve and the node queries: the
+ * answer (or the solver's exited flag) then tells of a failure alone. */
 KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
                                                 const EngineStartingParameters* params,
                                                 bool computeIsomorphism,
@@ -262,7 +269,10 @@ KELDOR_API uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
 KELDOR_API uint64_t engine_estimate_post_flop_tree_size(
     PostFlopGTOSolver* solver, const EngineStartingParameters* params, bool computeIsomorphism,
     TreeSizeEstimationErrorCallback error) KELDOR_NOEXCEPT;
-/* Stops a running estimate or build, which then answers 0. */
+/* Stops every estimate and build of the solver running when it is called,
+ * which then answer 0; a cancelled build leaves the solver without a tree.
+ * A call that starts after it is not stopped, whatever call came between,
+ * so a host may cancel just before it starts a build, estimate or solve. */
 KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
 
 /* Starts training on a new detached thread and returns at once, with the
@@ -271,7 +281,8 @@ KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KE
  * with finished true) and failures arrive on that thread. A target of 0 trains
  * until stopped. Refused, error(false) on the calling thread, while any
  * solver of the process trains or builds, and for a target that is not a
- * finite number of 0 or more. Without a tree training fails at once,
+ * number from 0 to FLT_MAX: training holds it as a float, and one beyond
+ * would end training before its first measurement. Without a tree training fails at once,
  * error(false) on its thread. A run whose exploitability is not a finite
  * number fails, error(false), and never reports a finish. */
 KELDOR_API void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitability,
@@ -285,11 +296,13 @@ KELDOR_API bool engine_get_solver_exited(PostFlopGTOSolver* solver) KELDOR_NOEXC
 KELDOR_API double engine_get_exploitability(PostFlopGTOSolver* solver) KELDOR_NOEXCEPT;
 
 /* The node reached by a path from the root: per node passed, the action index
- * at a player node and the dealt card value at a chance node. One query runs
- * at a time in the process; a query that finds another running answers the
- * all-zero record at once. A query that finds a build of its solver running
- * does not wait for it either: it calls error and answers the all-zero
- * record. Release the answer with engine_delete_node_hands. */
+ * at a player node and the dealt card value at a chance node. Queries of one
+ * solver, this and engine_get_node_actions, run side by side from any number
+ * of threads, and none is turned away for another. A query that finds a build
+ * of its solver replacing the tree does not wait for it: like every query
+ * that fails (no tree, a path the tree does not hold), it calls error, once,
+ * and answers the all-zero record (engine_get_node_actions: the empty one).
+ * Release the answer with engine_delete_node_hands. */
 KELDOR_API NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
                                                 uint64_t pathLength,
                                                 NodeQueryErrorCallback error) KELDOR_NOEXCEPT;

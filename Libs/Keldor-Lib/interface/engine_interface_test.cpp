@@ -321,6 +321,44 @@ void awaitExited(PostFlopGTOSolver* solver) {
   }
 }
 
+// Ends the run, rather than leave it hanging, when a scope outlasts its bound.
+class Watchdog {
+ public:
+  explicit Watchdog(std::string what) : what_(std::move(what)), thread_([this] { watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  void watch() {
+    std::unique_lock lock(mutex_);
+    if (!done_.wait_for(lock, std::chrono::seconds(300), [this] { return finished_; })) {
+      std::cerr << "\nHung: " << what_ << std::endl;
+      std::abort();
+    }
+  }
+
+  std::string what_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+// Waits for a flag that another thread raises; the watchdog bounds it.
+void awaitFlag(const std::atomic<bool>& flag) {
+  while (!flag) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void awaitSolveEnd() {
   ASSERT_TRUE(events.waitFor(finishedReported));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -614,6 +652,7 @@ std::vector<RuleCase> ruleCases() {
   const std::uint64_t kingsWithTheBoardKing = combinationIndex(card(12, 3), card(12, 4));
   constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double INF = std::numeric_limits<double>::infinity();
+  constexpr auto LARGEST_FLOAT = static_cast<double>(std::numeric_limits<float>::max());
   return {
       {"card 52, then 53", withBoard({river[0], river[1], river[2], ACE_OF_HEARTS, river[4]}),
        withBoard({river[0], river[1], river[2], 53, river[4]}), ENGINE_SPOT_NOT_A_CARD, "board", 3},
@@ -653,6 +692,11 @@ std::vector<RuleCase> ruleCases() {
       {"target of 0, then NaN", [](P& p) { p.targetExploitability = 0.0; },
        [](P& p) { p.targetExploitability = NaN; }, ENGINE_SPOT_NOT_A_NUMBER, "targetExploitability",
        0},
+      // The solve takes the record's target, and training holds it as a float.
+      {"target of the largest float, then the next double",
+       [](P& p) { p.targetExploitability = LARGEST_FLOAT; },
+       [](P& p) { p.targetExploitability = std::nextafter(LARGEST_FLOAT, INF); },
+       ENGINE_SPOT_NOT_A_NUMBER, "targetExploitability", 0},
       {"weight of 1, then more", withWeight(&P::oopRange, 7, 1.0),
        withWeight(&P::oopRange, 7, 1.0000001), ENGINE_SPOT_NOT_A_WEIGHT, "oopRange", 7},
       {"weight of -0, then below 0", withWeight(&P::oopRange, 1000, -0.0),
@@ -1026,15 +1070,20 @@ TEST(FlatInterface, ASolveStartRacingABuildNeverRunsBesideIt) {
   }
 }
 
-// A target that no run can reach, because it is no number or below 0, is
-// refused on the calling thread: training never starts, so nothing waits for
-// an end that would never come.
-TEST(FlatInterface, UnreachableTargetsAreRefused) {
+// A target that no run can reach or measure against, because it is no
+// number, below 0 or beyond what the trainer holds (a float), is refused on
+// the calling thread: training never starts, so nothing waits for an end that
+// would never come, and no finish reports a figure never measured. The
+// largest float is a target like any other: training measures before it ends.
+TEST(FlatInterface, TargetsTrainingCannotMeasureAgainstAreRefused) {
+  constexpr double LARGEST_FLOAT = std::numeric_limits<float>::max();
   PostFlopGTOSolver* solver = host.scratch;
   ASSERT_GT(build(solver, riverSpot()), 0u);
   for (const double target :
        {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity(), -0.5}) {
+        -std::numeric_limits<double>::infinity(), -0.5, 1e39,
+        std::nextafter(LARGEST_FLOAT, std::numeric_limits<double>::infinity()),
+        std::numeric_limits<double>::max()}) {
     SCOPED_TRACE(target);
     events.reset();
     testing::internal::CaptureStderr();
@@ -1050,6 +1099,119 @@ TEST(FlatInterface, UnreachableTargetsAreRefused) {
     std::lock_guard lock(events.mutex);
     EXPECT_TRUE(events.progress.empty());
   }
+
+  solveToTarget(solver, LARGEST_FLOAT);
+  std::lock_guard lock(events.mutex);
+  EXPECT_TRUE(events.solveErrors.empty());
+  EXPECT_LT(events.progress.back().exploitability, 100.0);
+}
+
+// ---------------------------------------------------------------------------
+// Cancels: each reaches the estimates and builds of its solver running when
+// it is sent, whatever call of the solver starts next, and none that starts
+// after it, as the page's cancel just before each build and solve start.
+
+// A flop whose count runs until it passes twice the machine's memory.
+Spot runawayFlop() {
+  Spot spot = flopSpot();
+  spot.stack = 20000;
+  spot.bets = {0.25, 0.33, 0.5, 0.75, 1.0, 1.25};
+  spot.raises = {0.5, 0.6, 1.0, 2.0};
+  return spot;
+}
+
+// A flop small enough to build, large enough to take a while.
+Spot smallFlop() {
+  Spot spot;
+  spot.board = {card(12, 4), card(7, 2), card(3, 1)};
+  spot.oopRange = rangeOf({"AA", "KK", "QQ", "JJ", "TT", "AK", "AQ", "KQ", "QJs", "JTs"});
+  spot.ipRange = spot.oopRange;
+  spot.raises = {1.0};
+  spot.allIn = true;
+  return spot;
+}
+
+enum class NextCall { ESTIMATE, BUILD };
+
+// The call that starts at once after a cancel; it answers its full size.
+void startNextCall(PostFlopGTOSolver* solver, NextCall next, std::uint64_t riverBytes) {
+  const Spot river = riverSpot();
+  const EngineStartingParameters params = river.params();
+  EXPECT_EQ(next == NextCall::ESTIMATE
+                ? engine_estimate_post_flop_tree_size(solver, &params, true, onEstimateError)
+                : engine_build_post_flop_tree(solver, &params, true, onBuildError),
+            riverBytes);
+}
+
+TEST(Cancels, ACancelReachesTheCallsRunningWhenItIsSentAndNoneAfter) {
+  const Watchdog watchdog("cancels");
+  const int errorsBefore = buildErrors + estimateErrors;
+  PostFlopGTOSolver* solver = host.scratch;
+  const Spot river = riverSpot();
+  const std::uint64_t riverBytes = build(solver, river);
+  ASSERT_GT(riverBytes, 0u);
+
+  // Sent before a call, a cancel never reaches it.
+  for (const NextCall next : {NextCall::BUILD, NextCall::ESTIMATE}) {
+    engine_cancel_tree_size_estimation(solver);
+    startNextCall(solver, next, riverBytes);
+  }
+
+  // An estimate under way, then a cancel and at once another call.
+  const Spot runaway = runawayFlop();
+  const EngineStartingParameters runawayParams = runaway.params();
+  for (const NextCall next : {NextCall::ESTIMATE, NextCall::BUILD}) {
+    SCOPED_TRACE(next == NextCall::ESTIMATE ? "estimate next" : "build next");
+    std::atomic<bool> calling{false};
+    std::uint64_t cancelled = 1;
+    std::thread estimator([&] {
+      calling = true;
+      cancelled =
+          engine_estimate_post_flop_tree_size(solver, &runawayParams, true, onEstimateError);
+    });
+    awaitFlag(calling);
+    // Its count takes far longer than this: the cancel finds it running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    engine_cancel_tree_size_estimation(solver);
+    startNextCall(solver, next, riverBytes);
+    estimator.join();
+    EXPECT_EQ(cancelled, 0u);
+  }
+
+  // A build under way, seen by a query that finds its tree being replaced;
+  // a round whose build ended first is run again.
+  const Spot flop = smallFlop();
+  const EngineStartingParameters flopParams = flop.params();
+  bool judged = false;
+  for (int round = 0; round < 50 && !judged; ++round) {
+    ASSERT_EQ(build(solver, river), riverBytes);
+    std::atomic<bool> built{false};
+    std::uint64_t cancelled = 1;
+    std::thread builder([&] {
+      cancelled = engine_build_post_flop_tree(solver, &flopParams, true, onBuildError);
+      built = true;
+    });
+    while (!built && !isNeutral(*Node(solver, {}))) {
+    }
+    const bool running = !built;
+    if (running) {
+      engine_cancel_tree_size_estimation(solver);
+      startNextCall(solver, NextCall::ESTIMATE, riverBytes);
+    }
+    builder.join();
+    if (running) {
+      judged = true;
+      EXPECT_EQ(cancelled, 0u);
+      queryErrors = 0;
+      testing::internal::CaptureStderr();
+      EXPECT_TRUE(isNeutral(*Node(solver, {}))) << "a cancelled build leaves no tree";
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(queryErrors, 1);
+    }
+  }
+  EXPECT_TRUE(judged);
+  EXPECT_EQ(buildErrors + estimateErrors, errorsBefore);
+  host.trainedSpot.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -1113,10 +1275,11 @@ void expectOutcome(const SecondCallOutcome& outcome, const SecondSolverCase& exp
   EXPECT_TRUE(outcome.exited);
 }
 
-// Whether a build of `solver` runs: only then does a query of a path answer
-// the all-zero record, which without a tree still holds the path's copy.
+// Whether a build of `solver`, which has a tree before and after it, runs:
+// only then does a query answer the all-zero record. (A solver without a
+// tree answers it too.)
 bool buildRuns(PostFlopGTOSolver* solver) {
-  return isNeutral(*Node(solver, {0}));
+  return isNeutral(*Node(solver, {}));
 }
 
 void expectTrainingEndsOnce(std::size_t otherSolveErrors) {
@@ -1161,6 +1324,9 @@ TEST(OneTreeInTheProcess, ASecondSolverWaitsForTheFirst) {
   for (const SecondSolverCase& expected : SECOND_SOLVER_CASES) {
     bool judged = false;
     for (int round = 0; round < 50 && !judged; ++round) {
+      if (buildRuns(a)) {  // B's build of the round before ended A's tree
+        ASSERT_EQ(engine_build_post_flop_tree(a, &turnParams, true, onBuildError), turnBytes);
+      }
       std::atomic<bool> built{false};
       std::thread builder([&] {
         EXPECT_EQ(engine_build_post_flop_tree(a, &turnParams, true, onBuildError), turnBytes);
@@ -1177,7 +1343,9 @@ TEST(OneTreeInTheProcess, ASecondSolverWaitsForTheFirst) {
       builder.join();
       // A solve begun after the build fails on its own thread, without a tree.
       awaitExited(b);
-      if (duringTheBuild) {
+      // A build of B after A's would have ended A's tree, which then answers
+      // as during a build: that round tells nothing.
+      if (duringTheBuild && !buildRuns(a)) {
         expectOutcome(outcome, expected, riverBytes);
         judged = true;
       }
@@ -1674,57 +1842,70 @@ TEST(NodeQueries, EquityRealisationFollowsThePot) {
   expectRealisation(river, 200.0f);
 }
 
-TEST(NodeQueries, FailedQueriesAnswerNeutralAndReleaseTheBusyFlag) {
+// Whatever made a query fail, its answer is the all-zero record, the path's
+// copy included, and the query after it answers as ever.
+TEST(NodeQueries, FailedQueriesAnswerTheAllZeroRecord) {
   const Node root(turnSolver(), {});
   const Path beyondActions{root->actions.actionCount};
   const std::uint8_t boardCard = card(3, 4);  // 4h, dealt on the turn board
-  const Path checkedTwice = riverPath(boardCard);
-  for (const Path& path : {beyondActions, checkedTwice, Path{0, 0, 0}}) {
+  const struct {
+    PostFlopGTOSolver* solver;
+    Path path;
+    const char* line;
+  } cases[] = {
+      {turnSolver(), beyondActions, "Get Node Hands Error: \n"},
+      {turnSolver(), riverPath(boardCard), "Get Node Hands Error: \n"},
+      {turnSolver(), Path{0, 0, 0}, "Get Node Hands Error: \n"},
+      {solverWithoutTree(), Path{0, 1}, "Get Node Actions Error: \n"},
+  };
+  for (const auto& c : cases) {
     queryErrors = 0;
     testing::internal::CaptureStderr();
     {
-      const Node node(turnSolver(), path);
+      const Node node(c.solver, c.path);
       EXPECT_TRUE(isNeutral(*node));
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Get Node Hands Error: \n[query error]");
-    EXPECT_EQ(queryErrors, 1);
+    const NodeActions actions =
+        engine_get_node_actions(c.solver, c.path.data(), c.path.size(), onQueryError);
+    EXPECT_EQ(actions.actionCodes, nullptr);
+    EXPECT_EQ(actions.amounts, nullptr);
+    EXPECT_EQ(actions.actionCount, 0u);
+    engine_delete_node_actions(actions);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(c.line) + "[query error]Get Node Actions Error: \n[query error]");
+    EXPECT_EQ(queryErrors, 2);
     const Node again(turnSolver(), {});
-    EXPECT_EQ(again->handCount, COMBINATIONS) << "the busy flag is clear again";
+    EXPECT_EQ(again->handCount, COMBINATIONS);
   }
 }
 
-// A query's error callback runs while its query still holds the process-wide
-// busy flag; a query started from there must answer neutral at once.
-PostFlopGTOSolver* nestedQuerySolver = nullptr;
-bool nestedAnswerWasNeutral = false;
-void queryFromInsideAQuery() {
-  const Node nested(nestedQuerySolver, {});
-  nestedAnswerWasNeutral = isNeutral(*nested);
-}
-
-TEST(NodeQueries, OneQueryAtATime) {
-  PostFlopGTOSolver* withoutTree = solverWithoutTree();
-  nestedQuerySolver = turnSolver();
-  testing::internal::CaptureStderr();
-  const NodeHands outer =
-      engine_get_hands_from_node(withoutTree, nullptr, 0, queryFromInsideAQuery);
-  testing::internal::GetCapturedStderr();
-  engine_delete_node_hands(outer);
-  EXPECT_TRUE(nestedAnswerWasNeutral);
-
-  // Queries from two threads: each answer is complete or neutral.
-  std::atomic<int> complete{0};
+// Queries of one tree from eight threads at once, the hands and the actions
+// alike: every one answers the node, none is turned away.
+TEST(NodeQueries, QueriesSideBySideAllAnswer) {
+  PostFlopGTOSolver* solver = turnSolver();
+  const Node root(solver, {});
+  const Actions rootActions = actionsOf(root);
+  queryErrors = 0;
+  std::atomic<int> incomplete{0}, wrongActions{0};
   const auto query = [&] {
-    for (int i = 0; i < 20; ++i) {
-      const Node node(turnSolver(), {});
-      EXPECT_TRUE(isNeutral(*node) || node->handCount == COMBINATIONS);
-      complete += node->handCount == COMBINATIONS ? 1 : 0;
+    for (int i = 0; i < 40; ++i) {
+      const Node node(solver, {});
+      incomplete += node->handCount == COMBINATIONS ? 0 : 1;
+      const NodeActions actions = engine_get_node_actions(solver, nullptr, 0, onQueryError);
+      wrongActions += actions.actionCount == rootActions.size() ? 0 : 1;
+      engine_delete_node_actions(actions);
     }
   };
-  std::thread other(query);
-  query();
-  other.join();
-  EXPECT_GT(complete, 0);
+  std::vector<std::thread> threads(8);
+  for (std::thread& thread : threads) {
+    thread = std::thread(query);
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(incomplete, 0);
+  EXPECT_EQ(wrongActions, 0);
+  EXPECT_EQ(queryErrors, 0);
 }
 
 // Queries read nodes while the trainer updates them; the sanitizer builds
@@ -1747,5 +1928,253 @@ TEST(NodeQueries, QueriesDuringTraining) {
   awaitSolveEnd();
   EXPECT_TRUE(events.solveErrors.empty());
 }
+
+// ---------------------------------------------------------------------------
+// Calls from inside callbacks. The engine holds none of its locks while a
+// callback runs, so a host may call the engine from any callback: the call
+// answers, or is refused through its own callback, and never waits for the
+// call it came from.
+
+enum class Callback {
+  BUILD_ERROR,
+  ESTIMATE_ERROR,
+  HANDS_QUERY_ERROR,
+  ACTIONS_QUERY_ERROR,
+  PROGRESS,
+  FINISH,
+  SOLVE_ERROR,
+  SOLVE_REFUSED,
+  TABLES_DONE
+};
+enum class Reentry { BUILD, SOLVE, QUERY, ESTIMATE, STOP };
+
+struct ReentryCase {
+  Callback callback;
+  Reentry call;
+};
+
+// What the call made from inside a callback answered. Every callback that
+// triggers it makes it once; all of it is on the callback's thread.
+struct ReentryOutcome {
+  PostFlopGTOSolver* solver = nullptr;  // the solver every call of a case uses
+  Reentry call = Reentry::STOP;
+  bool finishTriggers = false;  // the final progress report triggers, else the first
+  std::atomic<bool> made{false};
+  std::atomic<bool> answered{false};
+  // The callback that made the call has returned; the last it touches here.
+  std::atomic<bool> returned{false};
+  // The outer training's final report has returned, the last it touches here.
+  std::atomic<bool> outerFinished{false};
+  bool explained = false;  // the answer, or the call's own callback, says what happened
+  std::atomic<int> ownErrors{0};
+  std::atomic<bool> innerSolveEnded{false};
+};
+ReentryOutcome* reentry = nullptr;
+
+void onInnerError() {
+  ++reentry->ownErrors;
+}
+void onInnerBadAllocError(bool /*isBadAlloc*/) {
+  ++reentry->ownErrors;
+  reentry->innerSolveEnded = true;
+}
+void onInnerProgress(double /*exploitability*/, double /*remainingTime*/, bool finished) {
+  if (finished) {
+    reentry->innerSolveEnded = true;
+  }
+}
+
+void makeTheCall() {
+  ReentryOutcome& r = *reentry;
+  if (r.made.exchange(true)) {
+    return;
+  }
+  const Spot river = riverSpot();
+  const EngineStartingParameters params = river.params();
+  const int errorsBefore = r.ownErrors;
+  const auto refused = [&] { return r.ownErrors == errorsBefore + 1; };
+  switch (r.call) {
+    case Reentry::BUILD: {
+      const std::uint64_t bytes =
+          engine_build_post_flop_tree(r.solver, &params, true, onInnerBadAllocError);
+      r.explained = bytes > 0 ? r.ownErrors == errorsBefore : refused();
+      break;
+    }
+    case Reentry::ESTIMATE: {
+      const std::uint64_t bytes =
+          engine_estimate_post_flop_tree_size(r.solver, &params, true, onInnerError);
+      r.explained = bytes > 0 ? r.ownErrors == errorsBefore : refused();
+      break;
+    }
+    case Reentry::QUERY: {
+      const NodeHands hands = engine_get_hands_from_node(r.solver, nullptr, 0, onInnerError);
+      r.explained = hands.handCount == COMBINATIONS ? r.ownErrors == errorsBefore
+                                                    : isNeutral(hands) && refused();
+      engine_delete_node_hands(hands);
+      break;
+    }
+    case Reentry::SOLVE:
+      // Judged once training has ended: a finish, or the solve's own error.
+      engine_solve_post_flop(r.solver, 1.0, onInnerProgress, onInnerBadAllocError);
+      r.explained = true;
+      break;
+    case Reentry::STOP:
+      engine_stop_post_flop(r.solver);
+      r.explained = true;
+      break;
+  }
+  r.answered = true;
+}
+
+void callOnNoArgument() {
+  makeTheCall();
+  reentry->returned = true;
+}
+void callOnBadAllocFlag(bool /*isBadAlloc*/) {
+  callOnNoArgument();
+}
+void callOnProgress(double /*exploitability*/, double /*remainingTime*/, bool finished) {
+  if (finished == reentry->finishTriggers) {
+    makeTheCall();
+  }
+  if (finished) {
+    reentry->outerFinished = true;
+  }
+}
+void callOnTablesDone(int32_t /*failed*/) {
+  callOnNoArgument();
+}
+
+const char* callbackName(Callback callback) {
+  constexpr const char* NAMES[] = {"BuildError",        "EstimateError", "HandsQueryError",
+                                   "ActionsQueryError", "Progress",      "Finish",
+                                   "SolveError",        "SolveRefused",  "TablesDone"};
+  return NAMES[static_cast<int>(callback)];
+}
+const char* callName(Reentry call) {
+  constexpr const char* NAMES[] = {"Build", "Solve", "Query", "Estimate", "Stop"};
+  return NAMES[static_cast<int>(call)];
+}
+
+bool needsNoTree(Callback callback) {
+  return callback == Callback::HANDS_QUERY_ERROR || callback == Callback::ACTIONS_QUERY_ERROR ||
+         callback == Callback::SOLVE_ERROR;
+}
+
+// Runs what calls `callback` on `solver`, and returns once the callback has
+// returned.
+void triggerCallback(Callback callback, PostFlopGTOSolver* solver) {
+  Spot sixCards = riverSpot();
+  sixCards.board.push_back(card(13, 4));
+  const EngineStartingParameters refusedParams = sixCards.params();
+  const Path path{0};
+  switch (callback) {
+    case Callback::BUILD_ERROR:
+      EXPECT_EQ(engine_build_post_flop_tree(solver, &refusedParams, true, callOnBadAllocFlag), 0u);
+      break;
+    case Callback::ESTIMATE_ERROR:
+      EXPECT_EQ(engine_estimate_post_flop_tree_size(solver, &refusedParams, true, callOnNoArgument),
+                0u);
+      break;
+    case Callback::HANDS_QUERY_ERROR: {
+      const NodeHands hands = engine_get_hands_from_node(solver, path.data(), 1, callOnNoArgument);
+      EXPECT_TRUE(isNeutral(hands));
+      engine_delete_node_hands(hands);
+      break;
+    }
+    case Callback::ACTIONS_QUERY_ERROR: {
+      const NodeActions actions = engine_get_node_actions(solver, path.data(), 1, callOnNoArgument);
+      EXPECT_EQ(actions.actionCount, 0u);
+      engine_delete_node_actions(actions);
+      break;
+    }
+    case Callback::PROGRESS:
+      engine_solve_post_flop(solver, 0.0, callOnProgress, onSolveError);
+      awaitFlag(reentry->answered);
+      engine_stop_post_flop(solver);
+      awaitFlag(reentry->outerFinished);
+      return;
+    case Callback::FINISH:
+      engine_solve_post_flop(solver, 1.0, callOnProgress, onSolveError);
+      awaitFlag(reentry->outerFinished);
+      return;
+    case Callback::SOLVE_ERROR:
+      engine_solve_post_flop(solver, 1.0, onProgress, callOnBadAllocFlag);
+      break;
+    case Callback::SOLVE_REFUSED:
+      engine_solve_post_flop(solver, std::numeric_limits<double>::quiet_NaN(), onProgress,
+                             callOnBadAllocFlag);
+      break;
+    case Callback::TABLES_DONE: {
+      // Tables of an evaluator of their own: the solvers' must not change.
+      TwoPlusTwoAdapter* evaluator = engine_two_plus_two_adapter_new();
+      engine_generate_hand_look_up_table(evaluator, callOnTablesDone);
+      awaitFlag(reentry->returned);
+      engine_two_plus_two_adapter_delete(evaluator);
+      break;
+    }
+  }
+  awaitFlag(reentry->returned);
+}
+
+class CallsFromCallbacks : public testing::TestWithParam<ReentryCase> {};
+
+// Each callback kind against each call. Without a tree where the callback
+// needs none (a query's or the training thread's error): another solver's
+// build has ended the solver's tree.
+TEST_P(CallsFromCallbacks, AnswerOrAreRefusedThroughTheirOwnCallback) {
+  static PostFlopGTOSolver* const solver = newSolver();
+  static PostFlopGTOSolver* const other = newSolver();
+  const ReentryCase c = GetParam();
+  const Watchdog watchdog(std::string(callbackName(c.callback)) + " calling " + callName(c.call));
+  ReentryOutcome outcome;
+  outcome.solver = solver;
+  outcome.call = c.call;
+  outcome.finishTriggers = c.callback == Callback::FINISH;
+  reentry = &outcome;
+  events.reset();
+  ASSERT_GT(build(solver, riverSpot()), 0u);
+  if (needsNoTree(c.callback)) {
+    ASSERT_GT(build(other, riverSpot()), 0u);
+  }
+
+  triggerCallback(c.callback, solver);
+  for (PostFlopGTOSolver* s : {solver, other}) {
+    engine_stop_post_flop(s);
+    awaitExited(s);
+  }
+  if (c.call == Reentry::SOLVE) {
+    awaitFlag(outcome.innerSolveEnded);
+    awaitExited(solver);
+  }
+  EXPECT_TRUE(outcome.explained);
+
+  // The library works on.
+  EXPECT_GT(build(solver, riverSpot()), 0u);
+  queryErrors = 0;
+  EXPECT_EQ(Node(solver, {})->handCount, COMBINATIONS);
+  EXPECT_EQ(queryErrors, 0);
+  reentry = nullptr;
+}
+
+std::vector<ReentryCase> reentryCases() {
+  std::vector<ReentryCase> cases;
+  for (const Callback callback :
+       {Callback::BUILD_ERROR, Callback::ESTIMATE_ERROR, Callback::HANDS_QUERY_ERROR,
+        Callback::ACTIONS_QUERY_ERROR, Callback::PROGRESS, Callback::FINISH, Callback::SOLVE_ERROR,
+        Callback::SOLVE_REFUSED, Callback::TABLES_DONE}) {
+    for (const Reentry call :
+         {Reentry::BUILD, Reentry::SOLVE, Reentry::QUERY, Reentry::ESTIMATE, Reentry::STOP}) {
+      cases.push_back({callback, call});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CallsFromCallbacks, testing::ValuesIn(reentryCases()),
+                         [](const testing::TestParamInfo<ReentryCase>& info) {
+                           return std::string(callbackName(info.param.callback)) + "Calling" +
+                                  callName(info.param.call);
+                         });
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Node queries: the result views of the node at the end of a path, on the
-// caller's thread, possibly while training runs. A query that finds a build
-// replacing the tree fails at once instead of waiting for it.
+// caller's thread, possibly while training runs. Queries of one tree read it
+// side by side under its shared hold; a query that finds a build replacing
+// the tree fails at once instead of waiting for it. A failed query writes its
+// line and calls its error callback only once it holds nothing of the tree,
+// so the callback may call the engine again, a build of the same solver
+// included.
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -18,9 +22,12 @@ using namespace Keldor;
 
 namespace {
 
-// One query at a time in the whole process; a query that finds the flag set
-// answers the neutral record at once instead of waiting.
-std::atomic<bool> nodeQueryBusy{false};
+constexpr const char* HANDS_FAILED = "Get Node Hands Error: ";
+constexpr const char* ACTIONS_FAILED = "Get Node Actions Error: ";
+
+// A failure while the node's actions were collected, told apart from the
+// rest of a hands query by its line.
+struct NodeActionsFailure {};
 
 // All zeros when the host passes no entries.
 std::vector<std::uint64_t> copyPath(const std::uint64_t* path, std::uint64_t pathLength) {
@@ -52,28 +59,31 @@ void fillRangeReach(CombinationReach& reach, const std::vector<RangeEntry>& rang
   }
 }
 
+// Both arrays of a node's actions until they are handed to the caller.
+struct OwnedNodeActions {
+  std::unique_ptr<std::uint64_t[]> codes;
+  std::unique_ptr<std::uint64_t[]> amounts;
+  std::uint64_t count = 0;
+
+  NodeActions release() { return NodeActions{codes.release(), amounts.release(), count}; }
+};
+
 // The actions of the node at the end of `path`, for a caller that holds the
-// tree for reading.
-NodeActions nodeActions(PostFlopGTOSolver& solver, const std::vector<std::uint64_t>& path,
-                        NodeQueryErrorCallback error) noexcept {
-  try {
-    const Board board = storedBoard(solver);
-    const NodeActionList list =
-        nodeQueryOf(solver).collectNodeActions(*solver.getRoot(), path, board, board, 0);
-    if (list.kind != PLAYER_ACTION_NODE) {
-      return NodeActions{};
-    }
-    const std::size_t count = list.actionCodes.size();
-    auto codes = std::make_unique<std::uint64_t[]>(count);
-    auto amounts = std::make_unique<std::uint64_t[]>(count);
-    std::copy(list.actionCodes.begin(), list.actionCodes.end(), codes.get());
-    std::copy(list.amounts.begin(), list.amounts.end(), amounts.get());
-    return NodeActions{codes.release(), amounts.release(), count};
-  } catch (...) {
-    writeFailureLine("Get Node Actions Error: ");
-    error();
-    return NodeActions{};
+// tree for reading; none at a chance or terminal node.
+OwnedNodeActions nodeActions(PostFlopGTOSolver& solver, const std::vector<std::uint64_t>& path) {
+  const Board board = storedBoard(solver);
+  const NodeActionList list =
+      nodeQueryOf(solver).collectNodeActions(*solver.getRoot(), path, board, board, 0);
+  OwnedNodeActions actions;
+  if (list.kind != PLAYER_ACTION_NODE) {
+    return actions;
   }
+  actions.count = list.actionCodes.size();
+  actions.codes = std::make_unique<std::uint64_t[]>(actions.count);
+  actions.amounts = std::make_unique<std::uint64_t[]>(actions.count);
+  std::copy(list.actionCodes.begin(), list.actionCodes.end(), actions.codes.get());
+  std::copy(list.amounts.begin(), list.amounts.end(), actions.amounts.get());
+  return actions;
 }
 
 struct NodeHandsDeleter {
@@ -109,37 +119,49 @@ OwnedNodeHands collectHands(PostFlopGTOSolver& solver, std::span<const std::uint
   return OwnedNodeHands(packNodeHands(acting, walk.player == 0 ? maps.oop : maps.ip));
 }
 
+// The whole answer of a hands query, read under the tree's shared hold.
+NodeHands readNodeHands(PostFlopGTOSolver& solver, const std::vector<std::uint64_t>& path) {
+  const auto tree = solver.holdTreeForReading();
+  NodeWalkResult walk{};
+  OwnedNodeHands hands = collectHands(solver, path, walk);
+  OwnedNodeActions actions;
+  try {
+    actions = nodeActions(solver, path);
+  } catch (...) {
+    throw NodeActionsFailure{};
+  }
+  auto pathRecord = std::make_unique<std::uint64_t[]>(path.size());
+  std::copy(path.begin(), path.end(), pathRecord.get());
+
+  NodeHands answer{};
+  answer.handCount = hands ? NUM_OF_COMBINATIONS : 0;
+  answer.hands = hands.release();
+  answer.actions = actions.release();
+  answer.kind = walk.kind;
+  answer.player = static_cast<std::uint64_t>(walk.player);
+  answer.path = path.empty() ? nullptr : pathRecord.release();
+  answer.pathLength = path.size();
+  return answer;
+}
+
 }  // namespace
 
 NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
                                      uint64_t pathLength, NodeQueryErrorCallback error) noexcept {
-  if (solver == nullptr || nodeQueryBusy.exchange(true, std::memory_order_acquire)) {
+  if (solver == nullptr) {
     return NodeHands{};
   }
+  const char* line = HANDS_FAILED;
   try {
-    const auto tree = solver->holdTreeForReading();
-    const std::vector<std::uint64_t> pathCopy = copyPath(path, pathLength);
-    NodeWalkResult walk{};
-    OwnedNodeHands hands = collectHands(*solver, pathCopy, walk);
-    auto pathRecord = std::make_unique<std::uint64_t[]>(pathCopy.size());
-    std::copy(pathCopy.begin(), pathCopy.end(), pathRecord.get());
-
-    NodeHands answer{};
-    answer.handCount = hands ? NUM_OF_COMBINATIONS : 0;
-    answer.hands = hands.release();
-    answer.actions = nodeActions(*solver, pathCopy, error);
-    answer.kind = walk.kind;
-    answer.player = static_cast<std::uint64_t>(walk.player);
-    answer.path = pathCopy.empty() ? nullptr : pathRecord.release();
-    answer.pathLength = pathLength;
-    nodeQueryBusy.store(false, std::memory_order_release);
-    return answer;
+    return readNodeHands(*solver, copyPath(path, pathLength));
+  } catch (const NodeActionsFailure&) {
+    line = ACTIONS_FAILED;
   } catch (...) {
-    writeFailureLine("Get Node Hands Error: ");
-    nodeQueryBusy.store(false, std::memory_order_release);
-    error();
-    return NodeHands{};
+    // Reported below, once the failed query holds nothing of the tree.
   }
+  writeFailureLine(line);
+  callBack(error);
+  return NodeHands{};
 }
 
 void engine_delete_node_hands(NodeHands hands) noexcept {
@@ -159,12 +181,13 @@ NodeActions engine_get_node_actions(PostFlopGTOSolver* solver, const uint64_t* p
   }
   try {
     const auto tree = solver->holdTreeForReading();
-    return nodeActions(*solver, copyPath(path, pathLength), error);
+    return nodeActions(*solver, copyPath(path, pathLength)).release();
   } catch (...) {
-    writeFailureLine("Get Node Actions Error: ");
-    error();
-    return NodeActions{};
+    // Reported below, once the failed query holds nothing of the tree.
   }
+  writeFailureLine(ACTIONS_FAILED);
+  callBack(error);
+  return NodeActions{};
 }
 
 void engine_delete_node_actions(NodeActions actions) noexcept {

@@ -1,7 +1,6 @@
 // Training on a detached thread of the engine's own, and the solver flags
 // that any thread may read or set while it runs.
 
-#include <cmath>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "failure_line.h"
 #include "keldor/solver/post_flop_gto_solver.h"
 #include "keldor_engine.h"
+#include "trainable_target.h"
 
 using namespace Keldor;
 
@@ -17,11 +17,9 @@ namespace {
 
 constexpr double NEUTRAL_EXPLOITABILITY = 100.0;
 
-// A target that is no number, or below 0, could never be reached: training
-// would run until stopped while the host waits for its end.
 void requireReachableTarget(double targetExploitability) {
-  if (!std::isfinite(targetExploitability) || targetExploitability < 0.0) {
-    throw std::invalid_argument("The target is not a finite number of 0 or more.");
+  if (!isTrainableTarget(targetExploitability)) {
+    throw std::invalid_argument("The target is not a number from 0 to the largest float.");
   }
 }
 

@@ -1,4 +1,6 @@
-// Tree builds and size estimates, on the caller's thread.
+// Tree builds and size estimates, on the caller's thread. Each listens for
+// cancels from its first step, so a cancel sent while it reads its record
+// reaches it too.
 
 #include <atomic>
 #include <new>
@@ -34,10 +36,11 @@ uint64_t engine_build_post_flop_tree(PostFlopGTOSolver* solver,
   // exhaustion; a failure while copying the record is an ordinary failure.
   bool building = false;
   try {
+    CancellableCalls::Call call(solver->cancellableCalls());
     requireSpotRules(params);
     const PostFlopStartingGameState state = startingGameStateFromParameters(*params);
     building = true;
-    return solver->buildTree(state, computeIsomorphism);
+    return solver->buildTree(state, computeIsomorphism, call);
   } catch (const std::bad_alloc&) {
     callBack(error, building);
   } catch (...) {
@@ -55,8 +58,10 @@ uint64_t engine_estimate_post_flop_tree_size(PostFlopGTOSolver* solver,
     return 0;
   }
   try {
+    CancellableCalls::Call call(solver->cancellableCalls());
     requireSpotRules(params);
-    return solver->estimateTreeSize(startingGameStateFromParameters(*params), computeIsomorphism);
+    return solver->estimateTreeSize(startingGameStateFromParameters(*params), computeIsomorphism,
+                                    call);
   } catch (...) {
     writeFailureLine("Tree Size Estimation Error: ");
     callBack(error);

@@ -14,6 +14,7 @@
 #include "keldor/cards/cards.h"
 #include "keldor/tree/post_flop_starting_game_state.h"
 #include "keldor_engine.h"
+#include "trainable_target.h"
 
 using namespace Keldor;
 
@@ -120,7 +121,7 @@ EngineSpotProblem numberProblem(const EngineStartingParameters& p) {
   if (!isFiniteFrom0(p.mergingThreshold)) {
     return broken(ENGINE_SPOT_NOT_A_NUMBER, "mergingThreshold");
   }
-  if (!isFiniteFrom0(p.targetExploitability)) {
+  if (!isTrainableTarget(p.targetExploitability)) {
     return broken(ENGINE_SPOT_NOT_A_NUMBER, "targetExploitability");
   }
   return VALID;

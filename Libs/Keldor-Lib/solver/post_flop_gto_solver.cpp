@@ -176,6 +176,12 @@ class PostFlopGTOSolver::TreeReplacement {
 
 std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& state,
                                            bool computeIsomorphism) {
+  CancellableCalls::Call call(cancellableCalls_);
+  return buildTree(state, computeIsomorphism, call);
+}
+
+std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& state,
+                                           bool computeIsomorphism, CancellableCalls::Call& call) {
   const BuildClaim claim;
   // Copied first: `state` may be the solver's own, which the reset clears.
   PostFlopStartingGameState spot = state;
@@ -189,9 +195,12 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
   // Past the reset, a build that fails or is cancelled leaves no tree, never
   // a part of one.
   try {
-    const std::uint64_t bytes = growTree(std::move(spot), board, computeIsomorphism);
-    if (bytes == 0) {
+    const std::uint64_t bytes =
+        growTree(std::move(spot), board, computeIsomorphism, call.cancelled());
+    // A cancel that came after the builder had finished still wins.
+    if (call.finish()) {
       reset();
+      return 0;
     }
     return bytes;
   } catch (...) {
@@ -201,7 +210,8 @@ std::uint64_t PostFlopGTOSolver::buildTree(const PostFlopStartingGameState& stat
 }
 
 std::uint64_t PostFlopGTOSolver::growTree(PostFlopStartingGameState spot, const Board& board,
-                                          bool computeIsomorphism) {
+                                          bool computeIsomorphism,
+                                          const std::atomic<bool>& cancelled) {
   state_ = std::move(spot);
   root_ = std::make_unique<PostFlopPlayerActionNode>(0);
   if (computeIsomorphism) {
@@ -214,29 +224,31 @@ std::uint64_t PostFlopGTOSolver::growTree(PostFlopStartingGameState spot, const 
   // hold is refused before any of it is allocated.
   TreeSizeLimit limit(availableMemoryBytes());
   statsOrThrow(runTreeBuilder(
-      {state_, *handIndexMaps_, cancelEstimate_, true, computeIsomorphism, isomorphism_, &limit},
+      {state_, *handIndexMaps_, cancelled, true, computeIsomorphism, isomorphism_, &limit},
       *root_));
-  if (!cancelEstimate_.load() && limit.exceeded.load()) {
+  if (!cancelled.load() && limit.exceeded.load()) {
     std::cout << "Game Tree Size: more than the "
               << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
               << " GB of memory available\n";
     throw std::bad_alloc();
   }
   builtTreeStats_ = statsOrThrow(runTreeBuilder(
-      {state_, *handIndexMaps_, cancelEstimate_, false, computeIsomorphism, isomorphism_, nullptr},
+      {state_, *handIndexMaps_, cancelled, false, computeIsomorphism, isomorphism_, nullptr},
       *root_));
-  if (cancelEstimate_.load()) {
-    return 0;
-  }
   buffersPending_ = true;
   return builtTreeStats_.treeBytes();
 }
 
 std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameState& state,
                                                   bool computeIsomorphism) {
-  // Cleared first: a cancel that comes while the tables below are computed
-  // stops this estimate too.
-  cancelEstimate_ = false;
+  CancellableCalls::Call call(cancellableCalls_);
+  return estimateTreeSize(state, computeIsomorphism, call);
+}
+
+std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameState& state,
+                                                  bool computeIsomorphism,
+                                                  CancellableCalls::Call& call) {
+  const std::atomic<bool>& cancelled = call.cancelled();
   requireChipsFit(state);
   Isomorphism isomorphism;
   if (computeIsomorphism) {
@@ -249,25 +261,24 @@ std::uint64_t PostFlopGTOSolver::estimateTreeSize(const PostFlopStartingGameStat
   const auto start = std::chrono::steady_clock::now();
   TreeSizeLimit limit(ESTIMATE_LIMIT_IN_MEMORIES * physicalMemoryBytes());
   const std::optional<BuiltTreeStats> stats = runTreeBuilder(
-      {state, maps, cancelEstimate_, true, computeIsomorphism, isomorphism, &limit}, throwAwayRoot);
+      {state, maps, cancelled, true, computeIsomorphism, isomorphism, &limit}, throwAwayRoot);
   std::cout << "[Timing] PostFlopTreeBuilder::buildTree(): " << millisecondsSince(start) << " ms\n";
 
   statsOrThrow(stats);
   // Past twice the machine's memory the count stops: the answer is then only
   // known to exceed it, and says so plainly by being that much larger.
-  if (limit.exceeded.load() && !cancelEstimate_.load()) {
+  std::uint64_t size = stats->treeBytes();
+  if (limit.exceeded.load() && !cancelled.load()) {
     std::cout << "Game Tree Size: more than "
               << static_cast<double>(limit.maxBytes) / BYTES_PER_GIBIBYTE
               << " GB, twice the machine's memory\n";
-    return limit.countedBytes.load();
-  }
-  const std::uint64_t size = stats->treeBytes();
-  if (!cancelEstimate_.load()) {
+    size = limit.countedBytes.load();
+  } else if (!cancelled.load()) {
     std::cout << "Game Tree Size: " << static_cast<double>(size) / BYTES_PER_GIBIBYTE << " GB\n"
               << "Number Of PostFlopActionNodes: " << stats->actionNodes.load() << "\n";
   }
   // A cancel that came after the builder finished still wins.
-  return cancelEstimate_.load() ? 0 : size;
+  return call.finish() ? 0 : size;
 }
 
 void PostFlopGTOSolver::solve(std::uint64_t maxIterations, float targetExploitability,
@@ -312,7 +323,7 @@ void PostFlopGTOSolver::abandonSolve() {
 }
 
 void PostFlopGTOSolver::cancelTreeSizeEstimation() {
-  cancelEstimate_ = true;
+  cancellableCalls_.cancelRunning();
 }
 
 bool PostFlopGTOSolver::stop() {
@@ -343,7 +354,6 @@ std::shared_lock<std::shared_mutex> PostFlopGTOSolver::holdTreeForReading() cons
 void PostFlopGTOSolver::reset() {
   // The tree goes before the arena: its nodes point into it.
   dropTree();
-  cancelEstimate_ = false;
   stopRequested_ = false;
   exited_ = true;
   LockedArena::release();
@@ -367,9 +377,9 @@ void PostFlopGTOSolver::takeArena() {
     const std::lock_guard lock(shared.mutex);
     previous = std::exchange(shared.holder, this);
   }
-  // Outside the tenancy's lock, so that a host calling the engine from a
-  // query's error callback is refused rather than left waiting on this; the
-  // build's claim keeps every other build and solve away meanwhile.
+  // Outside the tenancy's lock, which a solver's destructor waits on; the
+  // build's claim keeps every other build and solve away meanwhile, and no
+  // query holds the tree it waits for longer than its own reading.
   if (previous != nullptr && previous != this) {
     const std::unique_lock hold(previous->treeMutex_);
     previous->dropTree();

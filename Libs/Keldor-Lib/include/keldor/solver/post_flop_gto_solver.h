@@ -20,9 +20,11 @@
 // solver that held the arena before it, which then has no tree. A size
 // estimate reads only the spot it is given, so it runs beside training as
 // beside a build. Node queries read the tree while it trains, under the
-// nodes' own locks; one that comes while a build replaces the tree is refused
-// instead of waiting. The flags are atomics that the stop, cancel and reader
-// functions may touch from any thread at any time.
+// nodes' own locks, and side by side under the tree's shared hold; one that
+// comes while a build replaces the tree is refused instead of waiting. The
+// flags are atomics that the stop, cancel and reader functions may touch from
+// any thread at any time; a cancel stops the estimates and builds running
+// when it comes (CancellableCalls).
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +35,7 @@
 #include <tbb/task_arena.h>
 
 #include "keldor/isomorphism/isomorphism.h"
+#include "keldor/solver/cancellable_calls.h"
 #include "keldor/training/hand_strength_tables.h"
 #include "keldor/training/two_player_cfr.h"
 #include "keldor/tree/built_tree_stats.h"
@@ -59,11 +62,10 @@ class PostFlopGTOSolver {
 
   // Ends the tree of the solver that held the arena, if another, and resets
   // this one, then builds the tree and tables of `state`; returns the tree's
-  // size in bytes, or 0 when cancelled (leaving no tree). The arena is left
-  // released for the first solve. The tree is counted before it is built:
-  // std::bad_alloc, before any node is allocated, when it would take more
-  // than the memory available.
-  // Throws std::logic_error while any solver of the process trains or builds,
+  // size in bytes, or 0 when a cancel reached `call` before it finished
+  // (leaving no tree). The arena is left released for the first solve. The tree is counted before
+  // it is built: std::bad_alloc, before any node is allocated, when it would take more than the
+  // memory available. Throws std::logic_error while any solver of the process trains or builds,
   // std::out_of_range for a board of more than five cards and for chip
   // amounts a tree cannot hold (requireChipsFit), all leaving the solver as
   // it was; std::runtime_error when the builder failed and
@@ -71,13 +73,18 @@ class PostFlopGTOSolver {
   // not valid."), leaving no tree (nor a part of one). The flat interface
   // refuses every spot that breaks a rule of a valid spot before it comes
   // here.
+  std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism,
+                          CancellableCalls::Call& call);
+  // The same as a call of its own, reached by the cancels sent while it runs.
   std::uint64_t buildTree(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
-  // The size in bytes a build of `state` would return, or 0 when cancelled;
-  // changes nothing the solver holds. Counting stops once the size passes
-  // twice the machine's physical memory: the answer is then the count so far,
-  // which is larger than that. Throws as buildTree for the spot, but runs
-  // beside a build or training.
+  // The size in bytes a build of `state` would return, or 0 when a cancel
+  // reached `call` before it finished; changes nothing the solver holds.
+  // Counting stops once the size passes twice the machine's physical memory:
+  // the answer is then the count so far, which is larger than that. Throws as
+  // buildTree for the spot, but runs beside a build or training.
+  std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism,
+                                 CancellableCalls::Call& call);
   std::uint64_t estimateTreeSize(const PostFlopStartingGameState& state, bool computeIsomorphism);
 
   // Trains the built tree until a stop request, `maxIterations` (0 = no limit)
@@ -100,7 +107,12 @@ class PostFlopGTOSolver {
   void beginSolve();
   void abandonSolve();
 
-  // Makes a running size estimate or build stop and answer 0.
+  // The calls a cancel stops; a caller that does work of its own before a
+  // build or an estimate opens the call first, so a cancel sent meanwhile
+  // reaches it.
+  CancellableCalls& cancellableCalls() { return cancellableCalls_; }
+
+  // Makes every size estimate and build running now stop and answer 0.
   void cancelTreeSizeEstimation();
 
   // Asks training to end before its next iteration; answers whether it had
@@ -117,7 +129,7 @@ class PostFlopGTOSolver {
   // the tree as being replaced, and again to clear the mark once its tree is
   // in place, so a query either ends before the build changes anything or
   // finds the mark. Throws std::logic_error, holding nothing, while the mark
-  // is set.
+  // is set. No host code runs under it: a query's error callback may build.
   std::shared_lock<std::shared_mutex> holdTreeForReading() const;
 
   // The root of the current tree; std::runtime_error "Root node is nullptr"
@@ -150,7 +162,7 @@ class PostFlopGTOSolver {
   // Stores `spot` and builds its tree and tables on the reset solver; the
   // tree's size in bytes, or 0 when cancelled.
   std::uint64_t growTree(PostFlopStartingGameState spot, const Board& board,
-                         bool computeIsomorphism);
+                         bool computeIsomorphism, const std::atomic<bool>& cancelled);
 
   // Tables of the stored spot, on `board` (the stored board, padded).
   void buildHandStrengthTables(const Board& board);
@@ -167,7 +179,7 @@ class PostFlopGTOSolver {
   std::unique_ptr<PostFlopPlayerActionNode> root_;
   std::atomic<std::uint64_t> iterations_ = 0;
   std::atomic<double> exploitability_;
-  std::atomic<bool> cancelEstimate_{false};
+  CancellableCalls cancellableCalls_;
   std::atomic<bool> stopRequested_{true};
   std::atomic<bool> exited_{true};
   HandStrengthTables handStrengthTables_;
