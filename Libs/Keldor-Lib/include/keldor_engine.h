@@ -241,7 +241,7 @@ KELDOR_API PostFlopGTOSolver* engine_solver_new(HandEvaluatorAbstractAdapter* ev
                                                 PRNGAbstractAdapter* prng) KELDOR_NOEXCEPT;
 
 /* Generates the hand-rank tables on a new detached thread, then calls
- * done(0), or done(1) when generation failed. */
+ * done(0), or done(1) when generation failed; done may be null. */
 KELDOR_API void engine_generate_hand_look_up_table(TwoPlusTwoAdapter* evaluator,
                                                    TableDoneCallback done) KELDOR_NOEXCEPT;
 

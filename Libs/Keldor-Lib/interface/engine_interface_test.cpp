@@ -15,9 +15,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -469,6 +472,30 @@ TEST(FlatInterface, NullSolverAnswersNeutralValuesWithoutCallbacks) {
   EXPECT_EQ(buildErrors + estimateErrors + queryErrors, errorsBefore);
   EXPECT_TRUE(events.progress.empty());
   EXPECT_TRUE(events.solveErrors.empty());
+}
+
+std::size_t threadsOfTheProcess() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A host that does not wait for the tables may pass no callback; the
+// generation thread then ends without calling one. Run in a process of its
+// own, since a fault there would take the whole test down.
+TEST(FlatInterface, TablesWithoutADoneCallbackEndQuietly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const Watchdog watchdog("tables without a callback");
+        TwoPlusTwoAdapter* evaluator = engine_two_plus_two_adapter_new();
+        const std::size_t before = threadsOfTheProcess();
+        engine_generate_hand_look_up_table(evaluator, nullptr);
+        while (threadsOfTheProcess() > before) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(FlatInterface, ObjectsAndRangeText) {
@@ -1170,8 +1197,9 @@ TEST(Cancels, ACancelReachesTheCallsRunningWhenItIsSentAndNoneAfter) {
           engine_estimate_post_flop_tree_size(solver, &runawayParams, true, onEstimateError);
     });
     awaitFlag(calling);
-    // Its count takes far longer than this: the cancel finds it running.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Its count takes far longer than this, and the margin covers a thread
+    // that a loaded machine is slow to run: the cancel finds it running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     engine_cancel_tree_size_estimation(solver);
     startNextCall(solver, next, riverBytes);
     estimator.join();

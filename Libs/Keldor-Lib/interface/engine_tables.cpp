@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "failure_line.h"
 #include "keldor/evaluator/two_plus_two_adapter.h"
 #include "keldor_engine.h"
 
@@ -24,7 +25,7 @@ void generateTablesThreadBody(std::unique_ptr<TableGeneration> block) {
   } catch (...) {
     failed = 1;
   }
-  block->done(failed);
+  callBack(block->done, failed);
 }
 
 }  // namespace

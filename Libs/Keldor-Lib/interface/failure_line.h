@@ -11,8 +11,9 @@ inline void writeFailureLine(const char* line) {
   std::cerr << line << '\n';
 }
 
-// Calls a build, estimate or solve error callback, which a host may leave
-// null: the answer, or the solver's flags, then tell of the failure alone.
+// Calls a callback that a host may leave null (an error callback, the
+// tables' done): what the call answers, or the solver's flags, then tell the
+// host alone.
 template <typename Callback, typename... Arguments>
 void callBack(Callback callback, Arguments... arguments) {
   if (callback != nullptr) {
