@@ -14,9 +14,9 @@ std::filesystem::path loaded_engine();
 
 // Why this program must not run over the engine it loaded (from `engine`, as
 // loaded_engine names it), naming both builds and what to do; "" when the
-// engine is its own. An engine
-// without an identity (any earlier release's) is one of another build, not a
-// loader error: the identity is looked up by name, never linked.
+// engine is its own. An engine without an identity (any earlier release's) is
+// one of another build, not a loader error: the identity is looked up by
+// name, never linked.
 std::string engine_mismatch(const std::filesystem::path& engine);
 
 }  // namespace keldor
