@@ -62,7 +62,7 @@ export class AppController implements Controller {
   private treeSpot: string | null = null;
   /**
    * A build has left the tree the page showed: the host's reports of that tree, which the stop
-   * before the build brings, are no figures of the tree to come, nor of none after a failure.
+   * before the build brings, are figures neither of the tree to come nor, after a failure, of any.
    */
   private leavingTree = false;
   /** Stores the place should it have changed; none until the page has come back to its place. */

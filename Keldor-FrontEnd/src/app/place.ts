@@ -17,9 +17,9 @@ export interface Figures {
 /**
  * Where the user is: the path walked through the tree (and the tree it was walked in, as the
  * host's spot text), the selected node, how the screens are looked at, the tree's solving time
- * and figures, and the set-up menu if it is open, with what was typed in it. The page keeps it in the web view's session storage, which outlives the page's
- * process but not the program, as the host's tree does; a page loaded again after its process
- * ended comes back there.
+ * and figures, and the set-up menu if it is open, with what was typed in it. The page keeps it in
+ * the web view's session storage, which outlives the page's process but not the program, as the
+ * host's tree does; a page loaded again after its process ended comes back there.
  */
 export interface Place {
   /** The host's spot of the tree the path belongs to, as the host wrote it; null: no tree. */
