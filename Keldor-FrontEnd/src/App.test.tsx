@@ -1,4 +1,4 @@
-import { act, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { i18n as I18n } from "i18next";
 import { afterEach, beforeAll, describe, expect, test, vi } from "vitest";
@@ -7,7 +7,7 @@ import { AppController } from "./app/AppController";
 import { defaultStartingParams } from "./app/defaults";
 import { startingParamsLoaded, treeResumed } from "./app/solverSlice";
 import { makeStore } from "./app/store";
-import { deferred, FakeHost } from "./app/testing/fakeHost";
+import { deferred, FakeHost, silenceFakeHosts } from "./app/testing/fakeHost";
 import { playerView } from "./app/testing/nodeViews";
 import { renderWithProviders } from "./app/testing/renderWithProviders";
 import { transformPostFlopStartingParams } from "./app/units";
@@ -241,4 +241,151 @@ describe("a page loaded again", () => {
     // A poll of the solve's exit runs while it trains.
     fake.answer("get_solver_exited", true);
   });
+});
+
+describe("a reload with the set-up menu open", () => {
+  const menu = () => screen.getByLabelText("Game Set-Up");
+  const field = (name: string) =>
+    screen.getAllByRole<HTMLInputElement>("textbox", { name })[0] as HTMLInputElement;
+  const section = (title: string) => screen.getByText(title).closest("section") as HTMLElement;
+  // Every kind of input, each away from the host's spot: numbers (one the field cannot read),
+  // sizes, a switch, the board and a range.
+  const TYPED = [
+    ["Starting Pot", "9999"],
+    ["Smallest Stack", "120"],
+    ["Rake", "2.5"],
+    ["Rake Cap", "3"],
+    ["Merging Threshold", ""],
+    ["Target Exploitability", "0.3"],
+    ["Allowed Bets 1", "40"],
+    ["Allowed Raises 1", "130"],
+  ] as const;
+
+  async function typeEverything() {
+    const user = userEvent.setup();
+    for (const [name, keys] of TYPED) {
+      await user.clear(field(name));
+      if (keys) await user.type(field(name), keys);
+    }
+    await user.click(screen.getAllByRole("switch", { name: "Add All-In" })[1] as HTMLElement);
+    await user.click(within(section("Board Settings")).getByText("Clear"));
+    await user.click(screen.getByText("Select Board"));
+    const picker = screen.getByRole("dialog", { name: "Select Board" });
+    for (const card of [1, 6, 11])
+      await user.click(picker.querySelector(`[data-card="${card}"]`) as HTMLElement);
+    await user.click(within(picker).getByText("Continue"));
+    await user.click(screen.getAllByText("Select Range")[1] as HTMLElement);
+    fireEvent.change(screen.getByRole("slider", { name: "Highest percent" }), {
+      target: { value: "20" },
+    });
+    await user.click(screen.getByText("Continue"));
+  }
+
+  /** What the menu shows of the spot. */
+  const shownSpot = () => ({
+    fields: TYPED.map(([name]) => [field(name).value, field(name).getAttribute("aria-invalid")]),
+    switches: screen.getAllByRole("switch").map((s) => s.getAttribute("aria-checked")),
+    board: section("Board Settings").textContent,
+    ranges: [section("Out-Of-Position Settings"), section("In-Position Settings")].map(
+      (s) => s.querySelector("[title]")?.textContent,
+    ),
+  });
+
+  const gameInfo = () => ({
+    exploitability: screen.getByText("Exploitability").nextElementSibling?.textContent,
+    board: screen.getByText("Elapsed").closest('[class*="info"]')?.firstChild?.textContent,
+  });
+
+  /** A page over `fake` and the session's storage, started as the window starts it. */
+  async function page(fake: FakeHost) {
+    const store = makeStore();
+    const controller = new AppController(fake.host, store, i18n, sessionStorage);
+    renderWithProviders(<App />, { i18n, store, controller });
+    act(() => {
+      controller.start();
+    });
+    controller.lookUpTableBuilt = true;
+    await waitFor(() => {
+      expect(screen.queryByRole("progressbar")).toBeNull();
+    });
+    return store;
+  }
+
+  /** The page's process ends and the window loads the page again; the host lives on. */
+  async function reload(fake: FakeHost) {
+    silenceFakeHosts();
+    cleanup();
+    return page(fake);
+  }
+
+  // The host holds a tree solved to 0.25 %, built from its own spot. A failed build leaves it
+  // none, after the stop before the build has reported the old tree's figure.
+  test.each([
+    { build: "not built", fails: false, exploitability: "0.25% Of Pot" },
+    { build: "that fails to build", fails: true, exploitability: "– Of Pot" },
+  ])(
+    "a spot typed, $build: the menu comes back with it, over the host's tree as it was",
+    async ({ fails, exploitability }) => {
+      resize(1800, 1000);
+      sessionStorage.clear();
+      vi.spyOn(console, "error").mockImplementation(() => {});
+      const fake = new FakeHost();
+      let tree = true;
+      fake
+        .answer("plugin:os|platform", "linux")
+        .answer("look_up_table_generated", true)
+        .answer("get_total_system_memory", 1e12)
+        .answer("get_starting_params", transformPostFlopStartingParams(defaultStartingParams()))
+        .answer("get_hands_from_node", () => (tree ? [playerView(0)] : []))
+        .answer("get_solver_exited", true)
+        .answer("get_exploitability", () => (tree ? 0.25 : null))
+        .answer("stop_post_flop", () => {
+          setTimeout(() => {
+            fake.fire("solver_exited", true);
+            fake.fire("solver_iteration_complete", { exploitability: 0.25, remainingTime: 0 });
+          }, 0);
+        })
+        // The host answers from its worker, after the stop's events.
+        .answer("build_post_flop_tree", async () => {
+          await new Promise((resolve) => setTimeout(resolve, 10));
+          tree = false;
+          fake.fire("error_callback", 5);
+          return 0;
+        });
+      const store = await page(fake);
+      await waitFor(() => {
+        expect(menu().getAttribute("aria-hidden")).toBe("true");
+      });
+      const built = gameInfo();
+      expect(built.exploitability).toBe("0.25% Of Pot");
+      const user = userEvent.setup();
+      await user.click(screen.getByRole("button", { name: "New" }));
+      await typeEverything();
+      const typed = shownSpot();
+      expect(typed.fields[0]).toEqual(["9999", "false"]);
+      expect(typed.fields[4]).toEqual(["", "true"]);
+
+      if (fails) {
+        // A spot the menu's validation lets through: a field it cannot read is refused there.
+        await user.type(field("Merging Threshold"), "7");
+        await user.click(screen.getByText("Build Tree Only"));
+        await waitFor(() => {
+          expect(fake.count("plugin:dialog|message")).toBe(1);
+          expect(store.getState().solver.loadingEvents.buildingTree).toBe(false);
+        });
+        expect(gameInfo().exploitability).toBe(exploitability);
+        await user.clear(field("Merging Threshold"));
+      }
+      await reload(fake);
+      expect(menu().getAttribute("aria-hidden")).toBe("false");
+      expect(shownSpot()).toEqual(typed);
+      expect(gameInfo()).toEqual({ ...built, exploitability });
+
+      // Edits abandoned by closing the menu stay lost at its next opening.
+      if (fails) return;
+      await user.click(within(menu()).getByRole("button", { name: "Close" }));
+      await user.click(screen.getByRole("button", { name: "New" }));
+      expect(field("Starting Pot").value).toBe("25");
+    },
+  );
 });

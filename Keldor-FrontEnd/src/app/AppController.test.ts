@@ -202,7 +202,8 @@ describe("start-up", () => {
       reported: 1.5,
       resumed: false,
       state: "idle",
-      exploitability: 0,
+      // No tree, so no figure: never 0 %, a spot solved exactly.
+      exploitability: NaN,
     },
     // The engine's figure for a tree not measured yet is the largest double: shown as 100 %.
     {
@@ -458,7 +459,7 @@ describe("build", () => {
     } else {
       expect(shown.gameNodes).toEqual([placeholderRoot()]);
       expect([shown.gameNodeActionIdxHistory, shown.activeGameNodeIdx]).toEqual([[], 0]);
-      expect(metadata()).toMatchObject({ elapsed: 0, exploitability: 0, timeLeft: 0 });
+      expect(metadata()).toMatchObject({ elapsed: 0, exploitability: NaN, timeLeft: 0 });
     }
   });
 

@@ -1,6 +1,7 @@
 import type { i18n as I18n } from "i18next";
 import type { Controller } from "./controller";
 import type { Host } from "./host";
+import { selectSetUpOpen, selectEditedParams, setUpRestored } from "../features/setup/setUpSlice";
 import { selectSolutionView, setSolutionView } from "../features/solution/viewSlice";
 import { ERROR_DIALOG_KEYS, ErrorCode, isPlayerNode, NOT_MEASURED } from "./hostTypes";
 import type { GameNode, IPostFlopStartingParameters } from "./hostTypes";
@@ -59,6 +60,11 @@ export class AppController implements Controller {
   private periodStart: number | null = null;
   /** The host's spot of the tree the strip shows, as the host wrote it; null while none is known. */
   private treeSpot: string | null = null;
+  /**
+   * A build has left the tree the page showed: the host's reports of that tree, which the stop
+   * before the build brings, are figures neither of the tree to come nor, after a failure, of any.
+   */
+  private leavingTree = false;
   /** Stores the place should it have changed; none until the page has come back to its place. */
   private keep: (() => void) | undefined;
 
@@ -100,6 +106,8 @@ export class AppController implements Controller {
     // The screens are looked at as before the page was loaded again, from the first picture on.
     const place = readPlace(this.storage);
     if (place) this.store.dispatch(setSolutionView(place.view));
+    // So is the set-up menu, with what was typed in it.
+    if (place?.setUp) this.store.dispatch(setUpRestored(place.setUp));
     // The node strip's pots and stacks are worked out from the host's spot, so its tree is read
     // once that spot is known.
     void this.loadStartingParams()
@@ -135,7 +143,7 @@ export class AppController implements Controller {
 
   private async onIterationComplete(payload: unknown) {
     const report = readIterationReport(payload);
-    if (!report) return;
+    if (!report || this.leavingTree) return;
     this.setSolvingMetadata({
       ...this.metadata,
       exploitability: report.exploitability,
@@ -152,7 +160,7 @@ export class AppController implements Controller {
       exitFlag: payload,
       running: payload ? false : meta.running,
     });
-    if (!payload) return;
+    if (!payload || this.leavingTree) return;
     // The final strategy must be fetched after the solver stopped, so wait for a refresh that
     // may have started before the exit instead of being dropped behind it.
     await this.waitForCondition(() => !this.generatingLatestNodes);
@@ -276,6 +284,10 @@ export class AppController implements Controller {
       } = this.state.solver;
       const { exploitability, timeLeft } = solvingMetadata;
       const view = selectSolutionView(this.state);
+      // The menu's spot as it shows it, edited or not: it comes back open with it.
+      const setUp = selectSetUpOpen(this.state)
+        ? (selectEditedParams(this.state) ?? this.state.solver.postFlopStartingParams)
+        : null;
       const { treeSpot: spot, accumulatedSolvingTime: solvingTime, periodStart } = this;
       const now = [
         spot,
@@ -286,13 +298,21 @@ export class AppController implements Controller {
         periodStart,
         exploitability,
         timeLeft,
+        setUp,
       ];
       // Object.is: NaN, no figure, is the same as itself.
       if (now.every((value, i) => Object.is(value, kept[i]))) return;
       kept = now;
-      const figures = { exploitability, timeLeft };
-      const place = { spot, path, activeGameNodeIdx, view, solvingTime, periodStart, figures };
-      writePlace(this.storage, place);
+      writePlace(this.storage, {
+        spot,
+        path,
+        activeGameNodeIdx,
+        view,
+        solvingTime,
+        periodStart,
+        figures: { exploitability, timeLeft },
+        setUp,
+      });
     };
     this.keep();
     this.store.subscribe(this.keep);
@@ -401,6 +421,7 @@ export class AppController implements Controller {
       void this.cancelEstimatePostFlopMemoryUsage();
       const shown = this.shownTree();
       this.treeSpot = null;
+      this.leavingTree = true;
       this.resetSolver();
       this.store.dispatch(setPostFlopStartingParams(params));
       const reply = await this.treeCommand("build_post_flop_tree", params);
@@ -430,6 +451,7 @@ export class AppController implements Controller {
       console.error("Building the tree failed:", error);
       return 0;
     } finally {
+      this.leavingTree = false;
       this.store.dispatch(setTreeBuildingTreeFinished());
     }
   }

@@ -1,3 +1,5 @@
+import { readStartingParams } from "./hostReplies";
+import type { IPostFlopStartingParameters } from "./hostTypes";
 import {
   initialSolutionView,
   SOLUTION_VIEW_VALUES,
@@ -14,10 +16,10 @@ export interface Figures {
 
 /**
  * Where the user is: the path walked through the tree (and the tree it was walked in, as the
- * host's spot text), the selected node, how the screens are looked at and the tree's solving time
- * and figures. The page keeps it in the web view's session storage, which outlives the page's
- * process but not the program, as the host's tree does; a page loaded again after its process
- * ended comes back there.
+ * host's spot text), the selected node, how the screens are looked at, the tree's solving time
+ * and figures, and the set-up menu if it is open, with what was typed in it. The page keeps it in
+ * the web view's session storage, which outlives the page's process but not the program, as the
+ * host's tree does; a page loaded again after its process ended comes back there.
  */
 export interface Place {
   /** The host's spot of the tree the path belongs to, as the host wrote it; null: no tree. */
@@ -31,6 +33,8 @@ export interface Place {
   periodStart: number | null;
   /** What the game info showed; null when not stored. */
   figures: Figures | null;
+  /** The spot in the open set-up menu, as typed (page units); null: the menu is closed. */
+  setUp: IPostFlopStartingParameters | null;
 }
 
 const KEY = "keldorPlace";
@@ -65,6 +69,26 @@ function readFigures(stored: unknown): Figures | null {
   return typeof exploitability === "number" ? { exploitability, timeLeft } : null;
 }
 
+/**
+ * A stored spot of the menu. A field whose text is no number holds NaN, which JSON stores as
+ * null: it comes back as NaN, for the menu's validation to refuse as before.
+ */
+function readSetUp(stored: unknown): IPostFlopStartingParameters | null {
+  if (!isObject(stored)) return null;
+  const noNumber = (value: unknown) => (value === null ? NaN : value);
+  const spot = Object.fromEntries(
+    Object.entries(stored).map(([key, value]) => [
+      key,
+      Array.isArray(value)
+        ? value.map((bet: unknown) =>
+            isObject(bet) ? { ...bet, value: noNumber(bet.value) } : noNumber(bet),
+          )
+        : noNumber(value),
+    ]),
+  );
+  return readStartingParams(spot);
+}
+
 /** The stored place, or null when none is stored or it cannot be read. */
 export function readPlace(storage: Storage | null): Place | null {
   let stored: unknown;
@@ -74,7 +98,7 @@ export function readPlace(storage: Storage | null): Place | null {
     return null;
   }
   if (!isObject(stored)) return null;
-  const { spot, path, activeGameNodeIdx, view, solvingTime, periodStart, figures } = stored;
+  const { spot, path, activeGameNodeIdx, view, solvingTime, periodStart, figures, setUp } = stored;
   return {
     spot: typeof spot === "string" ? spot : null,
     path: Array.isArray(path) && path.every(isIndex) ? path : [],
@@ -83,6 +107,7 @@ export function readPlace(storage: Storage | null): Place | null {
     solvingTime: isTime(solvingTime) ? solvingTime : 0,
     periodStart: isTime(periodStart) ? periodStart : null,
     figures: readFigures(figures),
+    setUp: readSetUp(setUp),
   };
 }
 

@@ -8,7 +8,7 @@ export interface SolvingMetadata {
   elapsed: number;
   /** Estimated remaining time, ms. */
   timeLeft: number;
-  /** Percent of the pot. */
+  /** Percent of the pot; NaN: no figure, as long as the page knows of no tree's. */
   exploitability: number;
   running: boolean;
   exitFlag: boolean;
@@ -52,7 +52,7 @@ const Q8O = 117;
 export const initialSolvingMetadata: SolvingMetadata = {
   elapsed: 0,
   timeLeft: 0,
-  exploitability: 0,
+  exploitability: NaN,
   running: false,
   exitFlag: true,
   firstRunComplete: false,
@@ -82,7 +82,7 @@ export const solverSlice = createSlice({
       state.activeGameNodeIdx = 0;
       state.solvingMetadata.elapsed = 0;
       state.solvingMetadata.timeLeft = 0;
-      state.solvingMetadata.exploitability = 0;
+      state.solvingMetadata.exploitability = NaN;
     },
     treeShownAgain(state, action: PayloadAction<ShownTree>) {
       const { elapsed, timeLeft, exploitability, ...shown } = action.payload;
@@ -139,7 +139,6 @@ export const solverSlice = createSlice({
   selectors: {
     selectPostFlopStartingParams: (state) => state.postFlopStartingParams,
     selectStartingParamsLoaded: (state) => state.startingParamsLoaded,
-    selectResumedTree: (state) => state.resumedTree,
     selectSolvingMetadata: (state) => state.solvingMetadata,
     selectGameNodes: (state) => state.gameNodes,
     selectGameNodeActionIdxHistory: (state) => state.gameNodeActionIdxHistory,
@@ -187,7 +186,6 @@ export const {
 export const {
   selectPostFlopStartingParams,
   selectStartingParamsLoaded,
-  selectResumedTree,
   selectSolvingMetadata,
   selectGameNodes,
   selectGameNodeActionIdxHistory,

@@ -1,8 +1,9 @@
 import { combineSlices, configureStore } from "@reduxjs/toolkit";
+import { setUpSlice } from "../features/setup/setUpSlice";
 import { solutionViewSlice } from "../features/solution/viewSlice";
 import { setGameNodes, solverSlice } from "./solverSlice";
 
-const rootReducer = combineSlices(solverSlice, solutionViewSlice);
+const rootReducer = combineSlices(solverSlice, solutionViewSlice, setUpSlice);
 
 export type RootState = ReturnType<typeof rootReducer>;
 

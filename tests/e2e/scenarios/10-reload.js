@@ -2,17 +2,23 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { run as runProgram } from "../lib/app.js";
 import {
+  answerDialog,
   elementBox,
   elementCentre,
   mainWindow,
   pointerClickAt,
   screenPixels,
+  waitForDialog,
 } from "../lib/desktop.js";
 import {
+  buildFromMenu,
   chooseAction,
   chooseTab,
   enterSpot,
+  field,
+  hugeFlopSpot,
   mainMatrix,
+  menuButton,
   riverSpot,
   solveButton,
   solveFromMenu,
@@ -20,12 +26,13 @@ import {
   waitForGameInfo,
   waitForSolved,
 } from "../lib/keldor.js";
-import { LONG, assert, settle, until } from "../lib/ui.js";
+import { LONG, assert, click, settle, typeInto, until } from "../lib/ui.js";
 
 export const title =
-  "the page's process ends while solving, while idle and with a tree built but not solved: the " +
-  "page comes back as it was left, at the node and on the tab the user chose, with the solving " +
-  "time and the exploitability it showed";
+  "the page's process ends while solving, while idle, with a tree built but not solved, with a " +
+  "spot typed into the set-up menu and after a build that failed: the page comes back as it was " +
+  "left, at the node and on the tab the user chose, with the solving time and the exploitability " +
+  "it showed, and the menu open with the spot typed";
 
 // The title bar's colour tells the solving state: primary while the solver runs.
 const SOLVING = [0xf7, 0x66, 0x76];
@@ -159,6 +166,81 @@ export async function run(app) {
     "the tree built and not solved did not show its exploitability after the reload",
   );
   await app.screenCapture("built-after-reload");
+
+  // The set-up menu, on programs of their own: WebDriver reaches no page after a reload.
+  await app.quit();
+  await typedSpotComesBack(app, "typed", async (browser) => {
+    await typeInto(browser, await field(browser, "Starting Pot"), "7777");
+    await typeInto(browser, await field(browser, "Target Exploitability"), "0.3");
+    await typeInto(browser, await field(browser, "Allowed Bets 1"), "75");
+    await (await browser.$('(//aside//button[@role="switch"])[1]')).click();
+  });
+  await app.quit();
+  // A spot larger than memory: its build fails and leaves the host no tree. The game info shows
+  // no figure of the tree the build ended, nor 0.
+  await typedSpotComesBack(app, "failed-build", async (browser) => {
+    await enterSpot(browser, hugeFlopSpot);
+    await menuButton(browser, "Build Tree Only");
+    const dialog = await waitForDialog(browser, LONG);
+    await app.screenCapture("failed-build-dialog");
+    await answerDialog(dialog);
+    const shown = await exploitabilityText(browser);
+    assert(shown === "– Of Pot", `after the failed build the game info shows "${shown}"`);
+  });
+}
+
+/**
+ * A tree built, the menu opened with "New" and a spot typed into it by `type`: after the page's
+ * process ends, the menu comes back open with that spot, not the one built.
+ */
+async function typedSpotComesBack(app, label, type) {
+  const browser = await startKeldor(app);
+  const window = await mainWindow();
+  await enterSpot(browser, riverSpot);
+  await buildFromMenu(browser, "Build Tree Only");
+  await click(browser, "New");
+  const settings = await menuSettings(browser, window);
+  const built = await screenPixels(settings);
+  await type(browser);
+  await menuSettings(browser, window);
+  const typed = await screenPixels(settings);
+  assert(changedPixels(typed, built) > 20, `${label}: the menu showed no typed spot`);
+  await app.screenCapture(label);
+  // A focused field wears a border that a page loaded again has not: the window keeps the dead
+  // page's last picture until the new page draws, which must not pass for it.
+  await (await field(browser, "Rake Cap")).click();
+  await settle(browser);
+  assert(
+    changedPixels(await screenPixels(settings), typed) > 20,
+    `${label}: the focused field looked as before`,
+  );
+  await killPageProcess(browser);
+  await holds(
+    browser,
+    async () => changedPixels(await screenPixels(settings), typed) < 3,
+    `${label}: the menu did not come back with the spot typed after the reload`,
+  );
+  await app.screenCapture(`${label}-after-reload`);
+}
+
+// The menu's settings as the screen shows them, from its top with no field focused (a caret
+// blinks, and a page loaded again focuses nothing): where the spot's numbers, board and sizes show.
+async function menuSettings(browser, window) {
+  await browser.execute(() => {
+    document.activeElement?.blur();
+    for (const element of document.querySelectorAll("aside *")) element.scrollTop = 0;
+  });
+  await settle(browser);
+  const box = await elementBox(await browser.$("//aside/header/following-sibling::div[1]"));
+  return { ...box, x: window.x + box.x, y: window.y + box.y };
+}
+
+async function exploitabilityText(browser) {
+  return browser.execute(() =>
+    [...document.querySelectorAll("span")]
+      .find((span) => span.textContent.trim() === "Exploitability")
+      ?.nextElementSibling?.textContent.trim(),
+  );
 }
 
 // Waits until the screen has shown the same state for a few seconds on end: the window keeps the

@@ -6,7 +6,7 @@ import type { IPostFlopStartingParameters } from "../../app/hostTypes";
 import { cardValue, classCombos, COMBINATION_CLASS, HOLE_CARD_COMBINATIONS } from "../../app/cards";
 import { defaultStartingParams } from "../../app/defaults";
 import { setPostFlopStartingParams, startingParamsLoaded } from "../../app/solverSlice";
-import { makeStore } from "../../app/store";
+import { makeStore, type AppStore } from "../../app/store";
 import {
   fakeController,
   loadedStore,
@@ -14,6 +14,7 @@ import {
 } from "../../app/testing/renderWithProviders";
 import { createI18n } from "../../i18n";
 import { SetUpMenu } from "./SetUpMenu";
+import { selectSetUpOpen, setUpClosed, setUpOpened } from "./setUpSlice";
 import { validationMessage, type ValidationMessage } from "./validation";
 
 let i18n: I18n;
@@ -44,17 +45,25 @@ function rangeOf(names: string[]) {
   return weights;
 }
 
+/** Closes the menu as its close control does, and opens it again as "New" does. */
+function reopen(store: AppStore) {
+  act(() => {
+    store.dispatch(setUpClosed());
+    store.dispatch(setUpOpened());
+  });
+}
+
 function renderMenu(bytes = 0) {
   const build = vi.fn<(params: IPostFlopStartingParameters) => Promise<number>>(() =>
     Promise.resolve(bytes),
   );
   const alert = vi.fn<(message: string) => Promise<void>>(() => Promise.resolve());
   const controller = fakeController({ buildPostFlopTree: build, alert });
-  const onClose = vi.fn();
-  const view = renderWithProviders(<SetUpMenu open onClose={onClose} />, { i18n, controller });
+  const view = renderWithProviders(<SetUpMenu />, { i18n, controller });
   const field = (name: string) => screen.getByRole<HTMLInputElement>("textbox", { name });
   const sent = () => build.mock.calls[0]?.[0];
-  return { ...view, alert, onClose, field, sent, user: userEvent.setup() };
+  const open = () => selectSetUpOpen(view.store.getState());
+  return { ...view, alert, open, field, sent, user: userEvent.setup() };
 }
 
 /**
@@ -80,7 +89,7 @@ function expectOutcome(
 describe("set-up menu", () => {
   test("offers nothing to edit until the host has answered for its spot", () => {
     const store = makeStore();
-    renderWithProviders(<SetUpMenu open onClose={vi.fn()} />, { i18n, store });
+    renderWithProviders(<SetUpMenu />, { i18n, store });
     expect(screen.queryByRole("textbox")).toBeNull();
     expect(screen.queryByRole("button", { name: "Solve" })).toBeNull();
     act(() => {
@@ -279,7 +288,7 @@ describe("set-up menu", () => {
     const alert = vi.fn(() => Promise.resolve());
     const build = vi.fn(() => Promise.resolve(1024));
     const controller = fakeController({ alert, buildPostFlopTree: build });
-    renderWithProviders(<SetUpMenu open onClose={vi.fn()} />, { i18n, store, controller });
+    renderWithProviders(<SetUpMenu />, { i18n, store, controller });
     await userEvent.setup().click(screen.getByText("Build Tree Only"));
     expect(build).not.toHaveBeenCalled();
     expect(alert).toHaveBeenCalledWith(
@@ -307,10 +316,10 @@ describe("set-up menu", () => {
     [0, false],
     [1024, true],
   ])("a build of %d bytes closes the menu: %s", async (bytes, closes) => {
-    const { user, onClose, sent } = renderMenu(bytes);
+    const { user, open, sent } = renderMenu(bytes);
     await user.click(screen.getByText("Build Tree Only"));
     expect(sent()?.startingPot).toBe(25);
-    expect(onClose).toHaveBeenCalledTimes(closes ? 1 : 0);
+    expect(open()).toBe(!closes);
   });
 
   test("Copy Other Bets copies the sizes but not the all-in flags", async () => {
@@ -337,8 +346,7 @@ describe("set-up menu", () => {
       return Promise.resolve(1024);
     });
     const controller = fakeController({ buildPostFlopTree: build });
-    const menu = (open: boolean) => <SetUpMenu open={open} onClose={() => {}} />;
-    const { rerender } = renderWithProviders(menu(true), { i18n, store, controller });
+    renderWithProviders(<SetUpMenu />, { i18n, store, controller });
     const user = userEvent.setup();
     const typed = [
       ["Starting Pot", "007", "7"],
@@ -354,17 +362,15 @@ describe("set-up menu", () => {
     }
     await user.click(screen.getByText("Build Tree Only"));
     expect(build).toHaveBeenCalledTimes(1);
-    rerender(menu(false));
-    rerender(menu(true));
+    reopen(store);
     expect(typed.map(([name]) => field(name)?.value)).toEqual(typed.map(([, , shown]) => shown));
   });
 
   test("closing and reopening discards unbuilt edits", async () => {
-    const { field, user, rerender } = renderMenu();
+    const { field, user, store } = renderMenu();
     await user.type(field("Starting Pot"), "0");
     expect(field("Starting Pot").value).toBe("250");
-    rerender(<SetUpMenu open={false} onClose={() => {}} />);
-    rerender(<SetUpMenu open onClose={() => {}} />);
+    reopen(store);
     expect(field("Starting Pot").value).toBe("25");
   });
 });

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useController } from "../../app/ControllerContext";
-import { useAppSelector } from "../../app/hooks";
+import { useAppDispatch, useAppSelector } from "../../app/hooks";
 import { STREETS, type Player } from "../../app/hostTypes";
 import { selectFirstRunComplete, selectStartingParamsLoaded } from "../../app/solverSlice";
 import { breakpoints } from "../../theme/colors";
@@ -13,29 +13,30 @@ import { GameSettings } from "./GameSettings";
 import { MemoryIndicator } from "./MemoryIndicator";
 import { PlayerSettings } from "./PlayerSettings";
 import { RangeSelector } from "./RangeSelector";
+import { selectSetUpOpen, setUpClosed } from "./setUpSlice";
 import { useWorkingParams } from "./useWorkingParams";
 import { ALL_VALID, validateSpot, validationMessage } from "./validation";
 import styles from "./SetUpMenu.module.css";
 
-interface SetUpMenuProps {
-  open: boolean;
-  onClose: () => void;
-}
-
 /** Where the user describes a spot, checks its memory need and builds or solves it. */
-export function SetUpMenu({ open, onClose }: SetUpMenuProps) {
+export function SetUpMenu() {
   const { t, i18n } = useTranslation();
   const controller = useController();
+  const dispatch = useAppDispatch();
+  const open = useAppSelector(selectSetUpOpen);
   const wide = useWindowSize().width >= breakpoints.wideMinWidth;
   const closable = useAppSelector(selectFirstRunComplete);
   // Until the host has answered for its spot, nothing can be edited: an edit of the page's own
   // spot would be overwritten by the host's.
   const loaded = useAppSelector(selectStartingParamsLoaded);
-  const editor = useWorkingParams(open);
+  const editor = useWorkingParams();
   const [marks, setMarks] = useState(ALL_VALID);
   const [boardOpen, setBoardOpen] = useState(false);
   const [rangePlayer, setRangePlayer] = useState<Player | null>(null);
   const { params } = editor;
+  const onClose = () => {
+    dispatch(setUpClosed());
+  };
 
   const validate = () => {
     const result = validateSpot(params);
