@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "immutable_folder.h"
 #include "update_swap.h"
 #include "updater.h"
 
@@ -302,20 +301,6 @@ TEST_F(StartTest, AStartRestartsItselfAtMostOnce) {
               HasSubstr("Keldor does not start: " + program().string() +
                         " changed again after it restarted to load the installed files "
                         "afresh; start Keldor again\n"));
-}
-
-// Makes a folder that nothing can be written in, not even by root, or
-// writable again; false when this file system or user cannot.
-bool set_immutable(const std::filesystem::path& folder, bool immutable) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int flags = 0;
-  bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  if (fd >= 0) {
-    ::close(fd);
-  }
-  return set;
 }
 
 // While the first copy shows why it does not start (an interrupted update it

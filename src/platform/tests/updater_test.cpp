@@ -7,11 +7,9 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sodium.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -35,6 +33,7 @@
 #include <sstream>
 #include <thread>
 
+#include "immutable_folder.h"
 #include "installed_program.h"
 #include "updater.h"
 #include "updater_plugin.h"
@@ -630,20 +629,6 @@ TEST_F(UpdaterTest, AFolderThatCannotBeSyncedIsTheOneNamed) {
   }
   EXPECT_THAT(named, ElementsAre((folder_ / "bin").string() + ": Input/output error",
                                  (folder_ / "lib").string() + ": Input/output error"));
-}
-
-// Makes a folder that nothing can be written in, not even by root, or
-// writable again; false when this file system or user cannot.
-bool set_immutable(const std::filesystem::path& folder, bool immutable) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int flags = 0;
-  bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  if (fd >= 0) {
-    ::close(fd);
-  }
-  return set;
 }
 
 // A start in folders it cannot write, after an install was cut off with the
