@@ -210,10 +210,10 @@ class StartTest : public ::testing::Test {
   // in with `engine_file` and the program's own file.
   static void install(const InstalledFiles& copy, const std::filesystem::path& engine_file) {
     UpdateInstall install(copy, {});
-    for (const auto& [name, source] :
+    for (const auto& file :
          {std::pair{std::string("keldor"), std::filesystem::path(KELDOR_PROGRAM)},
           {std::string("libkeldor.so"), engine_file}}) {
-      install.stage(copy.at(name), [&source](int fd) {
+      install.stage(copy.at(file.first), [&source = file.second](int fd) {
         std::ifstream in(source, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
