@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app_config.h"
@@ -174,6 +175,26 @@ void show_start_refusal(const std::string& text) {
   restart_process(program, arguments, show_start_refusal);
 }
 
+// Settles an install under way or cut off, or refuses the start when it
+// cannot. Answers what changed under this process (the install's files, or the
+// one replaced since it was loaded), which the start must load afresh; nothing
+// when the pair it loaded is the installed one.
+std::optional<std::string> settle_installed_pair(const InstalledFiles& installed,
+                                                 SingleInstance* lead) {
+  const StartCheck start = finish_update_install(installed);
+  if (!start.unsettled.empty()) {
+    refuse_start(start.unsettled, true, lead);
+  }
+  const std::filesystem::path replaced = replaced_since_start(installed);
+  if (!start.load_afresh && replaced.empty()) {
+    return std::nullopt;
+  }
+  return (replaced.empty()
+              ? installed.at("keldor").string() + " and " + installed.at("libkeldor.so").string()
+              : replaced.string()) +
+         " changed";
+}
+
 void on_second_instance(WebViewWindow& window, AppHandle& events,
                         const std::vector<std::string>& arguments) {
   window.bring_to_front();
@@ -193,25 +214,14 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   const bool restarted = take_restart_mark();
   const std::filesystem::path program = program_path();
   const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", loaded_engine()}};
-  const auto changed = [&installed](const std::filesystem::path& file) {
-    return (file.empty()
-                ? installed.at("keldor").string() + " and " + installed.at("libkeldor.so").string()
-                : file.string()) +
-           " changed";
-  };
   // Before any other engine call and before a launch is handed over: a
   // program never runs over an engine of another build. An install under way
   // or cut off may be why, so the installed pair is settled and started
   // afresh, once.
   if (const std::string mismatch = engine_mismatch(installed.at("libkeldor.so"));
       !mismatch.empty()) {
-    const StartCheck start = finish_update_install(installed);
-    if (!start.unsettled.empty()) {
-      refuse_start(start.unsettled, true, nullptr);
-    }
-    const auto replaced = replaced_since_start(installed);
-    if (!restarted && (start.load_afresh || !replaced.empty())) {
-      restart_at_start(program, launch.arguments, restarted, changed(replaced), nullptr);
+    if (const auto changed = settle_installed_pair(installed, nullptr); changed && !restarted) {
+      restart_at_start(program, launch.arguments, restarted, *changed, nullptr);
     }
     refuse_start(mismatch, false, nullptr);
   }
@@ -255,13 +265,8 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   // The engine this process loaded may not match the program when an install
   // ran or was settled meanwhile, so a changed pair is started afresh before
   // the engine is used; one that may be mixed is never used.
-  const StartCheck start = finish_update_install(installed);
-  if (!start.unsettled.empty()) {
-    refuse_start(start.unsettled, true, lead);
-  }
-  if (const auto replaced = replaced_since_start(installed);
-      start.load_afresh || !replaced.empty()) {
-    restart_at_start(program, launch.arguments, restarted, changed(replaced), lead);
+  if (const auto changed = settle_installed_pair(installed, lead)) {
+    restart_at_start(program, launch.arguments, restarted, *changed, lead);
   }
 
   auto* pool = new WorkerPool(pool_size());
