@@ -282,9 +282,9 @@ KELDOR_API void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) KE
  * until stopped. Refused, error(false) on the calling thread, while any
  * solver of the process trains or builds, and for a target that is not a
  * number from 0 to FLT_MAX: training holds it as a float, and one beyond
- * would end training before its first measurement. Without a tree training fails at once,
- * error(false) on its thread. A run whose exploitability is not a finite
- * number fails, error(false), and never reports a finish. */
+ * would end training before its first measurement. Without a tree training
+ * fails at once, error(false) on its thread. A run whose exploitability is
+ * not a finite number fails, error(false), and never reports a finish. */
 KELDOR_API void engine_solve_post_flop(PostFlopGTOSolver* solver, double targetExploitability,
                                        ProgressCallback progress,
                                        SolveErrorCallback error) KELDOR_NOEXCEPT;

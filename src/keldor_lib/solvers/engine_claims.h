@@ -15,10 +15,11 @@
 //   the build waits for the queries in flight, and queries that come while it
 //   runs are turned away, so no query walks a tree that is being replaced.
 // - Node queries take turns: one walks the tree at a time, in the order they
-//   came, and the others wait for it, never turned away nor timed out (the
-//   engine turns away a query that overlaps another with an empty record). A
-//   query waits holding the tree, so the tree it walks is the one it was asked
-//   of; a build waits for the queries queued before it as for those in flight.
+//   came, and the others wait for it, never turned away nor timed out, so
+//   answers come in the order asked and a burst of walks does not share the
+//   cores. A query waits holding the tree, so the tree it walks is the one it
+//   was asked of; a build waits for the queries queued before it as for those
+//   in flight.
 //
 // Whether training runs is the engine's own flag, raised before a solve
 // returns and lowered when its trainer leaves; the commands read it while they

@@ -63,9 +63,10 @@ class PostFlopGTOSolver {
   // Ends the tree of the solver that held the arena, if another, and resets
   // this one, then builds the tree and tables of `state`; returns the tree's
   // size in bytes, or 0 when a cancel reached `call` before it finished
-  // (leaving no tree). The arena is left released for the first solve. The tree is counted before
-  // it is built: std::bad_alloc, before any node is allocated, when it would take more than the
-  // memory available. Throws std::logic_error while any solver of the process trains or builds,
+  // (leaving no tree). The arena is left released for the first solve. The
+  // tree is counted before it is built: std::bad_alloc, before any node is
+  // allocated, when it would take more than the memory available.
+  // Throws std::logic_error while any solver of the process trains or builds,
   // std::out_of_range for a board of more than five cards and for chip
   // amounts a tree cannot hold (requireChipsFit), all leaving the solver as
   // it was; std::runtime_error when the builder failed and
