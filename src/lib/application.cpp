@@ -80,12 +80,12 @@ std::filesystem::path program_path() {
 // install has since replaced under its name, as a copy started between the
 // install's renames finds though the lock is free and nothing is left to
 // settle; empty when neither was.
-std::filesystem::path replaced_since_start(const InstalledFiles& installed) {
+std::filesystem::path replaced_since_start(const std::filesystem::path& program) {
   if (replaced_since_loaded(reinterpret_cast<const void*>(&program_path))) {
-    return installed.at("keldor");
+    return program;
   }
   if (replaced_since_loaded(reinterpret_cast<const void*>(&engine_xoroshiro128_plus_new))) {
-    return installed.at("libkeldor.so");
+    return loaded_engine();
   }
   return {};
 }
@@ -143,6 +143,14 @@ void show_start_refusal(const std::string& text) {
   gtk_widget_destroy(dialog);
 }
 
+// Shows why the program does not go on in a dialog, when a display is reached:
+// a start may not have reached the toolkit yet.
+void tell_start_failure(const std::string& text) {
+  if (gtk_init_check(nullptr, nullptr) != FALSE) {
+    show_start_refusal(text);
+  }
+}
+
 // Ends a start that must not go on, with its reason on standard error (unless
 // already said there) and in a dialog where a display is reached.
 [[noreturn]] void refuse_start(const std::string& text, bool said, SingleInstance* lead) {
@@ -155,9 +163,7 @@ void show_start_refusal(const std::string& text) {
   if (lead != nullptr) {
     lead->release();
   }
-  if (gtk_init_check(nullptr, nullptr) != FALSE) {
-    show_start_refusal(text);
-  }
+  tell_start_failure(text);
   exit_process(1);
 }
 
@@ -172,7 +178,7 @@ void show_start_refusal(const std::string& text) {
                  false, lead);
   }
   ::setenv(kRestartedMark, "1", 1);  // NOLINT(concurrency-mt-unsafe): replaced at once
-  restart_process(program, arguments, show_start_refusal);
+  restart_process(program, arguments, tell_start_failure);
 }
 
 // Settles an install under way or cut off, or refuses the start when it
@@ -185,7 +191,7 @@ std::optional<std::string> settle_installed_pair(const InstalledFiles& installed
   if (!start.unsettled.empty()) {
     refuse_start(start.unsettled, true, lead);
   }
-  const std::filesystem::path replaced = replaced_since_start(installed);
+  const std::filesystem::path replaced = replaced_since_start(installed.at("keldor"));
   if (!start.load_afresh && replaced.empty()) {
     return std::nullopt;
   }
@@ -213,13 +219,12 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
   const LaunchOptions launch = read_launch(argc, argv);
   const bool restarted = take_restart_mark();
   const std::filesystem::path program = program_path();
-  const InstalledFiles installed{{"keldor", program}, {"libkeldor.so", loaded_engine()}};
+  const InstalledFiles installed = installed_files(program);
   // Before any other engine call and before a launch is handed over: a
   // program never runs over an engine of another build. An install under way
   // or cut off may be why, so the installed pair is settled and started
   // afresh, once.
-  if (const std::string mismatch = engine_mismatch(installed.at("libkeldor.so"));
-      !mismatch.empty()) {
+  if (const std::string mismatch = engine_mismatch(loaded_engine()); !mismatch.empty()) {
     if (const auto changed = settle_installed_pair(installed, nullptr); changed && !restarted) {
       restart_at_start(program, launch.arguments, restarted, *changed, nullptr);
     }
@@ -289,7 +294,7 @@ void run(int argc, char** argv, CrashMessages& crash_messages) {
                                                    program.parent_path(),
                                                    {}}),
                                                *events));
-  router->add_plugin("process", process_plugin(program, launch.arguments, show_start_refusal));
+  router->add_plugin("process", process_plugin(program, launch.arguments, tell_start_failure));
   router->add_plugin("nosleep", nosleep_plugin_init());
   router->add_plugin("os", os_plugin());
   router->add_plugin("opener", opener_plugin());

@@ -2,28 +2,35 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "app_config.h"
+#include "build_identity.h"
 #include "keldor_engine.h"
 
 namespace keldor {
 
 namespace {
 
-constexpr std::string_view kProgramIdentity = KELDOR_BUILD_IDENTITY;
-static_assert(kProgramIdentity.starts_with(config::kVersion) &&
-                  kProgramIdentity.substr(config::kVersion.size()).starts_with('+'),
+constexpr std::string_view kBuiltIdentity = KELDOR_BUILD_IDENTITY;
+static_assert(kBuiltIdentity.starts_with(config::kVersion) &&
+                  kBuiltIdentity.substr(config::kVersion.size()).starts_with('+'),
               "the build's version is not the one the configuration names");
+
+// More than any build's identity and than is ever shown of one: a doctored
+// engine's is not copied whole.
+constexpr std::size_t kLongestRead = 1024;
 
 using IdentityFunction = const char* (*)();
 
-// "version 4.0.0 (build 1f2e3d4c5b6a)".
-std::string describe(std::string_view identity) {
+// "version 4.0.0 (build 1f2e3d4c5b6a)", whatever the identity holds.
+std::string describe(std::string_view raw_identity) {
+  const std::string identity = shown_build_identity(raw_identity);
   const auto plus = identity.find('+');
-  std::string text = "version " + std::string(identity.substr(0, plus));
-  if (plus != std::string_view::npos) {
-    text += " (build " + std::string(identity.substr(plus + 1)) + ")";
+  std::string text = "version " + identity.substr(0, plus);
+  if (plus != std::string::npos) {
+    text += " (build " + identity.substr(plus + 1) + ")";
   }
   return text;
 }
@@ -34,7 +41,7 @@ std::string loaded_identity() {
   const auto identity =
       reinterpret_cast<IdentityFunction>(::dlsym(RTLD_DEFAULT, "engine_build_identity"));
   const char* text = identity != nullptr ? identity() : nullptr;
-  return text != nullptr ? std::string(text) : std::string();
+  return text != nullptr ? std::string(text, ::strnlen(text, kLongestRead)) : std::string();
 }
 
 }  // namespace
@@ -52,13 +59,13 @@ std::filesystem::path loaded_engine() {
 
 std::string engine_mismatch(const std::filesystem::path& engine) {
   const std::string identity = loaded_identity();
-  if (identity == kProgramIdentity) {
+  if (identity == program_build_identity()) {
     return {};
   }
   const std::string engine_build = identity.empty()
                                        ? "of an earlier version, which does not name its build"
                                        : describe(identity);
-  return "Keldor does not start: this program is " + describe(kProgramIdentity) +
+  return "Keldor does not start: this program is " + describe(program_build_identity()) +
          " but its engine " + engine.string() + " is " + engine_build + "; install Keldor again";
 }
 

@@ -59,6 +59,13 @@ std::filesystem::path installed_program(const std::filesystem::path& image_link)
   return link.substr(0, link.size() - kReplaced.size());
 }
 
+InstalledFiles installed_files(const std::filesystem::path& program) {
+  const auto folder = program.parent_path();
+  const auto engine_folder = folder.filename() == "bin" ? folder.parent_path() / "lib" : folder;
+  return {{std::string(kProgramFile), program},
+          {std::string(kSharedFile), engine_folder / std::string(kSharedFile)}};
+}
+
 bool replaced_since_loaded(const void* address) {
   const MappedFile file = mapped_file(reinterpret_cast<std::uintptr_t>(address));
   struct stat named {};

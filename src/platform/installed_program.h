@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "update_swap.h"
+
 namespace keldor {
 
 // The path the program is installed under, from where the running image's
@@ -11,6 +13,12 @@ namespace keldor {
 // install has replaced the file, the link reads "PATH (deleted)"; a program
 // really named so is told apart by being the running image itself.
 std::filesystem::path installed_program(const std::filesystem::path& image_link);
+
+// The files an install of `program` replaces and a start settles: the program
+// and its engine in its own folders, lib/ beside bin/ (or, in a build folder,
+// the program's own), whatever folder the loader was told to take the engine
+// from.
+InstalledFiles installed_files(const std::filesystem::path& program);
 
 // Whether the file this process mapped at `address` (a function of the
 // program or of a library) has been replaced by another under its name since

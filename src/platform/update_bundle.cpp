@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <span>
 
+#include "build_identity.h"
 #include "file_io.h"
 #include "updater.h"
 
@@ -54,6 +56,23 @@ bool copy_entry(int archive, const BundleEntry& entry, int fd) {
     done += length;
   }
   return true;
+}
+
+// Refuses an update whose files are not all of one build: the program would
+// never run over that engine, and no start could put the old pair back.
+void require_one_build(int archive, const std::map<std::string, BundleEntry>& files) {
+  std::set<std::string> identities;
+  std::string found;
+  for (const auto& [name, entry] : files) {
+    const std::string identity = stamped_build_identity(archive, entry.offset, entry.size);
+    identities.insert(identity);
+    found += (found.empty() ? "" : ", ") + name + " " +
+             (identity.empty() ? "names no build" : "is of " + shown_build_identity(identity));
+  }
+  if (identities.size() != 1 || identities.begin()->empty()) {
+    throw UpdateError("the update's files are not of one build (" + found +
+                      "); the program was left as it was");
+  }
 }
 
 }  // namespace
@@ -121,6 +140,7 @@ void install_update_bundle(int archive, const InstalledFiles& installed,
       throw UpdateError("cannot tell where " + name + " is installed");
     }
   }
+  require_one_build(archive, files);
   UpdateInstall install(installed, before_step);
   for (const auto& [name, target] : installed) {
     install.stage(target,

@@ -24,8 +24,9 @@ struct BundleEntry {
 std::map<std::string, BundleEntry> read_update_bundle(int archive);
 
 // Writes every file beside the one it replaces, durably, then swaps them all
-// in, or none (see update_swap.h). Throws UpdateError unless the archive holds
-// exactly the names of `installed`.
+// in, or none (see update_swap.h). Throws UpdateError, before any step, unless
+// the archive holds exactly the names of `installed`, all stamped with one
+// build identity (build_identity.h).
 void install_update_bundle(int archive, const InstalledFiles& installed,
                            const InstallStepHook& before_step = {});
 

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "file_io.h"
 #include "updater.h"
@@ -29,13 +30,17 @@ namespace {
 constexpr std::string_view kCommit = "commit";
 constexpr std::string_view kUndo = "undo";
 
+// The folder's locks an install or a settling holds, each with its name, in
+// the order taken.
+using HeldLocks = std::vector<std::pair<std::filesystem::path, int>>;
+
 // Held while a staged file is created and while a swap or a settling runs, so
 // that the process's end waits for the swap and no install goes on after it.
 struct InstallGate {
   std::mutex mutex;
   bool stopped = false;
-  // The folder's lock while this process installs, or -1.
-  int held = -1;
+  // The folder's locks while this process installs, or none.
+  HeldLocks held;
 };
 
 InstallGate& install_gate() {
@@ -68,6 +73,29 @@ std::filesystem::path journal_path(const InstalledFiles& installed) {
 
 std::filesystem::path lock_path(const InstalledFiles& installed) {
   return with_suffix(shared_file(installed), ".update-lock");
+}
+
+// The previous release named its journal and its lock after the program
+// ("keldor.update-journal", "keldor.update-lock" beside it), and took no other
+// lock: an install it began, or still runs, is settled or waited for under
+// those names; "" when the files name no program.
+std::filesystem::path previous_release_path(const InstalledFiles& installed,
+                                            std::string_view suffix) {
+  const auto program = installed.find(std::string(kProgramFile));
+  return program == installed.end() ? std::filesystem::path()
+                                    : with_suffix(program->second, suffix);
+}
+
+// The journals an install may have left, the previous release's first: its
+// install is settled before any of this release's.
+std::vector<std::filesystem::path> journal_paths(const InstalledFiles& installed) {
+  std::vector<std::filesystem::path> journals;
+  if (const auto previous = previous_release_path(installed, ".update-journal");
+      !previous.empty()) {
+    journals.push_back(previous);
+  }
+  journals.push_back(journal_path(installed));
+  return journals;
 }
 
 // What a name holds, the name itself and not what a link there points to.
@@ -172,12 +200,20 @@ void give_up_folder_lock(const std::filesystem::path& path, int fd) {
   ::close(fd);
 }
 
-// The folder's lock as take_folder_lock gives it, waiting up to `wait` while
-// another copy holds it; `waited` tells whether this had to wait.
-int wait_for_folder_lock(const std::filesystem::path& path, std::chrono::milliseconds wait,
+void give_up_folder_locks(HeldLocks& held) {
+  for (auto lock = held.rbegin(); lock != held.rend(); ++lock) {
+    give_up_folder_lock(lock->first, lock->second);
+  }
+  held.clear();
+}
+
+// The folder's lock as take_folder_lock gives it, waiting until `end` while
+// another copy holds it (at most `wait` in all); `waited` tells whether this
+// had to wait.
+int wait_for_folder_lock(const std::filesystem::path& path,
+                         std::chrono::steady_clock::time_point end, std::chrono::milliseconds wait,
                          bool& waited) {
   constexpr auto kRetry = std::chrono::milliseconds(20);
-  const auto end = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const int fd = take_folder_lock(path);
     if (fd >= 0 || errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
@@ -192,6 +228,35 @@ int wait_for_folder_lock(const std::filesystem::path& path, std::chrono::millise
     }
     std::this_thread::sleep_for(kRetry);
   }
+}
+
+// Every lock of the folder, waiting up to `wait` for those another copy
+// holds: the engine's, which every copy of this release takes, then the
+// previous release's, so that none of its installs runs meanwhile. A lock of
+// the previous release's that cannot be made is gone without: no copy of it
+// could take that lock either. Answers the lock that could not be taken, with
+// errno set (EWOULDBLOCK when another process holds it), having given up the
+// others; "" once all are held.
+std::filesystem::path take_folder_locks(const InstalledFiles& installed,
+                                        std::chrono::milliseconds wait, bool& waited,
+                                        HeldLocks& held) {
+  const auto end = std::chrono::steady_clock::now() + wait;
+  const auto previous = previous_release_path(installed, ".update-lock");
+  for (const auto& path : {lock_path(installed), previous}) {
+    if (path.empty()) {
+      continue;
+    }
+    const int fd = wait_for_folder_lock(path, end, wait, waited);
+    if (fd >= 0) {
+      held.emplace_back(path, fd);
+    } else if (path != previous || errno == EWOULDBLOCK) {
+      const int error = errno;
+      give_up_folder_locks(held);
+      errno = error;
+      return path;
+    }
+  }
+  return {};
 }
 
 // The text of a journal that is a regular file, or "" for anything else,
@@ -214,13 +279,14 @@ std::string read_journal(const std::filesystem::path& journal) {
 // the tests' hook first. The first that fails is kept, to tell why.
 class Changes {
  public:
-  Changes(const InstalledFiles& installed, const InstallStepHook& before_step)
-      : installed_(installed), before_step_(before_step) {}
+  // `journal` is the one this install or settling goes by.
+  Changes(const InstalledFiles& installed, const InstallStepHook& before_step,
+          std::filesystem::path journal)
+      : installed_(installed), before_step_(before_step), journal_(std::move(journal)) {}
 
   const InstalledFiles& installed() const { return installed_; }
+  const std::filesystem::path& journal() const { return journal_; }
   const std::string& failure() const { return failure_; }
-  // True once an installed name holds another file.
-  bool replaced() const { return replaced_; }
 
   // Does `change` unless the hook fails it; false, with the reason kept, when
   // it is not done.
@@ -248,10 +314,7 @@ class Changes {
   }
 
   bool rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const bool renamed =
-        make([&] { return std::rename(from.c_str(), to.c_str()) == 0; }, "cannot replace", to);
-    replaced_ = replaced_ || (renamed && is_installed(to));
-    return renamed;
+    return make([&] { return std::rename(from.c_str(), to.c_str()) == 0; }, "cannot replace", to);
   }
 
   bool link(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -294,21 +357,16 @@ class Changes {
   }
 
  private:
-  bool is_installed(const std::filesystem::path& path) const {
-    return std::any_of(installed_.begin(), installed_.end(),
-                       [&](const auto& file) { return file.second == path; });
-  }
-
   const InstalledFiles& installed_;
   const InstallStepHook& before_step_;
+  std::filesystem::path journal_;
   std::string failure_;
   bool unsynced_ = false;
-  bool replaced_ = false;
 };
 
 // Replaces the journal in one rename, once its text is durable.
 bool write_journal(Changes& changes, std::string_view text) {
-  const auto journal = journal_path(changes.installed());
+  const auto& journal = changes.journal();
   const auto written = with_suffix(journal, ".tmp");
   const int fd = changes.create(written, 0644);
   if (fd < 0) {
@@ -324,7 +382,7 @@ bool write_journal(Changes& changes, std::string_view text) {
 // Goes last, once no old file's second name is left, so that a step that
 // failed before it is retried by the next start rather than undone.
 bool remove_journal(Changes& changes) {
-  const auto journal = journal_path(changes.installed());
+  const auto& journal = changes.journal();
   return changes.remove(with_suffix(journal, ".tmp")) && changes.remove(journal) && changes.sync();
 }
 
@@ -406,27 +464,62 @@ void remove_random_named_leftovers(const std::filesystem::path& target) {
   }
 }
 
-bool is_committed(const InstalledFiles& installed) {
-  return read_journal(journal_path(installed)) == kCommit;
+bool is_committed(const std::filesystem::path& journal) {
+  return read_journal(journal) == kCommit;
 }
 
-// Whether settling takes the folder forward rather than undoing it.
-bool goes_forward(const InstalledFiles& installed) {
-  return is_committed(installed) && new_files_are_there(installed);
+// Whether settling by `journal` takes the folder forward rather than undoing it.
+bool goes_forward(const InstalledFiles& installed, const std::filesystem::path& journal) {
+  return is_committed(journal) && new_files_are_there(installed);
 }
 
 // A committed swap whose new files are all there goes forward; any other
 // state is undone, a committed one once its journal says so.
 void settle(Changes& changes) {
   const auto& installed = changes.installed();
-  if (goes_forward(installed)) {
+  if (goes_forward(installed, changes.journal())) {
     take_forward(changes);
-  } else if (!is_committed(installed) || write_journal(changes, kUndo)) {
+  } else if (!is_committed(changes.journal()) || write_journal(changes, kUndo)) {
     undo(changes);
+  }
+}
+
+// Whether a journal, or the text of one not yet renamed into place, is there.
+bool journal_begun(const std::filesystem::path& journal) {
+  return entry_at(journal).exists || entry_at(with_suffix(journal, ".tmp")).exists;
+}
+
+// What settling left undone.
+struct Settled {
+  std::string failure;        // the first change that failed; "" when none did
+  bool journal_left = false;  // the swap is neither finished nor undone
+};
+
+// Settles what an install of the previous release left, which went by its own
+// journal, and then what one of this release left. A journal of the previous
+// release that stays stops it there: undoing by the other would undo its
+// committed swap.
+Settled settle_installs(const InstalledFiles& installed, const InstallStepHook& before_step) {
+  Settled settled;
+  const auto journals = journal_paths(installed);
+  for (const auto& journal : journals) {
+    if (journal != journals.back() && !journal_begun(journal)) {
+      continue;
+    }
+    Changes changes(installed, before_step, journal);
+    settle(changes);
+    if (settled.failure.empty()) {
+      settled.failure = changes.failure();
+    }
+    if (entry_at(journal).exists) {
+      settled.journal_left = true;
+      return settled;
+    }
   }
   for (const auto& [name, target] : installed) {
     remove_random_named_leftovers(target);
   }
+  return settled;
 }
 
 bool can_install(const InstalledFiles& installed) {
@@ -446,22 +539,36 @@ std::string unsettled_text(const std::string& reason) {
   return "Keldor does not start: " + reason + "; its program and engine may be of two versions";
 }
 
-// Settles the folder under its lock `fd`, held by this process, and lets it
-// go. A journal left behind means the swap is neither finished nor undone.
-StartCheck settle_held(const InstalledFiles& installed, int fd) {
-  const InstallStepHook none;
-  Changes changes(installed, none);
-  settle(changes);
-  const bool journal_left = entry_at(journal_path(installed)).exists;
-  give_up_folder_lock(lock_path(installed), fd);
-  StartCheck check{changes.replaced(), {}};
-  if (journal_left) {
-    check.unsettled = "an interrupted update could not be settled: " + changes.failure();
-  } else if (!changes.failure().empty()) {
+// Settles the folder under its locks, held by this process, and lets them go.
+StartCheck settle_held(const InstalledFiles& installed, HeldLocks& held) {
+  const Settled settled = settle_installs(installed, {});
+  give_up_folder_locks(held);
+  StartCheck check;
+  if (settled.journal_left) {
+    check.unsettled = "an interrupted update could not be settled: " + settled.failure;
+  } else if (!settled.failure.empty()) {
     std::fprintf(stderr, "Keldor could not remove what an interrupted update left: %s\n",
-                 changes.failure().c_str());
+                 settled.failure.c_str());
   }
   return check;
+}
+
+// What each installed name holds, to tell whether another file took its place.
+std::map<std::string, Entry> installed_entries(const InstalledFiles& installed) {
+  std::map<std::string, Entry> entries;
+  for (const auto& [name, target] : installed) {
+    entries[name] = entry_at(target);
+  }
+  return entries;
+}
+
+bool same_entries(const std::map<std::string, Entry>& before,
+                  const std::map<std::string, Entry>& after) {
+  return std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                    [](const auto& was, const auto& is) {
+                      return was.second.exists == is.second.exists &&
+                             (!was.second.exists || was.second.is(is.second));
+                    });
 }
 
 // Whether each installed name holds the file staged for it, by name.
@@ -480,7 +587,7 @@ std::map<std::string, bool> new_files_in_place(const InstalledFiles& installed,
 std::map<std::string, bool> new_after_next_start(const InstalledFiles& installed,
                                                  const std::map<std::string, Entry>& staged,
                                                  const std::map<std::string, bool>& now) {
-  const bool forward = goes_forward(installed);
+  const bool forward = goes_forward(installed, journal_path(installed));
   std::map<std::string, bool> after;
   for (const auto& [name, target] : installed) {
     if (forward) {
@@ -529,22 +636,23 @@ UpdateInstall::UpdateInstall(InstalledFiles installed, InstallStepHook before_st
   if (gate.stopped) {
     throw UpdateError("the program is ending; the update was not installed");
   }
-  const auto lock_file = lock_path(installed_);
-  const int held = gate.held < 0 ? take_folder_lock(lock_file) : -1;
-  const int error = gate.held >= 0 ? EWOULDBLOCK : errno;
-  if (held < 0) {
+  bool waited = false;
+  HeldLocks held;
+  const auto failed =
+      gate.held.empty() ? take_folder_locks(installed_, std::chrono::milliseconds(0), waited, held)
+                        : lock_path(installed_);
+  const int error = gate.held.empty() ? errno : EWOULDBLOCK;
+  if (!failed.empty()) {
     throw UpdateError(error == EWOULDBLOCK
                           ? "another copy of Keldor is installing an update; the program was "
                             "left as it was"
-                          : "cannot lock " + lock_file.string() + ": " + std::strerror(error) +
+                          : "cannot lock " + failed.string() + ": " + std::strerror(error) +
                                 "; the program was left as it was");
   }
-  gate.held = held;
-  Changes changes(installed_, before_step_);
-  settle(changes);
-  if (!changes.failure().empty()) {
-    give_up_folder_lock(lock_file, std::exchange(gate.held, -1));
-    throw UpdateError("an earlier update could not be settled: " + changes.failure() +
+  gate.held = std::move(held);
+  if (const Settled settled = settle_installs(installed_, before_step_); !settled.failure.empty()) {
+    give_up_folder_locks(gate.held);
+    throw UpdateError("an earlier update could not be settled: " + settled.failure +
                       "; this one was not installed");
   }
 }
@@ -552,25 +660,24 @@ UpdateInstall::UpdateInstall(InstalledFiles installed, InstallStepHook before_st
 UpdateInstall::~UpdateInstall() {
   auto& gate = install_gate();
   const std::lock_guard lock(gate.mutex);
-  if (gate.held < 0) {
+  if (gate.held.empty()) {
     return;  // the process's end has settled the folder and let it go
   }
   if (!swap_begun_) {
-    Changes changes(installed_, before_step_);
-    settle(changes);
+    settle_installs(installed_, before_step_);
   }
-  give_up_folder_lock(lock_path(installed_), std::exchange(gate.held, -1));
+  give_up_folder_locks(gate.held);
 }
 
 void UpdateInstall::stage(const std::filesystem::path& target,
                           const std::function<bool(int fd)>& write) const {
   const auto staged = staged_path(target);
-  Changes changes(installed_, before_step_);
+  Changes changes(installed_, before_step_, journal_path(installed_));
   int fd = -1;
   {
     auto& gate = install_gate();
     const std::lock_guard lock(gate.mutex);
-    if (gate.stopped || gate.held < 0) {
+    if (gate.stopped || gate.held.empty()) {
       throw UpdateError("the program is ending; the update was not installed");
     }
     fd = changes.create(staged, 0600);
@@ -594,7 +701,7 @@ void UpdateInstall::stage(const std::filesystem::path& target,
 void UpdateInstall::swap_in() {
   auto& gate = install_gate();
   const std::lock_guard lock(gate.mutex);
-  if (gate.stopped || gate.held < 0) {
+  if (gate.stopped || gate.held.empty()) {
     throw UpdateError("the program is ending; the update was not installed");
   }
   swap_begun_ = true;
@@ -602,7 +709,7 @@ void UpdateInstall::swap_in() {
   for (const auto& [name, target] : installed_) {
     staged[name] = entry_at(staged_path(target));
   }
-  Changes changes(installed_, before_step_);
+  Changes changes(installed_, before_step_, journal_path(installed_));
   // The old files' second names make the swap undoable; they and the staged
   // files must be on disk before the journal says the swap has begun.
   bool committed = std::all_of(installed_.begin(), installed_.end(), [&](const auto& file) {
@@ -640,24 +747,29 @@ StartCheck finish_update_install(const InstalledFiles& installed, std::chrono::m
   }
   auto& gate = install_gate();
   const std::lock_guard lock(gate.mutex);
-  if (gate.held >= 0) {
+  if (!gate.held.empty()) {
     return {};  // this process installs: the folder is its own
   }
-  const auto lock_file = lock_path(installed);
+  // A copy that held the locks and changed nothing (another start settling)
+  // is no reason to load anything afresh.
+  const auto before = installed_entries(installed);
   bool waited = false;
-  const int fd = wait_for_folder_lock(lock_file, wait, waited);
+  HeldLocks held;
+  const auto failed = take_folder_locks(installed, wait, waited, held);
   const int error = errno;
-  StartCheck check{waited, {}};
-  if (fd >= 0) {
-    check = settle_held(installed, fd);
-    check.load_afresh = check.load_afresh || waited;
+  StartCheck check;
+  const auto journals = journal_paths(installed);
+  if (failed.empty()) {
+    check = settle_held(installed, held);
+    check.load_afresh = !same_entries(before, installed_entries(installed));
   } else if (error == EWOULDBLOCK) {
     check.unsettled = "another copy of Keldor has been installing an update for over " +
                       std::to_string(std::chrono::ceil<std::chrono::seconds>(wait).count()) +
-                      " s (it holds " + lock_file.string() + ")";
-  } else if (entry_at(journal_path(installed)).exists) {
-    check.unsettled = "an interrupted update could not be settled: cannot lock " +
-                      lock_file.string() + ": " + std::strerror(error);
+                      " s (it holds " + failed.string() + ")";
+  } else if (std::any_of(journals.begin(), journals.end(),
+                         [](const auto& journal) { return entry_at(journal).exists; })) {
+    check.unsettled = "an interrupted update could not be settled: cannot lock " + failed.string() +
+                      ": " + std::strerror(error);
   }
   // Else a folder this user cannot write in, with nothing to settle.
   if (!check.unsettled.empty()) {
@@ -674,13 +786,14 @@ void stop_update_installs(const InstalledFiles& installed) {
   if (!can_install(installed)) {
     return;
   }
-  // Another copy holding the lock settles the folder itself.
-  const int fd =
-      gate.held >= 0 ? std::exchange(gate.held, -1) : take_folder_lock(lock_path(installed));
-  if (fd < 0) {
+  // Another copy holding a lock settles the folder itself.
+  HeldLocks held = std::exchange(gate.held, {});
+  bool waited = false;
+  if (held.empty() &&
+      !take_folder_locks(installed, std::chrono::milliseconds(0), waited, held).empty()) {
     return;
   }
-  if (const StartCheck check = settle_held(installed, fd); !check.unsettled.empty()) {
+  if (const StartCheck check = settle_held(installed, held); !check.unsettled.empty()) {
     std::fprintf(stderr, "Keldor at its end: %s; the next start tries again\n",
                  check.unsettled.c_str());
   }

@@ -13,7 +13,10 @@
 // a start hold a lock file beside the journal ("libkeldor.so.update-lock"),
 // named after the engine that every copy of the program shares, renamed or
 // linked; an install that finds it held is refused, and a start waits for its
-// holder.
+// holder. The previous release named its journal and its only lock after the
+// program ("keldor.update-journal", "keldor.update-lock"): that lock is held
+// too, so that a start waits for an install of the previous release, and what
+// one of its installs left goes by its journal first; both are then removed.
 // Nothing at an update name is ever followed, waited on or written through: a
 // link, a FIFO or a folder there is removed as it is, and only regular files
 // are renamed.
@@ -33,6 +36,8 @@ using InstalledFiles = std::map<std::string, std::filesystem::path>;
 // The installed file that the lock and the journal are named after; a set of
 // files without it is never installed or settled.
 inline constexpr std::string_view kSharedFile = "libkeldor.so";
+// The program's file, which the previous release named its journal and lock after.
+inline constexpr std::string_view kProgramFile = "keldor";
 
 // Called before each change an install makes to the disk, in order: tests end
 // the process there, hold it there, or fail that one change with the errno
@@ -70,8 +75,8 @@ class UpdateInstall {
 
 // What a start found under the installed names.
 struct StartCheck {
-  // Other files than this process loaded may be under the installed names:
-  // the start settled an install, or waited while another copy installed.
+  // Other files are under the installed names than when the start looked:
+  // it settled an install, or waited while another copy installed one.
   bool load_afresh = false;
   // Why the installed files may be of two versions, as said on standard
   // error; "" when they are one pair. The program must not go on then.

@@ -10,16 +10,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "build_identity.h"
 #include "immutable_folder.h"
+#include "previous_release_install.h"
 #include "update_swap.h"
 #include "updater.h"
 
@@ -31,6 +38,37 @@ using ::testing::Not;
 
 constexpr std::string_view kOwnIdentity = KELDOR_BUILD_IDENTITY;
 constexpr auto kBound = std::chrono::seconds(60);
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Every name in `folder`, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether a window titled `title` shows on `display` within the bound.
+bool window_shows(const std::string& display, const std::string& title) {
+  const std::string search =
+      "DISPLAY=" + display + " xdotool search --name '^" + title + "$' >/dev/null 2>&1";
+  for (const auto end = std::chrono::steady_clock::now() + kBound;
+       std::chrono::steady_clock::now() < end;) {
+    if (std::system(search.c_str()) == 0) {  // NOLINT(concurrency-mt-unsafe)
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
 
 // "version 4.0.0 (build ...)", as the program names a build.
 std::string described(std::string_view identity) {
@@ -162,6 +200,15 @@ class StartTest : public ::testing::Test {
       std::filesystem::create_directories(prefix_ / folder);
     }
     std::filesystem::permissions(prefix_ / "run", std::filesystem::perms::owner_all);
+    install_afresh();
+  }
+
+  // bin/ and lib/ as the install commands leave them, with nothing else.
+  void install_afresh() const {
+    for (const char* folder : {"bin", "lib"}) {
+      std::filesystem::remove_all(prefix_ / folder);
+      std::filesystem::create_directories(prefix_ / folder);
+    }
     std::filesystem::copy_file(KELDOR_PROGRAM, program());
     std::filesystem::copy_file(KELDOR_ENGINE, engine());
   }
@@ -173,18 +220,24 @@ class StartTest : public ::testing::Test {
 
   // Starts `path` as a user would from a terminal, on `display` when given;
   // `held` stops it at its first instruction, for the test to let it go on.
-  Started start(const std::filesystem::path& path, const std::string& display,
-                bool held = false) const {
+  // Its loader takes the engine from `library_path`, by default the folder
+  // the installed program's own search path names.
+  Started start(const std::filesystem::path& path, const std::string& display, bool held = false,
+                std::filesystem::path library_path = {}) const {
+    if (library_path.empty()) {
+      library_path = prefix_ / "lib";
+    }
     std::array<int, 2> error{};
     EXPECT_EQ(::pipe2(error.data(), O_CLOEXEC), 0);
     const std::vector<std::string> environment = {
-        "PATH=/usr/bin:/bin", "HOME=" + (prefix_ / "home").string(),
+        "PATH=/usr/bin:/bin",
+        "HOME=" + (prefix_ / "home").string(),
         "XDG_RUNTIME_DIR=" + (prefix_ / "run").string(),
         "XDG_STATE_HOME=" + (prefix_ / "home" / "state").string(),
         "XDG_DATA_HOME=" + (prefix_ / "home" / "data").string(),
         "XDG_CACHE_HOME=" + (prefix_ / "home" / "cache").string(),
-        // As the installed program's own search path finds it.
-        "LD_LIBRARY_PATH=" + (prefix_ / "lib").string(), "DISPLAY=" + display};
+        "LD_LIBRARY_PATH=" + library_path.string(),
+        "DISPLAY=" + display};
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::dup2(error[1], STDERR_FILENO);
@@ -222,10 +275,26 @@ class StartTest : public ::testing::Test {
     install.swap_in();
   }
 
-  std::string refusal(const std::string& engine_build) const {
+  // An install of this release cut off once its swap was committed and before
+  // either file was renamed in: the program `program_bytes` with `mode` and
+  // the engine `engine_file` staged beside the installed pair.
+  void plant_committed_install(const std::string& program_bytes, std::filesystem::perms mode,
+                               const std::filesystem::path& engine_file) const {
+    for (const auto& installed : {program(), engine()}) {
+      std::filesystem::create_hard_link(installed, installed.string() + ".update-old");
+    }
+    const auto staged_program = program().string() + ".update-new";
+    std::ofstream(staged_program, std::ios::binary) << program_bytes;
+    std::filesystem::permissions(staged_program, mode);
+    std::filesystem::copy_file(engine_file, engine().string() + ".update-new");
+    std::ofstream(engine().string() + ".update-journal") << "commit";
+  }
+
+  std::string refusal(const std::string& engine_build,
+                      const std::filesystem::path& engine_file = {}) const {
     return "Keldor does not start: this program is " + described(kOwnIdentity) +
-           " but its engine " + engine().string() + " is " + engine_build +
-           "; install Keldor again\n";
+           " but its engine " + (engine_file.empty() ? engine() : engine_file).string() + " is " +
+           engine_build + "; install Keldor again\n";
   }
 
   std::filesystem::path prefix_;
@@ -245,6 +314,8 @@ TEST_F(StartTest, AnEngineOfAnotherBuildIsRefusedInWords) {
       {"another build", KELDOR_ENGINE_OF_ANOTHER_BUILD, "version 4.1.0 (build 0ther8uild)"},
       {"an earlier release", KELDOR_ENGINE_OF_AN_EARLIER_RELEASE,
        "of an earlier version, which does not name its build"},
+      {"a doctored identity", KELDOR_ENGINE_OF_A_DOCTORED_IDENTITY,
+       "version 4.1.0 (build \\x1b[2J\\x0d\\x0a" + std::string(52, 'x') + "...)"},
       {"its own", KELDOR_ENGINE, ""}};
   for (const auto& c : cases) {
     std::filesystem::copy_file(c.file, engine(), std::filesystem::copy_options::overwrite_existing);
@@ -332,6 +403,132 @@ TEST_F(StartTest, ASecondLaunchDuringARefusalIsRefusedToo) {
   EXPECT_THAT(second_said, HasSubstr("Keldor does not start: an interrupted update could not be "
                                      "settled"));
   EXPECT_NE(second.exit_code(), 0);
+}
+
+// A start over a mixed pair settles an install cut off after its commit and
+// restarts to load the new pair; when the program file it restarts cannot be
+// run, it says why on standard error and in a dialog where a display is
+// reached, else ends with 1 at once: never a crash.
+TEST_F(StartTest, ARestartThatFailsSaysWhyAndNeverCrashes) {
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no virtual display (Xvfb)";
+  const struct {
+    const char* name;
+    std::string program;
+    std::filesystem::perms mode;
+    const char* reason;
+  } cases[] = {
+      {"not a program", "not a program\n", std::filesystem::perms(0755), "Exec format error"},
+      {"no execute bit", read_file(KELDOR_PROGRAM), std::filesystem::perms(0644),
+       "Permission denied"}};
+  for (const auto& c : cases) {
+    for (const bool on_display : {false, true}) {
+      const std::string which = std::string(c.name) + (on_display ? " on a display" : "");
+      install_afresh();
+      std::filesystem::copy_file(KELDOR_ENGINE_OF_ANOTHER_BUILD, engine(),
+                                 std::filesystem::copy_options::overwrite_existing);
+      plant_committed_install(c.program, c.mode, KELDOR_ENGINE);
+      Started started = start(program(), on_display ? display.name() : "");
+      const std::string line =
+          "Restart failed: cannot start " + program().string() + ": " + c.reason + "\n";
+      EXPECT_THAT(started.said_until(line), HasSubstr(line)) << which;
+      if (on_display) {
+        EXPECT_TRUE(window_shows(display.name(), "Keldor")) << which;
+      } else {
+        EXPECT_EQ(started.exit_code(), 1) << which;
+      }
+    }
+  }
+}
+
+// The previous release installed this one and was cut off, or still runs,
+// with the program renamed in and the engine still staged: a start over that
+// mixed pair finishes the install by that release's journal (waiting for it
+// while it runs), starts the new pair, and leaves neither that journal nor its
+// lock behind.
+TEST_F(StartTest, AStartFinishesOrWaitsForThePreviousReleasesInstall) {
+  constexpr int kEngineRename = kPreviousReleaseCommitStep + 2;
+  const InstalledFiles installed{{"keldor", program()}, {"libkeldor.so", engine()}};
+  const std::map<std::string, std::string> new_pair{{"keldor", read_file(KELDOR_PROGRAM)},
+                                                    {"libkeldor.so", read_file(KELDOR_ENGINE)}};
+  for (const bool running : {false, true}) {
+    install_afresh();
+    std::filesystem::copy_file(KELDOR_ENGINE_OF_ANOTHER_BUILD, engine(),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::promise<void> reached;
+    std::promise<void> resume;
+    std::thread install([&, running] {
+      int step = 0;
+      previous_release_install(installed, new_pair, [&] {
+        if (++step != kEngineRename) {
+          return 0;
+        }
+        reached.set_value();
+        if (!running) {
+          return 1;  // ended here, as by a kill
+        }
+        resume.get_future().wait();
+        return 0;
+      });
+    });
+    reached.get_future().wait();
+    if (!running) {
+      install.join();
+    }
+    Started started = start(program(), "");
+    if (running) {
+      EXPECT_THAT(started.said_until("this start waits for it"),
+                  HasSubstr("Another copy of Keldor is installing an update; this start waits"));
+      resume.set_value();
+      install.join();
+    }
+    const std::string said = started.said_until("graphical display");
+    EXPECT_THAT(said, HasSubstr("Keldor needs a graphical display")) << running;
+    EXPECT_THAT(said, Not(HasSubstr("does not start"))) << running;
+    EXPECT_EQ(started.exit_code(), 1) << running;
+    EXPECT_TRUE(read_file(engine()) == new_pair.at("libkeldor.so")) << running;
+    EXPECT_THAT(names_in(prefix_ / "bin"), ::testing::ElementsAre("keldor")) << running;
+    EXPECT_THAT(names_in(prefix_ / "lib"), ::testing::ElementsAre("libkeldor.so")) << running;
+  }
+}
+
+// A start whose loader was told to take the engine from another folder
+// (LD_LIBRARY_PATH) settles and installs in its own folders all the same: an
+// install cut off there is finished, the other folder is left alone, and the
+// refusal names the engine it loaded.
+TEST_F(StartTest, TheInstallFoldersAreTheProgramsOwnWhateverTheLoaderWasTold) {
+  const auto elsewhere = prefix_ / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::copy_file(KELDOR_ENGINE_OF_ANOTHER_BUILD, elsewhere / "libkeldor.so");
+  plant_committed_install(read_file(KELDOR_PROGRAM), std::filesystem::perms(0755), KELDOR_ENGINE);
+  Started started = start(program(), "", false, elsewhere);
+  EXPECT_EQ(started.said_until("install Keldor again\n"),
+            refusal("version 4.1.0 (build 0ther8uild)", elsewhere / "libkeldor.so"));
+  EXPECT_EQ(started.exit_code(), 1);
+  EXPECT_THAT(names_in(prefix_ / "bin"), ::testing::ElementsAre("keldor"));
+  EXPECT_THAT(names_in(prefix_ / "lib"), ::testing::ElementsAre("libkeldor.so"));
+  EXPECT_THAT(names_in(elsewhere), ::testing::ElementsAre("libkeldor.so"));
+  EXPECT_TRUE(read_file(elsewhere / "libkeldor.so") == read_file(KELDOR_ENGINE_OF_ANOTHER_BUILD));
+}
+
+// The program and its engine as built carry the stamp an install reads, with
+// their one identity; an engine of another build carries its own, and one of
+// an earlier release none.
+TEST(BuildStamps, TheFilesAsBuiltNameTheirBuild) {
+  const struct {
+    const char* file;
+    std::string identity;
+  } cases[] = {{KELDOR_PROGRAM, std::string(kOwnIdentity)},
+               {KELDOR_ENGINE, std::string(kOwnIdentity)},
+               {KELDOR_ENGINE_OF_ANOTHER_BUILD, "4.1.0+0ther8uild"},
+               {KELDOR_ENGINE_OF_AN_EARLIER_RELEASE, ""}};
+  for (const auto& c : cases) {
+    const int fd = ::open(c.file, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << c.file;
+    const auto size = std::filesystem::file_size(c.file);
+    EXPECT_EQ(stamped_build_identity(fd, 0, size), c.identity) << c.file;
+    ::close(fd);
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 
 #include "immutable_folder.h"
 #include "installed_program.h"
+#include "previous_release_install.h"
 #include "updater.h"
 #include "updater_plugin.h"
 
@@ -280,6 +281,17 @@ std::string tar(const std::vector<std::pair<std::string, std::string>>& files) {
 
 const std::string kArtifact = "/keldor-4.1.0-linux-x86_64.tar";
 
+// `bytes` with the stamp a build leaves in its program and its engine, so
+// that an install takes them as files of that build.
+std::string of_build(std::string_view bytes, std::string_view identity = "4.1.0+n3w") {
+  return std::string(bytes) + '\0' + "keldor-build-identity:" + std::string(identity) + '\0';
+}
+
+const std::string kNewProgram = of_build("new program");
+const std::string kNewLibrary = of_build("new library");
+const std::map<std::string, std::string> kNewPair = {{"keldor", kNewProgram},
+                                                     {"libkeldor.so", kNewLibrary}};
+
 class HeldInstall;
 
 class UpdaterTest : public ::testing::Test {
@@ -329,7 +341,7 @@ class UpdaterTest : public ::testing::Test {
   int new_pair_archive() const {
     const auto path = folder_ / "update.tar";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+        << tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
 
@@ -342,8 +354,8 @@ class UpdaterTest : public ::testing::Test {
     if (unchanged()) {
       return "old";
     }
-    const bool both_new = read_file(installed_.at("keldor")) == "new program" &&
-                          read_file(installed_.at("libkeldor.so")) == "new library";
+    const bool both_new = read_file(installed_.at("keldor")) == kNewProgram &&
+                          read_file(installed_.at("libkeldor.so")) == kNewLibrary;
     return both_new ? "new" : "mixed";
   }
 
@@ -353,7 +365,7 @@ class UpdaterTest : public ::testing::Test {
     if (text == kOld + name) {
       return "old";
     }
-    return text == (name == "keldor" ? "new program" : "new library") ? "new" : "neither";
+    return text == (name == "keldor" ? kNewProgram : kNewLibrary) ? "new" : "neither";
   }
 
   // Every name in the installed files' folders.
@@ -389,8 +401,8 @@ std::size_t files_in(const std::filesystem::path& folder) {
 
 TEST_F(UpdaterTest, ASignedUpdateReplacesEveryFileTheProgramLoads) {
   for (const bool legacy : {false, true}) {
-    const std::string program(100000, legacy ? 'l' : 'k');
-    const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", "new library"}});
+    const std::string program = of_build(std::string(100000, legacy ? 'l' : 'k'));
+    const std::string artifact = tar({{"./keldor", program}, {"libkeldor.so", kNewLibrary}});
     const auto server = serve(
         artifact,
         keys_.sign(artifact, "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar\thashed", legacy));
@@ -407,7 +419,7 @@ TEST_F(UpdaterTest, ASignedUpdateReplacesEveryFileTheProgramLoads) {
         *found, {[&](std::uint64_t length) { announced = length; },
                  [&](std::uint64_t length) { received += length; }, [&] { ++finished; }});
     EXPECT_EQ(read_file(installed_["keldor"]), program) << legacy;
-    EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library");
+    EXPECT_EQ(read_file(installed_["libkeldor.so"]), kNewLibrary);
     EXPECT_EQ(announced, artifact.size());
     EXPECT_EQ(received, artifact.size());
     EXPECT_EQ(finished, 1);
@@ -420,12 +432,23 @@ TEST_F(UpdaterTest, ASignedUpdateReplacesEveryFileTheProgramLoads) {
 
 // Each case is signed by our key (or claims to be) and must change nothing.
 TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
-  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string artifact = tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
   const std::string notes = "Release notes of 4.1.0";
   const std::string old_build = tar({{"keldor", "3.0 program"}, {"libkeldor.so", "3.0 library"}});
   // The legacy form needs the whole file in memory: refused past 4 MiB.
   const std::string large =
-      tar({{"keldor", std::string(std::size_t{5} << 20, 'k')}, {"libkeldor.so", "new library"}});
+      tar({{"keldor", std::string(std::size_t{5} << 20, 'k')}, {"libkeldor.so", kNewLibrary}});
+  const std::string two_builds =
+      tar({{"keldor", kNewProgram}, {"libkeldor.so", of_build("new library", "4.1.0+0th3r")}});
+  const std::string no_identity = tar({{"keldor", kNewProgram}, {"libkeldor.so", "new library"}});
+  const std::string stamped_twice =
+      tar({{"keldor", of_build(kNewProgram, "4.1.0+0th3r")}, {"libkeldor.so", kNewLibrary}});
+  const std::string unended = tar(
+      {{"keldor", kNewProgram},
+       {"libkeldor.so", "new library\0keldor-build-identity:4.1.0+n3w" + std::string(300, 'n')}});
+  const std::string doctored =
+      tar({{"keldor", kNewProgram},
+           {"libkeldor.so", of_build("new library", "4.1.0+\x1b[2J\r\n" + std::string(100, 'x'))}});
   const KeyPair stranger;
   struct Case {
     const char* name;
@@ -452,13 +475,26 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
       {"a file name that only starts like ours", artifact,
        keys_.sign(artifact, "timestamp:1 file:keldor-4.1.0-linux-x86_64.tar.sig"), "4.1.0",
        kArtifact, "not for"},
-      {"an archive without the library", tar({{"keldor", "new program"}}),
-       keys_.sign(tar({{"keldor", "new program"}})), "4.1.0", kArtifact, "exactly the program"},
+      {"an archive without the library", tar({{"keldor", kNewProgram}}),
+       keys_.sign(tar({{"keldor", kNewProgram}})), "4.1.0", kArtifact, "exactly the program"},
       {"an archive with one more file",
        tar({{"keldor", "p"}, {"libkeldor.so", "l"}, {"../evil", "x"}}),
        keys_.sign(tar({{"keldor", "p"}, {"libkeldor.so", "l"}, {"../evil", "x"}})), "4.1.0",
        kArtifact, "exactly the program"},
       {"not an archive", notes, keys_.sign(notes), "4.1.0", kArtifact, "archive"},
+      {"a program and an engine of two builds", two_builds, keys_.sign(two_builds), "4.1.0",
+       kArtifact,
+       "the update's files are not of one build (keldor is of 4.1.0+n3w, libkeldor.so is of "
+       "4.1.0+0th3r); the program was left as it was"},
+      {"an engine that names no build", no_identity, keys_.sign(no_identity), "4.1.0", kArtifact,
+       "libkeldor.so names no build"},
+      {"a program whose stamps name two builds", stamped_twice, keys_.sign(stamped_twice), "4.1.0",
+       kArtifact, "keldor names no build"},
+      {"an engine whose stamp never ends", unended, keys_.sign(unended), "4.1.0", kArtifact,
+       "libkeldor.so names no build"},
+      {"an engine of a doctored identity", doctored, keys_.sign(doctored), "4.1.0", kArtifact,
+       "libkeldor.so is of "
+       "4.1.0+\\x1b[2J\\x0d\\x0axxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...)"},
       {"a large file signed in the legacy form", large,
        keys_.sign(large, "timestamp:1\tfile:keldor-4.1.0-linux-x86_64.tar", true), "4.1.0",
        kArtifact, "legacy form"},
@@ -483,7 +519,7 @@ TEST_F(UpdaterTest, AFileThatCannotBeReplacedLeavesEveryFileAsItWas) {
   // must be put back.
   std::filesystem::remove(installed_["libkeldor.so"]);
   std::filesystem::create_directory(installed_["libkeldor.so"]);
-  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string artifact = tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
   const auto server = serve(artifact, keys_.sign(artifact));
   const auto updates = updater(server->url("/latest.json"), keys_);
   EXPECT_THROW(updates.download_and_install(*updates.check(), {}), UpdateError);
@@ -493,7 +529,7 @@ TEST_F(UpdaterTest, AFileThatCannotBeReplacedLeavesEveryFileAsItWas) {
 }
 
 TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
-  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string artifact = tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
   const auto archive_path = folder_ / "update.tar";
   std::ofstream(archive_path, std::ios::binary) << artifact;
   const int archive = ::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -506,7 +542,7 @@ TEST_F(UpdaterTest, AFileWhosePlaceIsUnknownIsNotWrittenAnywhere) {
 }
 
 TEST_F(UpdaterTest, ADownloadFolderThatCannotBeWrittenIsNamedWithTheSystemsReason) {
-  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string artifact = tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
   const auto server = serve(artifact, keys_.sign(artifact));
   const auto missing = folder_ / "missing";
   const Updater updates({server->url("/latest.json"), keys_.public_key_setting(), "4.0.0",
@@ -606,6 +642,32 @@ TEST_F(UpdaterTest, AnInstallKilledAtAnyStepIsSettledByTheNextStart) {
   }
 }
 
+// The previous release's install of the new pair ended (a kill, a power
+// loss) before each of its steps: this release's start, or its install,
+// settles it by that release's own journal, the old pair until its swap was
+// committed and the new one after, and leaves nothing beside the pair, its
+// journal and lock neither.
+TEST_F(UpdaterTest, ThePreviousReleasesInstallCutOffAtAnyStepIsSettledWhole) {
+  for (int step = 1; step <= kPreviousReleaseSteps + 1; ++step) {
+    for (const bool by_an_install : {false, true}) {
+      const std::string which = std::to_string(step) + (by_an_install ? " install" : " start");
+      install_old_files();
+      previous_release_install(installed_, kNewPair,
+                               numbered([step](int reached) { return reached == step ? 1 : 0; }));
+      const std::string before = pair();
+      if (by_an_install) {
+        EXPECT_NO_THROW(UpdateInstall(installed_, {})) << which;
+      } else {
+        const StartCheck start = finish_update_install(installed_);
+        EXPECT_EQ(start.unsettled, "") << which;
+        EXPECT_EQ(start.load_afresh, pair() != before) << which;
+      }
+      EXPECT_EQ(pair(), step > kPreviousReleaseCommitStep ? "new" : "old") << which;
+      EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << which;
+    }
+  }
+}
+
 // Whichever folder cannot be made durable is the one an install's answer
 // names, with the system's reason: the program's and the engine's each fail
 // at one step of their own.
@@ -640,9 +702,9 @@ TEST_F(UpdaterTest, AStartThatCannotSettleAnInterruptedInstallSaysSo) {
     std::filesystem::create_hard_link(target, target.string() + ".update-old");
   }
   const auto program = installed_["keldor"];
-  std::ofstream(program.string() + ".update-new") << "new program";
+  std::ofstream(program.string() + ".update-new") << kNewProgram;
   std::filesystem::rename(program.string() + ".update-new", program);
-  std::ofstream(installed_["libkeldor.so"].string() + ".update-new") << "new library";
+  std::ofstream(installed_["libkeldor.so"].string() + ".update-new") << kNewLibrary;
   std::ofstream(installed_["libkeldor.so"].string() + ".update-journal") << "commit";
   ASSERT_EQ(pair(), "mixed");
   if (!set_immutable(folder_ / "bin", true) || !set_immutable(folder_ / "lib", true)) {
@@ -734,7 +796,15 @@ std::string line_from(int fd, std::chrono::milliseconds timeout) {
 // what it answers comes back on a pipe.
 class HeldInstall {
  public:
-  HeldInstall(const InstalledFiles& installed, int archive, int step) {
+  HeldInstall(const InstalledFiles& installed, int archive, int step)
+      : HeldInstall(
+            [&installed, archive](const InstallStepHook& hook) {
+              install_update_bundle(archive, installed, hook);
+            },
+            step) {}
+
+  // `install` is handed the hook to call before each of its steps.
+  HeldInstall(const std::function<void(const InstallStepHook& hook)>& install, int step) {
     EXPECT_EQ(::pipe2(reached_.data(), O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(resume_.data(), O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(answer_.data(), O_CLOEXEC), 0);
@@ -744,14 +814,14 @@ class HeldInstall {
     }
     std::string answer = "installed";
     try {
-      install_update_bundle(archive, installed, numbered([&](int at) {
-                              char byte = 0;
-                              if (at == step && (::write(reached_[1], &byte, 1) != 1 ||
-                                                 ::read(resume_[0], &byte, 1) != 1)) {
-                                ::_exit(3);
-                              }
-                              return 0;
-                            }));
+      install(numbered([&](int at) {
+        char byte = 0;
+        if (at == step &&
+            (::write(reached_[1], &byte, 1) != 1 || ::read(resume_[0], &byte, 1) != 1)) {
+          ::_exit(3);
+        }
+        return 0;
+      }));
     } catch (const UpdateError& error) {
       answer = error.what();
     }
@@ -860,7 +930,9 @@ std::string promised_by(const std::string& answer) {
 // single-instance guard), at any step, from the program file the install
 // replaces (its image then reads "keldor (deleted)"): it takes the same lock,
 // waits for the install without touching the folder, and then loads the new
-// pair afresh; its own install meanwhile is refused.
+// pair afresh when the install renamed a file in after the copy looked (a
+// copy that loaded the replaced files finds that from what it mapped); its
+// own install meanwhile is refused.
 TEST_F(UpdaterTest, ACopyStartingDuringAnInstallWaitsForItAndLoadsTheNewPair) {
   const InstalledFiles copy{
       {"keldor", installed_program(installed_.at("keldor").string() + " (deleted)")},
@@ -879,10 +951,68 @@ TEST_F(UpdaterTest, ACopyStartingDuringAnInstallWaitsForItAndLoadsTheNewPair) {
     ::close(another);
     EXPECT_EQ(folder_contents(folder_), during) << step;
     EXPECT_EQ(install.resume(), "installed") << step;
-    EXPECT_EQ(started.wait(), 2) << step;
+    EXPECT_EQ(started.wait(), step <= kSecondRenameStep ? 2 : 0) << step;
     EXPECT_EQ(pair(), "new") << step;
     EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
   });
+}
+
+// A start while the previous release installs, held before each of its steps
+// once it holds its lock, waits for it without touching the folder, and an
+// install of this release is refused meanwhile; once the install ends, the
+// start finds the new pair whole, loads it afresh when a file was renamed in
+// after it looked, and leaves nothing beside it.
+TEST_F(UpdaterTest, AStartWaitsForAnInstallOfThePreviousRelease) {
+  constexpr int kLastRename = kPreviousReleaseCommitStep + 2;
+  for (int step = 2; step <= kPreviousReleaseSteps; ++step) {
+    install_old_files();
+    HeldInstall install(
+        [&](const InstallStepHook& hook) { previous_release_install(installed_, kNewPair, hook); },
+        step);
+    ASSERT_TRUE(install.reached()) << step;
+    StartedCopy started(installed_, std::chrono::seconds(10));
+    EXPECT_THAT(started.error_line(), HasSubstr(kWaiting)) << step;
+    const auto during = folder_contents(folder_);
+    const int archive = new_pair_archive();
+    try {
+      install_update_bundle(archive, installed_);
+      ADD_FAILURE() << step << ": an install went on";
+    } catch (const UpdateError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("another copy of Keldor is installing an update"));
+    }
+    ::close(archive);
+    EXPECT_EQ(folder_contents(folder_), during) << step;
+    EXPECT_EQ(install.resume(), "installed") << step;
+    EXPECT_EQ(started.wait(), step <= kLastRename ? 2 : 0) << step;
+    EXPECT_EQ(pair(), "new") << step;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << step;
+  }
+}
+
+// Another copy that holds a lock a while and changes nothing (its own start
+// settling, this release's or the previous one's) makes a start wait, and
+// gives it nothing to load afresh: no restart, and so no restarted start
+// that finds the lock held again and refuses "changed again".
+TEST_F(UpdaterTest, ALockHeldByACopyThatChangesNothingIsNoChange) {
+  for (const auto& lock : {installed_.at("libkeldor.so").string() + ".update-lock",
+                           installed_.at("keldor").string() + ".update-lock"}) {
+    HeldInstall holder(
+        [&lock](const InstallStepHook& hook) {
+          const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+          ::flock(fd, LOCK_EX);
+          hook();
+          ::unlink(lock.c_str());
+          ::close(fd);
+        },
+        1);
+    ASSERT_TRUE(holder.reached()) << lock;
+    StartedCopy started(installed_, std::chrono::seconds(10));
+    EXPECT_THAT(started.error_line(), HasSubstr(kWaiting)) << lock;
+    EXPECT_EQ(holder.resume(), "installed") << lock;
+    EXPECT_EQ(started.wait(), 0) << lock;
+    EXPECT_EQ(pair(), "old") << lock;
+    EXPECT_THAT(names_in_folders(), ElementsAre("keldor", "libkeldor.so")) << lock;
+  }
 }
 
 // A renamed copy of the program, or a second link to it, shares the engine
@@ -928,8 +1058,8 @@ TEST_F(UpdaterTest, CopiesSharingOneEngineInstallOneAtATime) {
         EXPECT_EQ(started.wait(), 2) << which;
       }
       ::close(archive);
-      EXPECT_EQ(read_file(installing.at("keldor")), "new program") << which;
-      EXPECT_EQ(read_file(installed_.at("libkeldor.so")), "new library") << which;
+      EXPECT_EQ(read_file(installing.at("keldor")), kNewProgram) << which;
+      EXPECT_EQ(read_file(installed_.at("libkeldor.so")), kNewLibrary) << which;
     }
   }
 }
@@ -1130,7 +1260,7 @@ TEST_F(UpdaterTest, WhatLiesAtTheUpdateNamesIsRemovedNeverFollowed) {
        [&] {
          second_names();
          std::ofstream(update_names[4]) << "commit";
-         std::ofstream(update_names[2]) << "new library";
+         std::ofstream(update_names[2]) << kNewLibrary;
        }},
   };
   const auto regular = [&] {
@@ -1211,7 +1341,7 @@ TEST_F(UpdaterTest, AnEndAskedForDuringAnInstallLeavesAWholePairAndNothingElse) 
 }
 
 TEST_F(UpdaterTest, AnAlteredTrustedCommentIsRefused) {
-  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string artifact = tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
   std::string signature_file;
   {
     const auto decoded = keys_.sign(artifact);
@@ -1251,7 +1381,7 @@ TEST_F(UpdaterTest, TheKeyIsTakenInEitherFormItsHolderHasAndAMalformedOneBeforeA
       {"key file as text", "untrusted comment: x\n" + line + "\n", false},
       {"not base64", "RW" + std::string(54, '!'), false},
   };
-  const std::string artifact = tar({{"keldor", "new program"}, {"libkeldor.so", "new library"}});
+  const std::string artifact = tar({{"keldor", kNewProgram}, {"libkeldor.so", kNewLibrary}});
   for (const auto& c : cases) {
     install_old_files();
     const auto server = serve(artifact, keys_.sign(artifact));
@@ -1260,7 +1390,7 @@ TEST_F(UpdaterTest, TheKeyIsTakenInEitherFormItsHolderHasAndAMalformedOneBeforeA
     if (c.valid) {
       EXPECT_TRUE(updates.check().has_value()) << c.name;
       EXPECT_NO_THROW(updates.download_and_install(offered, {})) << c.name;
-      EXPECT_EQ(read_file(installed_["libkeldor.so"]), "new library") << c.name;
+      EXPECT_EQ(read_file(installed_["libkeldor.so"]), kNewLibrary) << c.name;
       continue;
     }
     EXPECT_FALSE(updates.check().has_value()) << c.name;
@@ -1449,7 +1579,8 @@ CommandReply invoke(const PluginHandler& plugin, std::string_view operation) {
 }
 
 TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
-  const std::string artifact = tar({{"keldor", std::string(3000, 'n')}, {"libkeldor.so", "l"}});
+  const std::string artifact =
+      tar({{"keldor", of_build(std::string(3000, 'n'))}, {"libkeldor.so", of_build("l")}});
   for (const bool signed_by_us : {true, false}) {
     const auto server = serve(artifact, (signed_by_us ? keys_ : KeyPair()).sign(artifact));
     RecordedEvents events;
@@ -1464,7 +1595,7 @@ TEST_F(UpdaterTest, ThePageSeesTheCheckTheProgressAndTheRefusal) {
     if (signed_by_us) {
       EXPECT_EQ(installed.json, "null");
       EXPECT_EQ(seen.back(), R"(update_progress {"event":"Finished"})");
-      EXPECT_EQ(read_file(installed_["keldor"]), std::string(3000, 'n'));
+      EXPECT_EQ(read_file(installed_["keldor"]), of_build(std::string(3000, 'n')));
     } else {
       EXPECT_TRUE(installed.rejected);
       EXPECT_THAT(installed.json, HasSubstr("the update was refused"));
