@@ -201,10 +201,10 @@ void give_up_folder_lock(const std::filesystem::path& path, int fd) {
 }
 
 void give_up_folder_locks(HeldLocks& held) {
-  for (auto lock = held.rbegin(); lock != held.rend(); ++lock) {
-    give_up_folder_lock(lock->first, lock->second);
+  while (!held.empty()) {
+    give_up_folder_lock(held.back().first, held.back().second);
+    held.pop_back();
   }
-  held.clear();
 }
 
 // The folder's lock as take_folder_lock gives it, waiting until `end` while

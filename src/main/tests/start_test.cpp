@@ -315,7 +315,7 @@ TEST_F(StartTest, AnEngineOfAnotherBuildIsRefusedInWords) {
       {"an earlier release", KELDOR_ENGINE_OF_AN_EARLIER_RELEASE,
        "of an earlier version, which does not name its build"},
       {"a doctored identity", KELDOR_ENGINE_OF_A_DOCTORED_IDENTITY,
-       "version 4.1.0 (build \\x1b[2J\\x0d\\x0a" + std::string(52, 'x') + "...)"},
+       R"(version 4.1.0 (build \x1b[2J\x0d\x0a)" + std::string(52, 'x') + "...)"},
       {"its own", KELDOR_ENGINE, ""}};
   for (const auto& c : cases) {
     std::filesystem::copy_file(c.file, engine(), std::filesystem::copy_options::overwrite_existing);

@@ -58,19 +58,20 @@ inline void previous_release_install(const InstalledFiles& installed,
     });
   }
   for (const auto& [name, target] : installed) {
-    steps.emplace_back([&, target] {
+    steps.emplace_back([&, target = target] {
       std::filesystem::create_hard_link(target, with(target, ".update-old"), error);
     });
   }
   steps.emplace_back([&] { std::ofstream(with(journal, ".tmp")) << "commit"; });
   steps.emplace_back([&] { std::filesystem::rename(with(journal, ".tmp"), journal, error); });
   for (const auto& [name, target] : installed) {
-    steps.emplace_back(
-        [&, target] { std::filesystem::rename(with(target, ".update-new"), target, error); });
+    steps.emplace_back([&, target = target] {
+      std::filesystem::rename(with(target, ".update-new"), target, error);
+    });
   }
   for (const auto& [name, target] : installed) {
     steps.emplace_back(
-        [&, target] { std::filesystem::remove(with(target, ".update-old"), error); });
+        [&, target = target] { std::filesystem::remove(with(target, ".update-old"), error); });
   }
   steps.emplace_back([&] { std::filesystem::remove(journal, error); });
   steps.emplace_back([&] {

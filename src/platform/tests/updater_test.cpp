@@ -443,9 +443,10 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
   const std::string no_identity = tar({{"keldor", kNewProgram}, {"libkeldor.so", "new library"}});
   const std::string stamped_twice =
       tar({{"keldor", of_build(kNewProgram, "4.1.0+0th3r")}, {"libkeldor.so", kNewLibrary}});
-  const std::string unended = tar(
-      {{"keldor", kNewProgram},
-       {"libkeldor.so", "new library\0keldor-build-identity:4.1.0+n3w" + std::string(300, 'n')}});
+  // Its NUL comes further on than any build's identity reaches.
+  const std::string unended =
+      tar({{"keldor", kNewProgram},
+           {"libkeldor.so", of_build("new library", "4.1.0+n3w" + std::string(300, 'n'))}});
   const std::string doctored =
       tar({{"keldor", kNewProgram},
            {"libkeldor.so", of_build("new library", "4.1.0+\x1b[2J\r\n" + std::string(100, 'x'))}});
