@@ -33,6 +33,7 @@
 #include <sstream>
 #include <thread>
 
+#include "build_identity.h"
 #include "immutable_folder.h"
 #include "installed_program.h"
 #include "previous_release_install.h"
@@ -513,6 +514,29 @@ TEST_F(UpdaterTest, AnythingButOurSignedArchiveOfTheOfferedVersionIsRefused) {
     }
     EXPECT_TRUE(unchanged()) << c.name;
   }
+}
+
+// A file is read a piece at a time: its stamp is found wherever it lies, the
+// tag or the identity cut by the end of a piece, and twice is still one
+// build.
+TEST(BuildStamp, IsReadWhereverItLiesInTheFile) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("keldor-stamp-" + std::to_string(::getpid()));
+  const std::size_t piece = 64 * 1024;
+  for (const std::size_t before : {std::size_t{0}, piece - 12, piece - 26, piece - 30, 3 * piece}) {
+    for (const int stamps : {1, 2}) {
+      std::string bytes(before, 'k');
+      for (int i = 0; i < stamps; ++i) {
+        bytes += of_build("kkkk");
+      }
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(stamped_build_identity(fd, 0, bytes.size()), "4.1.0+n3w")
+          << before << " " << stamps;
+      ::close(fd);
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(UpdaterTest, AFileThatCannotBeReplacedLeavesEveryFileAsItWas) {
