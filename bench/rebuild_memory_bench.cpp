@@ -15,9 +15,10 @@
 //
 //   bench/rebuild_memory_bench
 //
-// The solver's own lines come first; the bench's start with "bench: ". Sizes are MB of 10^6 bytes. "resident"
-// is the process's VmRSS; "heap in use" the bytes the process allocator has
-// handed out and not had back, "heap kept" what it holds besides them.
+// The solver's own lines come first; the bench's start with "bench: ".
+// Sizes are MB of 10^6 bytes: "resident" is the process's VmRSS (the tree's
+// regret arena included), "heap in use" what the process allocator has handed
+// out and not had back, "heap kept" what it holds free besides.
 
 #include <malloc.h>
 

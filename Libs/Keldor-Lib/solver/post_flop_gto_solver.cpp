@@ -1,5 +1,7 @@
 #include "keldor/solver/post_flop_gto_solver.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -357,6 +359,11 @@ void PostFlopGTOSolver::reset() {
   stopRequested_ = false;
   exited_ = true;
   LockedArena::release();
+  // The old tree's display values and tables went back to the process
+  // allocator's heaps, one per thread that allocated them, which keep their
+  // pages; without this every tree of a session would add to what the process
+  // holds. Only the build pays for it, once per tree.
+  malloc_trim(0);
 }
 
 void PostFlopGTOSolver::dropTree() {

@@ -1,22 +1,27 @@
 #pragma once
-// The pool every game node and every decision's child list is allocated from.
+// The memory every game node and every decision's child list is allocated
+// from.
 //
-// A tree build allocates a million small blocks from every thread at once, so
-// the pool is a scalable allocator's pool with per-thread caches: the build
-// scales instead of queueing on the process allocator, without replacing the
-// allocator of the host that loads the engine. Its size classes are 8 bytes
-// apart for small blocks, so a 40-byte node or child list costs 40 bytes,
-// where the process allocator would add a header and round to 16.
+// A tree build allocates a million small blocks from every thread at once,
+// and the tree's release frees them all together. So each thread carves its
+// blocks one after the other off a chunk of memory mapped for the pool, with
+// no lock, no header and no rounding beyond 8 bytes (a 40-byte node costs 40
+// bytes, where the process allocator would add a header and round to 16); and
+// a chunk is unmapped as soon as its thread has moved on to another and every
+// block carved from it is free. A replaced tree so gives its nodes back to the
+// system, instead of leaving them with the process for whatever comes next;
+// only the chunks threads are still carving from stay, one per thread.
 
 #include <cstddef>
 
 namespace Keldor::NodePool {
 
-// `bytes` bytes aligned for any node member; std::bad_alloc when the pool
-// cannot grow.
+// `bytes` bytes aligned for any node member; std::bad_alloc when no memory
+// can be mapped, or for a block larger than a chunk (no node or child list
+// comes near).
 void* allocate(std::size_t bytes);
 
-// Gives back a block of allocate; null is ignored.
+// Gives back a block of allocate, from any thread; null is ignored.
 void release(void* block) noexcept;
 
 }  // namespace Keldor::NodePool
