@@ -1,11 +1,15 @@
-#include "node_pool.h"
+#include "keldor/tree/node_pool.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <vector>
+
+#include "keldor/memory/spin_lock.h"
 
 namespace Keldor::NodePool {
 namespace {
@@ -18,9 +22,11 @@ constexpr bool SANITIZED = true;
 constexpr bool SANITIZED = false;
 #endif
 
-// Large enough that a build maps a chunk per thousands of nodes, small enough
-// that the chunks threads still carve from when a tree goes hold little.
-constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 20;
+// One huge page: a build takes one page fault per chunk rather than 512, which
+// is what lets every tree map its nodes afresh as fast as a pool that kept the
+// last tree's pages; and the chunks threads still carve from when a tree goes
+// hold little.
+constexpr std::size_t CHUNK_BYTES = std::size_t{2} << 20;
 // Nodes and child lists hold nothing wider than a pointer.
 constexpr std::size_t BLOCK_ALIGNMENT = alignof(void*);
 
@@ -48,6 +54,8 @@ Chunk* mapChunk() {
     munmap(start, lead);
   }
   munmap(start + lead + CHUNK_BYTES, CHUNK_BYTES - lead);
+  // Best effort: where the system refuses, the chunk stays on small pages.
+  madvise(start + lead, CHUNK_BYTES, MADV_HUGEPAGE);
   return new (start + lead) Chunk;
 }
 
@@ -68,13 +76,14 @@ void settle(Chunk* chunk, std::int64_t change) noexcept {
 
 // The chunk a thread carves its blocks from. Freed blocks are never carved
 // again: a tree's nodes are freed together, and the chunk goes back to the
-// system once all of its are.
+// system once all of its are. The lock is the thread's own but for the
+// moments releaseCarvingChunks moves it on.
 class Carver {
  public:
-  Carver() = default;
+  Carver();
   Carver(const Carver&) = delete;
   Carver& operator=(const Carver&) = delete;
-  ~Carver() { retire(); }
+  ~Carver();
 
   void* carve(std::size_t bytes) {
     bytes =
@@ -82,6 +91,7 @@ class Carver {
     if (bytes > CHUNK_BYTES - FIRST_BLOCK_OFFSET) {
       throw std::bad_alloc();
     }
+    SpinLockGuard guard(lock_);
     if (chunk_ == nullptr || bytes > CHUNK_BYTES - used_) {
       Chunk* const next = mapChunk();
       retire();
@@ -94,6 +104,11 @@ class Carver {
     return block;
   }
 
+  void moveOn() noexcept {
+    SpinLockGuard guard(lock_);
+    retire();
+  }
+
  private:
   void retire() noexcept {
     if (chunk_ != nullptr) {
@@ -103,10 +118,36 @@ class Carver {
     carved_ = 0;
   }
 
+  SpinLock lock_;
   Chunk* chunk_ = nullptr;
   std::size_t used_ = 0;
   std::int64_t carved_ = 0;
 };
+
+// Every thread's carver. Never destroyed: threads may end after the static
+// objects of the library.
+struct Carvers {
+  std::mutex mutex;
+  std::vector<Carver*> all;
+};
+
+Carvers& carvers() {
+  static Carvers& instance = *new Carvers;
+  return instance;
+}
+
+Carver::Carver() {
+  Carvers& registry = carvers();
+  const std::lock_guard lock(registry.mutex);
+  registry.all.push_back(this);
+}
+
+Carver::~Carver() {
+  Carvers& registry = carvers();
+  const std::lock_guard lock(registry.mutex);
+  std::erase(registry.all, this);
+  retire();
+}
 
 }  // namespace
 
@@ -126,6 +167,14 @@ void release(void* block) noexcept {
     ::operator delete(block);
   } else {
     settle(chunkOf(block), -1);
+  }
+}
+
+void releaseCarvingChunks() noexcept {
+  Carvers& registry = carvers();
+  const std::lock_guard lock(registry.mutex);
+  for (Carver* carver : registry.all) {
+    carver->moveOn();
   }
 }
 

@@ -1,4 +1,4 @@
-#include "node_pool.h"
+#include "keldor/tree/node_pool.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <latch>
 #include <set>
 #include <thread>
 #include <vector>
@@ -40,11 +41,14 @@ TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
   if (SANITIZED) {
     GTEST_SKIP() << "under the sanitizers blocks come from the global allocator";
   }
-  // Carved on threads that then end, as a build's workers carve a tree.
+  // Carved on threads that live on after the build, as a build's workers
+  // carve a tree, and freed from another, as the next build frees it.
   std::vector<std::vector<void*>> blocks(THREADS);
+  std::latch carved(THREADS);
+  std::latch checked(1);
   std::vector<std::thread> carvers;
   for (int t = 0; t < THREADS; ++t) {
-    carvers.emplace_back([&blocks, t] {
+    carvers.emplace_back([&, t] {
       for (std::size_t i = 0; i < BLOCKS_PER_THREAD; ++i) {
         void* block = NodePool::allocate(BLOCK_BYTES);
         const Stamp stamp{static_cast<std::uint64_t>(t), i};
@@ -53,11 +57,15 @@ TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
                     BLOCK_BYTES - sizeof stamp);
         blocks[t].push_back(block);
       }
+      carved.count_down();
+      checked.wait();
+      // A thread carves on after its chunk went back.
+      void* next = NodePool::allocate(BLOCK_BYTES);
+      std::memset(next, 0x5A, BLOCK_BYTES);
+      NodePool::release(next);
     });
   }
-  for (std::thread& carver : carvers) {
-    carver.join();
-  }
+  carved.wait();
 
   const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   std::set<std::uintptr_t> pages;
@@ -65,26 +73,30 @@ TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
     for (std::size_t i = 0; i < BLOCKS_PER_THREAD; ++i) {
       Stamp stamp{};
       std::memcpy(&stamp, blocks[t][i], sizeof stamp);
-      ASSERT_EQ(stamp.thread, static_cast<std::uint64_t>(t)) << "blocks overlap";
-      ASSERT_EQ(stamp.index, i) << "blocks overlap";
+      EXPECT_EQ(stamp.thread, static_cast<std::uint64_t>(t)) << "blocks overlap";
+      EXPECT_EQ(stamp.index, i) << "blocks overlap";
       pages.insert(reinterpret_cast<std::uintptr_t>(blocks[t][i]) / pageSize * pageSize);
     }
   }
 
-  // Freed from another thread, as a build frees the tree before it.
-  for (const std::vector<void*>& carved : blocks) {
-    for (void* block : carved) {
+  for (const std::vector<void*>& tree : blocks) {
+    for (void* block : tree) {
       NodePool::release(block);
     }
   }
+  NodePool::releaseCarvingChunks();
   std::size_t stillMapped = 0;
   for (const std::uintptr_t page : pages) {
     stillMapped += isMapped(page) ? 1 : 0;
   }
   EXPECT_EQ(stillMapped, 0U) << "of " << pages.size() << " pages";
+  checked.count_down();
+  for (std::thread& carver : carvers) {
+    carver.join();
+  }
 
-  // A chunk whose thread still carves from it stays, though every block so
-  // far is free again.
+  // Every block carved from a chunk so far is free again while its thread
+  // still carves from it: the chunk stays.
   void* first = NodePool::allocate(BLOCK_BYTES);
   NodePool::release(first);
   void* second = NodePool::allocate(BLOCK_BYTES);
