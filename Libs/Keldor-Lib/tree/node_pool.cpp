@@ -65,7 +65,8 @@ void unmapChunk(Chunk* chunk) noexcept {
 }
 
 Chunk* chunkOf(void* block) {
-  return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(CHUNK_BYTES - 1));
+  auto* const byte = static_cast<std::byte*>(block);
+  return reinterpret_cast<Chunk*>(byte - reinterpret_cast<std::uintptr_t>(byte) % CHUNK_BYTES);
 }
 
 void settle(Chunk* chunk, std::int64_t change) noexcept {

@@ -31,10 +31,10 @@ struct Stamp {
   std::uint64_t index;
 };
 
-bool isMapped(std::uintptr_t page) {
+bool isMapped(std::byte* page) {
   unsigned char resident = 0;
   // mincore fails with ENOMEM exactly where nothing is mapped.
-  return mincore(reinterpret_cast<void*>(page), 1, &resident) == 0 || errno != ENOMEM;
+  return mincore(page, 1, &resident) == 0 || errno != ENOMEM;
 }
 
 TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
@@ -47,6 +47,7 @@ TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
   std::latch carved(THREADS);
   std::latch checked(1);
   std::vector<std::thread> carvers;
+  carvers.reserve(THREADS);
   for (int t = 0; t < THREADS; ++t) {
     carvers.emplace_back([&, t] {
       for (std::size_t i = 0; i < BLOCKS_PER_THREAD; ++i) {
@@ -68,14 +69,15 @@ TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
   carved.wait();
 
   const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  std::set<std::uintptr_t> pages;
+  std::set<std::byte*> pages;
   for (int t = 0; t < THREADS; ++t) {
     for (std::size_t i = 0; i < BLOCKS_PER_THREAD; ++i) {
       Stamp stamp{};
       std::memcpy(&stamp, blocks[t][i], sizeof stamp);
       EXPECT_EQ(stamp.thread, static_cast<std::uint64_t>(t)) << "blocks overlap";
       EXPECT_EQ(stamp.index, i) << "blocks overlap";
-      pages.insert(reinterpret_cast<std::uintptr_t>(blocks[t][i]) / pageSize * pageSize);
+      auto* const byte = static_cast<std::byte*>(blocks[t][i]);
+      pages.insert(byte - reinterpret_cast<std::uintptr_t>(byte) % pageSize);
     }
   }
 
@@ -86,7 +88,7 @@ TEST(NodePoolTest, ReleasedTreeGoesBackToTheSystem) {
   }
   NodePool::releaseCarvingChunks();
   std::size_t stillMapped = 0;
-  for (const std::uintptr_t page : pages) {
+  for (std::byte* const page : pages) {
     stillMapped += isMapped(page) ? 1 : 0;
   }
   EXPECT_EQ(stillMapped, 0U) << "of " << pages.size() << " pages";
