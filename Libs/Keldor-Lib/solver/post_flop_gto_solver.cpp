@@ -1,5 +1,7 @@
 #include "keldor/solver/post_flop_gto_solver.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +22,7 @@
 #include "keldor/memory/memory_limits.h"
 #include "keldor/memory/memory_report.h"
 #include "keldor/tree/active_game_state.h"
+#include "keldor/tree/node_pool.h"
 #include "keldor/tree/post_flop_tree_builder.h"
 
 namespace Keldor {
@@ -357,6 +360,14 @@ void PostFlopGTOSolver::reset() {
   stopRequested_ = false;
   exited_ = true;
   LockedArena::release();
+  // What the old tree held goes back to the system, not only to the
+  // allocators: its nodes' chunks, and the pages of its display values and
+  // tables, which the process allocator would keep in its heaps (one per
+  // thread that allocated them) for whatever comes next. Without this every
+  // tree of a session would add to what the process holds; only the build
+  // pays for it, once per tree.
+  NodePool::releaseCarvingChunks();
+  malloc_trim(0);
 }
 
 void PostFlopGTOSolver::dropTree() {

@@ -1,8 +1,7 @@
 #include "keldor/tree/game_node.h"
 
+#include "keldor/tree/node_pool.h"
 #include "keldor/tree/terminal_node.h"
-
-#include "node_pool.h"
 
 namespace Keldor {
 

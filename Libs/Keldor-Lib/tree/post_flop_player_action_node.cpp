@@ -12,9 +12,9 @@
 #include "keldor/memory/locked_arena.h"
 #include "keldor/memory/memory_report.h"
 #include "keldor/tree/chance_node.h"
+#include "keldor/tree/node_pool.h"
 #include "keldor/tree/terminal_node.h"
 #include "node_memory.h"
-#include "node_pool.h"
 
 namespace Keldor {
 namespace {
