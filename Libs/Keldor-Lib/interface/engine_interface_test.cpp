@@ -520,9 +520,9 @@ int callNullHandles() {
 }
 
 // Run in a process of its own, since a call that faults would take the
-// whole test down.
+// whole test down; forked, not started anew, as the calls need no tables.
 TEST(FlatInterface, NullHandlesAnswerNeutralValuesWithoutCallbacks) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(std::_Exit(callNullHandles()), testing::ExitedWithCode(0), "");
 }
 
@@ -2097,15 +2097,21 @@ bool doneWhileStreaming(PostFlopGTOSolver* solver, TreeWriter writer, QueryStrea
 // of that solve get through while the queries keep coming: each waits only
 // for the queries already reading. Queries that come meanwhile wait for it,
 // or are refused during a build. The tree is a flop's, whose root queries
-// weigh every turn and river, so the readers always overlap.
+// weigh every turn and river, so the readers always overlap; under the
+// thread sanitizer, where every query takes many times as long, a river's.
 TEST(NodeQueries, AStreamOfQueriesHoldsOffNoBuildSolveOrStop) {
+#if defined(__SANITIZE_THREAD__)
+  const Spot streamed = riverSpot();
+#else
+  const Spot streamed = smallFlop();
+#endif
   PostFlopGTOSolver* solver = host.scratch;
   for (const TreeWriter writer : {TreeWriter::BUILD, TreeWriter::FIRST_SOLVE, TreeWriter::STOP}) {
     for (const int threads : {8, 16, 32}) {
       SCOPED_TRACE(testing::Message()
                    << "writer " << static_cast<int>(writer) << ", " << threads << " query threads");
       const Watchdog watchdog("a query stream against a writer");
-      ASSERT_GT(build(solver, smallFlop()), 0u);
+      ASSERT_GT(build(solver, streamed), 0u);
       testing::internal::CaptureStdout();
       testing::internal::CaptureStderr();
       QueryStream stream(solver, threads);
