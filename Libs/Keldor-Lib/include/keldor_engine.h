@@ -25,13 +25,19 @@
  * their error callback, and its solves fail as having no tree. Node queries,
  * size estimates, the stop and cancel functions and the flag and
  * exploitability readers may be called at any time, from any thread; node
- * queries of one tree run side by side, and a node query never waits for a
- * build (see engine_get_hands_from_node).
+ * queries of one tree run side by side, a node query never waits for a
+ * build, and no number of queries holds off a build, a solve's start or a
+ * stop (see engine_get_hands_from_node).
  *
  * No callback runs while the engine holds a lock of its own. A callback may
  * call any function of the engine, a build or solve of the solver it came
  * from included: that call answers, or is refused through its own callback,
  * and never waits for the call the callback came from.
+ *
+ * Every function that takes a solver answers a null one with its neutral
+ * value, calling back nothing: 0 from a build or an estimate, nothing done by
+ * a cancel or a solve, true from the stop, false from the flag readers, 100
+ * from the exploitability reader, the all-zero record from a node query.
  *
  * Handles are opaque. The evaluator and random-source handles are handed to
  * engine_solver_new as pointers to their abstract interfaces (same address).
@@ -298,10 +304,15 @@ KELDOR_API double engine_get_exploitability(PostFlopGTOSolver* solver) KELDOR_NO
 /* The node reached by a path from the root: per node passed, the action index
  * at a player node and the dealt card value at a chance node. Queries of one
  * solver, this and engine_get_node_actions, run side by side from any number
- * of threads, and none is turned away for another. A query that finds a build
- * of its solver replacing the tree does not wait for it: like every query
- * that fails (no tree, a path the tree does not hold), it calls error, once,
- * and answers the all-zero record (engine_get_node_actions: the empty one).
+ * of threads, and none is turned away for another. A build or solve of the
+ * solver that needs the tree goes before every query asked after it, so it
+ * waits only for the queries already running. A query that comes while a
+ * build of its solver waits for those, or replaces the tree, waits at most
+ * for those queries, never for the build: like every query that fails (no
+ * tree, a path the tree does not hold), it calls error, once, and answers the
+ * all-zero record (engine_get_node_actions: the empty one). One that comes
+ * while the first solve on a tree readies it is answered once that is done,
+ * a moment later.
  * Release the answer with engine_delete_node_hands. */
 KELDOR_API NodeHands engine_get_hands_from_node(PostFlopGTOSolver* solver, const uint64_t* path,
                                                 uint64_t pathLength,

@@ -448,30 +448,82 @@ Actions actionsOf(const Node& node) {
 
 // ---------------------------------------------------------------------------
 
-TEST(FlatInterface, NullSolverAnswersNeutralValuesWithoutCallbacks) {
-  const int errorsBefore = buildErrors + estimateErrors + queryErrors;
+// Every call that takes a handle, given a null one, and whether it answered
+// its neutral value.
+using NullHandleCall = std::pair<const char*, std::function<bool()>>;
+
+std::function<bool()> answersNothing(void (*call)()) {
+  return [call] {
+    call();
+    return true;
+  };
+}
+
+std::vector<NullHandleCall> nullHandleCalls(const EngineStartingParameters& params) {
+  const auto noActions = [](const NodeActions& actions) {
+    const bool none =
+        actions.actionCodes == nullptr && actions.amounts == nullptr && actions.actionCount == 0;
+    engine_delete_node_actions(actions);
+    return none;
+  };
+  return {
+      {"build",
+       [&] { return engine_build_post_flop_tree(nullptr, &params, true, onBuildError) == 0; }},
+      {"estimate",
+       [&] {
+         return engine_estimate_post_flop_tree_size(nullptr, &params, true, onEstimateError) == 0;
+       }},
+      {"cancel", answersNothing([] { engine_cancel_tree_size_estimation(nullptr); })},
+      {"solve",
+       answersNothing([] { engine_solve_post_flop(nullptr, 1.0, onProgress, onSolveError); })},
+      {"stop", [] { return engine_stop_post_flop(nullptr); }},
+      {"exit flag", [] { return !engine_get_solver_exit_flag(nullptr); }},
+      {"exited", [] { return !engine_get_solver_exited(nullptr); }},
+      {"exploitability", [] { return engine_get_exploitability(nullptr) == 100.0; }},
+      {"hands", [] { return isNeutral(*Node(nullptr, {})); }},
+      {"actions",
+       [=] { return noActions(engine_get_node_actions(nullptr, nullptr, 0, onQueryError)); }},
+      {"solver without evaluator",
+       [] {
+         return engine_solver_new(nullptr, reinterpret_cast<PRNGAbstractAdapter*>(host.prng)) ==
+                nullptr;
+       }},
+      {"tables", answersNothing([] { engine_generate_hand_look_up_table(nullptr, onTablesDone); })},
+      {"delete hands", answersNothing([] { engine_delete_node_hands(NodeHands{}); })},
+      {"delete actions", answersNothing([] { engine_delete_node_actions(NodeActions{}); })},
+      {"free text", answersNothing([] { engine_free_string(nullptr); })},
+      {"delete random source", answersNothing([] { engine_xoroshiro128_plus_delete(nullptr); })},
+      {"delete evaluator", answersNothing([] { engine_two_plus_two_adapter_delete(nullptr); })},
+  };
+}
+
+// Names each call as it makes it, so that one that faults is the last named;
+// answers how many calls were not neutral or called back.
+int callNullHandles() {
   const Spot spot = riverSpot();
   const EngineStartingParameters params = spot.params();
-  EXPECT_EQ(engine_build_post_flop_tree(nullptr, &params, true, onBuildError), 0u);
-  EXPECT_EQ(engine_estimate_post_flop_tree_size(nullptr, &params, true, onEstimateError), 0u);
-  EXPECT_TRUE(engine_stop_post_flop(nullptr));
-  EXPECT_FALSE(engine_get_solver_exit_flag(nullptr));
-  EXPECT_FALSE(engine_get_solver_exited(nullptr));
-  EXPECT_EQ(engine_get_exploitability(nullptr), 100.0);
-  events.reset();
-  engine_solve_post_flop(nullptr, 1.0, onProgress, onSolveError);
-  engine_generate_hand_look_up_table(nullptr, onTablesDone);
+  int wrong = 0;
+  for (const auto& [call, neutral] : nullHandleCalls(params)) {
+    std::cerr << call << ": " << std::flush;
+    const int errorsBefore = buildErrors + estimateErrors + queryErrors;
+    events.reset();
+    events.tablesFailed = -1;
+    const bool answered = neutral();
+    const bool calledBack = buildErrors + estimateErrors + queryErrors != errorsBefore ||
+                            !events.progress.empty() || !events.solveErrors.empty() ||
+                            events.tablesFailed != -1;
+    std::cerr << (answered ? "neutral" : "not neutral") << (calledBack ? ", called back" : "")
+              << "\n";
+    wrong += answered && !calledBack ? 0 : 1;
+  }
+  return wrong;
+}
 
-  const Node node(nullptr, {});
-  EXPECT_TRUE(isNeutral(*node));
-  const NodeActions actions = engine_get_node_actions(nullptr, nullptr, 0, onQueryError);
-  EXPECT_EQ(actions.actionCodes, nullptr);
-  EXPECT_EQ(actions.actionCount, 0u);
-  engine_delete_node_actions(actions);
-
-  EXPECT_EQ(buildErrors + estimateErrors + queryErrors, errorsBefore);
-  EXPECT_TRUE(events.progress.empty());
-  EXPECT_TRUE(events.solveErrors.empty());
+// Run in a process of its own, since a call that faults would take the
+// whole test down; forked, not started anew, as the calls need no tables.
+TEST(FlatInterface, NullHandlesAnswerNeutralValuesWithoutCallbacks) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(std::_Exit(callNullHandles()), testing::ExitedWithCode(0), "");
 }
 
 std::size_t threadsOfTheProcess() {
@@ -1934,6 +1986,144 @@ TEST(NodeQueries, QueriesSideBySideAllAnswer) {
   EXPECT_EQ(incomplete, 0);
   EXPECT_EQ(wrongActions, 0);
   EXPECT_EQ(queryErrors, 0);
+}
+
+// Root queries of one solver from many threads without a pause, each query
+// asked the moment the one before it answered, until the stream is ended or,
+// at the latest, STREAM_LIMIT after every thread has been answered once.
+class QueryStream {
+ public:
+  static constexpr auto STREAM_LIMIT = std::chrono::seconds(30);
+
+  QueryStream(PostFlopGTOSolver* solver, int threads) {
+    for (int t = 0; t < threads; ++t) {
+      threads_.emplace_back([this, solver] { query(solver); });
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return joined_ == threads; });
+    limit_ = std::thread([this] {
+      std::unique_lock limitLock(mutex_);
+      changed_.wait_for(limitLock, STREAM_LIMIT, [this] { return !streaming_; });
+      streaming_ = false;
+    });
+  }
+  ~QueryStream() { end(); }
+  QueryStream(const QueryStream&) = delete;
+  QueryStream& operator=(const QueryStream&) = delete;
+
+  // Ends the stream and answers whether it was still running: whether what
+  // came before came while the queries kept streaming.
+  bool end() {
+    bool wasStreaming = false;
+    {
+      std::lock_guard lock(mutex_);
+      wasStreaming = std::exchange(streaming_, false);
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) {
+        thread.join();
+      }
+    }
+    if (limit_.joinable()) {
+      limit_.join();
+    }
+    return wasStreaming;
+  }
+
+  // Answers that were neither the node's hands nor the refusal of a query.
+  int strangeAnswers() const { return strange_; }
+
+ private:
+  bool streaming() {
+    std::lock_guard lock(mutex_);
+    return streaming_;
+  }
+
+  void query(PostFlopGTOSolver* solver) {
+    bool first = true;
+    while (streaming()) {
+      {
+        const Node root(solver, {});
+        strange_ += root->handCount == COMBINATIONS || isNeutral(*root) ? 0 : 1;
+      }
+      if (std::exchange(first, false)) {
+        std::lock_guard lock(mutex_);
+        ++joined_;
+        changed_.notify_all();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int joined_ = 0;
+  bool streaming_ = true;
+  std::atomic<int> strange_{0};
+  std::vector<std::thread> threads_;
+  std::thread limit_;
+};
+
+enum class TreeWriter { BUILD, FIRST_SOLVE, STOP };
+
+// Does what needs the tree whole while `stream` queries it, and answers
+// whether the stream was still running when it was done: a build of the
+// river spot answering its size; the first solve on a tree reporting its
+// first progress; the stop of that solve, sent at once, ending it.
+bool doneWhileStreaming(PostFlopGTOSolver* solver, TreeWriter writer, QueryStream& stream) {
+  if (writer == TreeWriter::BUILD) {
+    EXPECT_GT(build(solver, riverSpot()), 0u);
+    return stream.end();
+  }
+  events.reset();
+  engine_solve_post_flop(solver, 0.0, onProgress, onSolveError);
+  if (writer == TreeWriter::STOP) {
+    engine_stop_post_flop(solver);
+    EXPECT_TRUE(events.waitFor(finishedReported, std::chrono::seconds(300)));
+    const bool streaming = stream.end();
+    awaitSolveEnd();
+    return streaming;
+  }
+  EXPECT_TRUE(events.waitFor([](const Events& e) { return !e.progress.empty(); },
+                             std::chrono::seconds(300)));
+  const bool streaming = stream.end();
+  engine_stop_post_flop(solver);
+  awaitSolveEnd();
+  return streaming;
+}
+
+// However many queries read a tree or wait to, a build that replaces it, the
+// first solve on it (which readies the tree's nodes for training) and a stop
+// of that solve get through while the queries keep coming: each waits only
+// for the queries already reading. Queries that come meanwhile wait for it,
+// or are refused during a build. The tree is a flop's, whose root queries
+// weigh every turn and river, so the readers always overlap; under the
+// thread sanitizer, where every query takes many times as long, a river's.
+TEST(NodeQueries, AStreamOfQueriesHoldsOffNoBuildSolveOrStop) {
+#if defined(__SANITIZE_THREAD__)
+  const Spot streamed = riverSpot();
+#else
+  const Spot streamed = smallFlop();
+#endif
+  PostFlopGTOSolver* solver = host.scratch;
+  for (const TreeWriter writer : {TreeWriter::BUILD, TreeWriter::FIRST_SOLVE, TreeWriter::STOP}) {
+    for (const int threads : {8, 16, 32}) {
+      SCOPED_TRACE(testing::Message()
+                   << "writer " << static_cast<int>(writer) << ", " << threads << " query threads");
+      const Watchdog watchdog("a query stream against a writer");
+      ASSERT_GT(build(solver, streamed), 0u);
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      QueryStream stream(solver, threads);
+      const bool streaming = doneWhileStreaming(solver, writer, stream);
+      testing::internal::GetCapturedStderr();
+      testing::internal::GetCapturedStdout();
+      EXPECT_TRUE(streaming) << "done only once the stream had stopped";
+      EXPECT_EQ(stream.strangeAnswers(), 0);
+      std::lock_guard lock(events.mutex);
+      EXPECT_TRUE(events.solveErrors.empty());
+    }
+  }
 }
 
 // Queries read nodes while the trainer updates them; the sanitizer builds

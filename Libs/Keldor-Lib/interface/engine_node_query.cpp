@@ -1,7 +1,10 @@
 // Node queries: the result views of the node at the end of a path, on the
 // caller's thread, possibly while training runs. Queries of one tree read it
-// side by side under its shared hold; a query that finds a build replacing
-// the tree fails at once instead of waiting for it. A failed query writes its
+// side by side under its shared hold, which a build or solve that asks for
+// the tree gets before any query that asks after it; a query that finds a
+// build replacing the tree fails at once instead of waiting for it. Each
+// query takes the hold once: asked for again while a build waits, it would
+// wait for the build, which waits for it. A failed query writes its
 // line and calls its error callback only once it holds nothing of the tree,
 // so the callback may call the engine again, a build of the same solver
 // included.

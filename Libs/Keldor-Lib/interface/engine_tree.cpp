@@ -70,6 +70,9 @@ uint64_t engine_estimate_post_flop_tree_size(PostFlopGTOSolver* solver,
 }
 
 void engine_cancel_tree_size_estimation(PostFlopGTOSolver* solver) noexcept {
+  if (solver == nullptr) {
+    return;
+  }
   try {
     solver->cancelTreeSizeEstimation();
   } catch (...) {

@@ -346,7 +346,7 @@ const TwoPlusTwoAdapter& PostFlopGTOSolver::getTwoPlusTwoAdapter() const {
   return dynamic_cast<const TwoPlusTwoAdapter&>(*evaluator_);
 }
 
-std::shared_lock<std::shared_mutex> PostFlopGTOSolver::holdTreeForReading() const {
+std::shared_lock<WriterFirstMutex> PostFlopGTOSolver::holdTreeForReading() const {
   std::shared_lock hold(treeMutex_);
   if (replacingTree_) {
     throw std::logic_error("PostFlopGTOSolver - A build is replacing the tree.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -107,6 +108,12 @@ std::string said(const IPostFlopStartingParameters& params, const EngineSpotProb
              "0.01 or more shares a card, with each other or with the board";
     case ENGINE_SPOT_NOT_A_NUMBER:
     default:  // the rules a set-up menu can break are not said
+      if (key == "targetExploitability") {
+        return words({"`", key, "` ", number_text(params.targetExploitability),
+                      " is not a number from 0 to ",
+                      format_double(std::numeric_limits<float>::max()),
+                      ", the largest target training can hold"});
+      }
       return words({"`", key, "` ", number_text(field_of<double>(params, key)),
                     " is not a finite number of 0 or more"});
   }

@@ -86,7 +86,8 @@ TEST(Bounds, RefusesWhatNoSetUpMenuSendsAndSaysWhat) {
       {"negative merging threshold", [](auto& p) { p.mergingThreshold = -1.0; },
        "`mergingThreshold` -1.0 is not a finite number of 0 or more"},
       {"NaN target", [](auto& p) { p.targetExploitability = NaN; },
-       "`targetExploitability` NaN is not a finite number of 0 or more"},
+       "`targetExploitability` NaN is not a number from 0 to 3.4028234663852886e38, the largest "
+       "target training can hold"},
   };
   expect_problems(cases);
 }
@@ -110,6 +111,11 @@ TEST(Bounds, EveryRuleOfASpotAtItsBoundaryAndJustPastIt) {
        "`rake` 1.0000001 is not a fraction from 0 to 1"},
       {"all-in threshold below 0", [](auto& p) { p.allInThreshold = -0.25; },
        "`allInThreshold` -0.25 is not a finite number of 0 or more"},
+      {"target of the largest float",
+       [](auto& p) { p.targetExploitability = std::numeric_limits<float>::max(); }, nullptr},
+      {"target beyond a float", [](auto& p) { p.targetExploitability = 1e39; },
+       "`targetExploitability` 1e39 is not a number from 0 to 3.4028234663852886e38, the largest "
+       "target training can hold"},
       {"weights of 1, -0 and 0", [](auto& p) { p.oopRange[7] = 1.0, p.oopRange[1000] = -0.0; },
        nullptr},
       {"weight past 1", [](auto& p) { p.oopRange[7] = 1.0000001; },

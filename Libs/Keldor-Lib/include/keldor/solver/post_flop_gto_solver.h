@@ -20,8 +20,10 @@
 // solver that held the arena before it, which then has no tree. A size
 // estimate reads only the spot it is given, so it runs beside training as
 // beside a build. Node queries read the tree while it trains, under the
-// nodes' own locks, and side by side under the tree's shared hold; one that
-// comes while a build replaces the tree is refused instead of waiting. The
+// nodes' own locks, and side by side under the tree's shared hold, which
+// lets a build or solve in before every query that comes after it: one that
+// comes while a build waits for the tree or replaces it is refused, having
+// waited at most for the queries already reading, never for the build. The
 // flags are atomics that the stop, cancel and reader functions may touch from
 // any thread at any time; a cancel stops the estimates and builds running
 // when it comes (CancellableCalls).
@@ -36,6 +38,7 @@
 
 #include "keldor/isomorphism/isomorphism.h"
 #include "keldor/solver/cancellable_calls.h"
+#include "keldor/solver/writer_first_mutex.h"
 #include "keldor/training/hand_strength_tables.h"
 #include "keldor/training/two_player_cfr.h"
 #include "keldor/tree/built_tree_stats.h"
@@ -130,8 +133,12 @@ class PostFlopGTOSolver {
   // the tree as being replaced, and again to clear the mark once its tree is
   // in place, so a query either ends before the build changes anything or
   // finds the mark. Throws std::logic_error, holding nothing, while the mark
-  // is set. No host code runs under it: a query's error callback may build.
-  std::shared_lock<std::shared_mutex> holdTreeForReading() const;
+  // is set. A build or solve that asks for the tree goes before every query
+  // that asks after it, so it waits only for the queries already reading,
+  // however many follow; those wait for it (a query that waited for a build
+  // then finds the mark). No host code runs under the hold, and no holder
+  // takes it again: a query's error callback may build.
+  std::shared_lock<WriterFirstMutex> holdTreeForReading() const;
 
   // The root of the current tree; std::runtime_error "Root node is nullptr"
   // when there is none.
@@ -191,7 +198,7 @@ class PostFlopGTOSolver {
   PRNGAbstractAdapter* prng_;
   HandEvaluatorAbstractAdapter* evaluator_;
   tbb::task_arena executor_;
-  mutable std::shared_mutex treeMutex_;
+  mutable WriterFirstMutex treeMutex_;
   // Set under `treeMutex_` held whole while a build replaces the tree.
   bool replacingTree_ = false;
 };
