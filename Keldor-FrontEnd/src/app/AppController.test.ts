@@ -675,6 +675,62 @@ describe("node refresh", () => {
   });
 });
 
+describe("quick choices", () => {
+  // Path → the views the host answers along it; a player node after each step, the next node's
+  // player telling the paths apart.
+  const along = (actions: number[]) => [playerView(0), ...actions.map((a) => playerView(a % 2))];
+
+  test("only the last is asked for after the refresh in flight, whose answer is not shown", async () => {
+    const inFlight = deferred();
+    const { fake, controller, store } = await started();
+    const before = fake.count("get_hands_from_node");
+    fake.answer("get_hands_from_node", () => inFlight.promise);
+    const strips: unknown[] = [store.getState().solver.gameNodes];
+    store.subscribe(() => {
+      const { gameNodes } = store.getState().solver;
+      if (strips.at(-1) !== gameNodes) strips.push(gameNodes);
+    });
+    const first = controller.actionOrChanceUpdated(0, 0);
+    fake.answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
+      later(along(actions)),
+    );
+    const rest = [2, 1, 2, 1].map((k) => controller.actionOrChanceUpdated(0, k));
+    inFlight.resolve(along([0]));
+    await vi.advanceTimersByTimeAsync(500);
+    await Promise.all([first, ...rest]);
+    const asked = fake.calls.filter((c) => c.cmd === "get_hands_from_node").slice(before);
+    expect(asked.map((c) => c.args)).toEqual([{ actions: [0] }, { actions: [1] }]);
+    const { solver } = store.getState();
+    expect(solver.gameNodeActionIdxHistory).toEqual([1]);
+    // The strip changed once, to the last path's nodes.
+    expect(strips).toHaveLength(2);
+    expect(strips[1]).toBe(solver.gameNodes);
+    expect(solver.gameNodes.map((node) => (node as { player?: number }).player)).toEqual([0, 1]);
+    expect(solver.activeGameNodeIdx).toBe(1);
+  });
+
+  test("a refresh in flight when a choice is made is not shown over it", async () => {
+    const inFlight = deferred();
+    const { fake, controller, store } = await started();
+    store.dispatch({ type: "solver/setGameNodeActionIdxHistory", payload: [0] });
+    fake.answer("get_hands_from_node", () => inFlight.promise);
+    const periodic = controller.updateLatestNodes();
+    fake.answer("get_hands_from_node", ({ actions }: { actions: number[] }) =>
+      later(along(actions)),
+    );
+    const choice = controller.actionOrChanceUpdated(0, 1);
+    inFlight.resolve(along([0, 0]));
+    await vi.advanceTimersByTimeAsync(5);
+    await periodic;
+    expect(store.getState().solver.gameNodes).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(500);
+    await choice;
+    expect(store.getState().solver.gameNodes.map((n) => (n as { player?: number }).player)).toEqual(
+      [0, 1],
+    );
+  });
+});
+
 describe("update", () => {
   const found = { version: "4.1.0", notes: "" };
 

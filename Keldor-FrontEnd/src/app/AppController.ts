@@ -52,6 +52,13 @@ export class AppController implements Controller {
   lookUpTableBuilt = false;
   generatingLatestNodes = false;
   startComplete = false;
+  /** The node refresh in flight, or the last one to have run. */
+  private refreshInFlight: Promise<void> = Promise.resolve();
+  /**
+   * The refresh of the path last chosen, waiting for the one in flight: every choice made
+   * meanwhile shares it, so only the newest path is asked for.
+   */
+  private chosenPathRefresh: Promise<void> | null = null;
   private lookUpTablePoll: Timer | undefined;
   private exitPoll: Timer | undefined;
   private elapsedTimer: Timer | undefined;
@@ -555,8 +562,13 @@ export class AppController implements Controller {
 
   async updateLatestNodes(path?: number[]) {
     await this.refresh(async () => {
-      const nodes = await this.nodesAlong(path ?? this.state.solver.gameNodeActionIdxHistory);
-      if (nodes) this.showNodes(nodes);
+      const sentWith = this.state.solver.gameNodeActionIdxHistory;
+      const asked = path ?? sentWith;
+      const nodes = await this.nodesAlong(asked);
+      // A choice made while the answer was on its way leaves it stale, unless it asked for the
+      // very path chosen: quick clicks never show the nodes of a path the user has left.
+      const now = this.state.solver.gameNodeActionIdxHistory;
+      if (nodes && (now === sentWith || samePath(now, asked))) this.showNodes(nodes);
     });
   }
 
@@ -564,13 +576,32 @@ export class AppController implements Controller {
   private async refresh(fetch: () => Promise<void>) {
     if (this.generatingLatestNodes) return;
     this.generatingLatestNodes = true;
-    try {
-      await fetch();
-    } catch (error) {
-      console.error("get_hands_from_node failed:", error);
-    } finally {
-      this.generatingLatestNodes = false;
-    }
+    const run = (async () => {
+      try {
+        await fetch();
+      } catch (error) {
+        console.error("get_hands_from_node failed:", error);
+      } finally {
+        this.generatingLatestNodes = false;
+      }
+    })();
+    this.refreshInFlight = run;
+    await run;
+  }
+
+  /**
+   * Refreshes along the path just chosen: at once, or right after the refresh in flight, which
+   * asked for an earlier path. Choices made in between share that one refresh, so a burst of
+   * clicks asks the host for the last path only, instead of each path in turn.
+   */
+  private refreshChosenPath(): Promise<void> {
+    if (!this.generatingLatestNodes) return this.updateLatestNodes();
+    this.chosenPathRefresh ??= (async () => {
+      while (this.generatingLatestNodes) await this.refreshInFlight;
+      this.chosenPathRefresh = null;
+      await this.updateLatestNodes();
+    })();
+    return this.chosenPathRefresh;
   }
 
   /** The host's nodes along `path` as the strip shows them; null when the host shows none. */
@@ -589,16 +620,16 @@ export class AppController implements Controller {
   async actionOrChanceUpdated(nodeIdx: number, choice: number) {
     const path = [...this.state.solver.gameNodeActionIdxHistory.slice(0, nodeIdx), choice];
     this.store.dispatch(setGameNodeActionIdxHistory(path));
-    // A refresh in flight (a card just selected) reads the path before this choice: dropping
-    // this one behind it would show the choice with no nodes after it.
-    await this.waitForCondition(() => !this.generatingLatestNodes);
-    await this.updateLatestNodes(path);
+    await this.refreshChosenPath();
+    // A later choice selects its own node.
+    if (!samePath(this.state.solver.gameNodeActionIdxHistory, path)) return;
     if (isPlayerNode(this.state.solver.gameNodes[path.length]))
       this.store.dispatch(setActiveGameNodeIdx(path.length));
   }
 
   async setGameNodeActive(nodeIdx: number) {
-    await this.updateLatestNodes();
+    // The nodes of a path just chosen and not yet fetched are the ones the user selects among.
+    await (this.chosenPathRefresh ?? this.updateLatestNodes());
     if (isPlayerNode(this.state.solver.gameNodes[nodeIdx]))
       this.store.dispatch(setActiveGameNodeIdx(nodeIdx));
   }
@@ -690,6 +721,9 @@ function resumedFigures(kept: Place | null, training: boolean, exploitability: u
   const timeLeft = training ? (kept?.figures?.timeLeft ?? 0) : 0;
   return { exploitability: readExploitability(exploitability), timeLeft };
 }
+
+const samePath = (a: readonly number[], b: readonly number[]) =>
+  a.length === b.length && a.every((step, i) => step === b[i]);
 
 /** A tree command's answer when the host refused the spot (and the user was told why). */
 const REFUSED = Symbol("refused");

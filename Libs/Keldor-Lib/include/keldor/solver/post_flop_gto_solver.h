@@ -40,6 +40,7 @@
 #include "keldor/solver/cancellable_calls.h"
 #include "keldor/solver/writer_first_mutex.h"
 #include "keldor/training/hand_strength_tables.h"
+#include "keldor/training/training_priority.h"
 #include "keldor/training/two_player_cfr.h"
 #include "keldor/tree/built_tree_stats.h"
 #include "keldor/tree/post_flop_player_action_node.h"
@@ -198,6 +199,7 @@ class PostFlopGTOSolver {
   PRNGAbstractAdapter* prng_;
   HandEvaluatorAbstractAdapter* evaluator_;
   tbb::task_arena executor_;
+  TrainingPriority trainingPriority_{executor_};
   mutable WriterFirstMutex treeMutex_;
   // Set under `treeMutex_` held whole while a build replaces the tree.
   bool replacingTree_ = false;
