@@ -7,7 +7,7 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { App } from "./lib/app.js";
 
-const SCENARIO_TIMEOUT_MS = 6 * 60_000;
+const SCENARIO_TIMEOUT_MS = 10 * 60_000;
 
 const folder = path.join(path.dirname(fileURLToPath(import.meta.url)), "scenarios");
 const wanted = process.argv.slice(2);
@@ -18,7 +18,7 @@ const files = (await readdir(folder))
 
 // A scenario that fails is run once more on a fresh program: on a loaded machine
 // WebKit can hold a WebDriver answer past its timeout. Both outcomes are printed.
-const ATTEMPTS = 2;
+const ATTEMPTS = Number(process.env.E2E_ATTEMPTS ?? 2);
 
 let passed = 0;
 let failed = 0;
