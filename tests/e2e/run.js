@@ -18,7 +18,7 @@ const files = (await readdir(folder))
 
 // A scenario that fails is run once more on a fresh program: on a loaded machine
 // WebKit can hold a WebDriver answer past its timeout. Both outcomes are printed.
-const ATTEMPTS = Number(process.env.E2E_ATTEMPTS ?? 2);
+const ATTEMPTS = 2;
 
 let passed = 0;
 let failed = 0;
