@@ -7,7 +7,7 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { App } from "./lib/app.js";
 
-const SCENARIO_TIMEOUT_MS = 6 * 60_000;
+const SCENARIO_TIMEOUT_MS = 10 * 60_000;
 
 const folder = path.join(path.dirname(fileURLToPath(import.meta.url)), "scenarios");
 const wanted = process.argv.slice(2);

@@ -3,7 +3,7 @@
 import { spawn } from "node:child_process";
 import { readdir, readFile, readlink, realpath } from "node:fs/promises";
 import { keldorBinary, run } from "./app.js";
-import { SHORT } from "./ui.js";
+import { LONG, SHORT } from "./ui.js";
 
 async function xdotool(...args) {
   const out = await run("xdotool", args).catch(() => "");
@@ -142,4 +142,26 @@ export function screenPixels({ x, y, width, height }) {
       else reject(new Error(`import of ${area} ended with ${code}, ${pixels.length} bytes`));
     });
   });
+}
+
+// What the screen shows in a rectangle once it has shown the same for `forMs` on end and `ready`
+// holds for it: the window draws the page's frames late on a busy machine, so one look taken right
+// after the page has drawn may still show an older frame.
+export async function steadyPixels(box, { forMs = 1000, ready = () => true, timeout = LONG } = {}) {
+  const end = Date.now() + timeout;
+  let last = await screenPixels(box);
+  let since = Date.now();
+  for (;;) {
+    const now = await screenPixels(box);
+    if (!now.equals(last)) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= forMs && ready(now)) {
+      return now;
+    }
+    if (Date.now() > end)
+      throw new Error(
+        `the screen at ${JSON.stringify(box)} did not stand still (within ${timeout / 1000} s)`,
+      );
+  }
 }

@@ -184,6 +184,64 @@ export async function steady(browser, element, timeout = LONG) {
   );
 }
 
+// Waits until everything inside `scope` (a CSS selector) is drawn where it was over several
+// frames, no finite animation runs, and at least `charts` charts are drawn there: a view as it
+// stands once the page has measured its panels and loaded what they draw.
+export async function layoutStill(browser, scope, charts = 0, timeout = LONG) {
+  let last;
+  await until(
+    browser,
+    async () => {
+      last = await browser.executeAsync(
+        (selector, least, stillMs, stillFrames, done) => {
+          const place = () => {
+            const root = document.querySelector(selector);
+            if (root === null) return null;
+            return [root, ...root.querySelectorAll("*")]
+              .map((el) => {
+                const box = el.getBoundingClientRect();
+                return `${box.left},${box.top},${box.width},${box.height}`;
+              })
+              .join(";");
+          };
+          const animating = () =>
+            document
+              .getAnimations()
+              .some(
+                (animation) =>
+                  animation.playState === "running" &&
+                  animation.effect?.getComputedTiming().endTime !== Infinity,
+              );
+          const start = performance.now();
+          const first = place();
+          if (first === null) return done(`nothing matches ${selector}`);
+          let frames = 0;
+          const look = () => {
+            if (place() !== first) return done("it is still moving");
+            if (animating()) return done("an animation is still running");
+            frames += 1;
+            if (frames < stillFrames || performance.now() - start < stillMs)
+              return requestAnimationFrame(look);
+            const drawn = [...document.querySelectorAll(`${selector} canvas`)].filter((canvas) => {
+              const box = canvas.getBoundingClientRect();
+              return box.width > 10 && box.height > 10;
+            }).length;
+            return done(drawn >= least ? "" : `${drawn} of ${least} charts are drawn`);
+          };
+          requestAnimationFrame(look);
+        },
+        scope,
+        charts,
+        STILL_FOR_MS,
+        STILL_FOR_FRAMES,
+      );
+      return last === "";
+    },
+    () => `${scope} did not come to stand: ${last ?? "the page did not answer"}`,
+    timeout,
+  );
+}
+
 // Every element click of a session waits for the element first: pages slide,
 // scroll and fade, and on a busy machine they do so late and slowly.
 export function clickWhenSteady(browser) {

@@ -8,6 +8,7 @@ import {
   mainWindow,
   pointerClickAt,
   screenPixels,
+  steadyPixels,
   waitForDialog,
 } from "../lib/desktop.js";
 import {
@@ -43,7 +44,7 @@ export async function run(app) {
   const window = await mainWindow();
   // The set-up menu slides over the left of the window; the solution shows there once it closes.
   const left = { x: window.x + 10, y: window.y + 60, width: 800, height: 600 };
-  const menu = await screenPixels(left);
+  const menu = await steadyPixels(left);
   const buildOnly = await elementCentre(
     await browser.$('//aside//footer//button[normalize-space()="Build Tree Only"]'),
   );
@@ -53,7 +54,7 @@ export async function run(app) {
   await waitForSolved(browser);
   await settle(browser);
   const whole = { x: window.x, y: window.y, width: window.width, height: window.height };
-  const atRoot = await screenPixels(whole);
+  const atRoot = await steadyPixels(whole);
   // The main panel's matrix gives way to the equity chart on the chosen tab.
   const mainPanel = await elementBox(await mainMatrix(browser));
 
@@ -63,7 +64,7 @@ export async function run(app) {
   await inPosition.waitForDisplayed();
   await chooseTab(browser, "Equities");
   const node = await elementBox(inPosition);
-  const walked = await screenPixels(whole);
+  const walked = await steadyPixels(whole);
   // The chart is drawn where its axes and lines light the panel: blank, only the background shows.
   const plot = await elementBox(await browser.$(".uplot canvas"));
   const lit = brightPixels(crop(walked, whole.width, plot));
@@ -82,7 +83,7 @@ export async function run(app) {
       return distance(seen, there) < distance(seen, root);
     });
   };
-  const solution = await screenPixels(left);
+  const solution = await steadyPixels(left);
   // The "Elapsed" label with its value, where the solving time shows.
   const elapsedBox = await elementBox(
     await browser.$('//span[normalize-space()="Elapsed"]/parent::div'),
@@ -122,10 +123,9 @@ export async function run(app) {
 
   await pointerClickAt(solve, window);
   await until(browser, () => shows(IDLE), "the stop button did not stop the solve", LONG);
-  // The elapsed time stands still once the solver has exited; a page loaded again shows it as it
-  // was left, not from 0.
-  await new Promise((resolve) => setTimeout(resolve, 1500));
-  const stoppedAt = await screenPixels(elapsedOnScreen);
+  // The elapsed time stands still once the solver has exited (it counts whole seconds); a page
+  // loaded again shows it as it was left, not from 0.
+  const stoppedAt = await steadyPixels(elapsedOnScreen, { forMs: 2500 });
   const elapsedKept = async () => changedPixels(await screenPixels(elapsedOnScreen), stoppedAt) < 3;
   await killPageProcess(browser);
   await holds(
@@ -137,7 +137,7 @@ export async function run(app) {
 
   // The same spot built again from the menu and not solved: the figure of a tree not measured yet
   // (100 % of the pot) stands after a reload, not 0.
-  const solvedFigure = await screenPixels(exploitabilityOnScreen);
+  const solvedFigure = await steadyPixels(exploitabilityOnScreen);
   await pointerClickAt(newButton, window);
   await until(
     browser,
@@ -146,13 +146,14 @@ export async function run(app) {
       return distance(now, menu) < distance(now, solution);
     },
     "New did not open the set-up menu",
+    LONG,
   );
   // The menu slides in.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await steadyPixels(left);
   await pointerClickAt(buildOnly, window);
   await holds(browser, () => shows(IDLE), "the tree built again was not shown");
   await app.screenCapture("built");
-  const builtFigure = await screenPixels(exploitabilityOnScreen);
+  const builtFigure = await steadyPixels(exploitabilityOnScreen);
   assert(
     changedPixels(builtFigure, solvedFigure) > 20,
     "the tree built again showed the solved tree's exploitability",
@@ -200,19 +201,23 @@ async function typedSpotComesBack(app, label, type) {
   await buildFromMenu(browser, "Build Tree Only");
   await click(browser, "New");
   const settings = await menuSettings(browser, window);
-  const built = await screenPixels(settings);
+  const built = await steadyPixels(settings);
   await type(browser);
   await menuSettings(browser, window);
-  const typed = await screenPixels(settings);
-  assert(changedPixels(typed, built) > 20, `${label}: the menu showed no typed spot`);
+  const typed = await steadyPixels(settings, {
+    ready: (now) => changedPixels(now, built) > 20,
+  }).catch((error) => {
+    throw new Error(`${label}: the menu showed no typed spot`, { cause: error });
+  });
   await app.screenCapture(label);
   // A focused field wears a border that a page loaded again has not: the window keeps the dead
   // page's last picture until the new page draws, which must not pass for it.
   await (await field(browser, "Rake Cap")).click();
-  await settle(browser);
-  assert(
-    changedPixels(await screenPixels(settings), typed) > 20,
+  await until(
+    browser,
+    async () => changedPixels(await screenPixels(settings), typed) > 20,
     `${label}: the focused field looked as before`,
+    LONG,
   );
   await killPageProcess(browser);
   await holds(
@@ -274,7 +279,12 @@ async function killPageProcess(browser) {
   const pages = await webProcesses(browser.keldorPid);
   assert(pages.length === 1, `the program runs ${pages.length} web processes`);
   process.kill(pages[0], "SIGKILL");
-  await until(browser, async () => (await hostReloads()) > reloads, "the host did not reload");
+  await until(
+    browser,
+    async () => (await hostReloads()) > reloads,
+    "the host did not reload",
+    LONG,
+  );
 }
 
 // The host's word that it reloaded the page, counted in the driver's log where its output goes.

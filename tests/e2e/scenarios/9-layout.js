@@ -7,7 +7,7 @@ import {
   turnSpot,
   waitForSolved,
 } from "../lib/keldor.js";
-import { assert, until } from "../lib/ui.js";
+import { assert, layoutStill, until } from "../lib/ui.js";
 
 export const title =
   "a solved spot keeps every text, column and chart whole in the real window, in four languages at four sizes";
@@ -68,25 +68,13 @@ async function clickTab(browser, list, index) {
   assert(clicked, `${list} has no tab ${index}`);
 }
 
-// Two frames after the last change: transitions are switched off for the whole scenario.
-function frames(browser) {
-  return browser.executeAsync((done) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => done())),
-  );
-}
-
-// The chart is drawn a moment after it is shown (its library loads with the first look).
-async function faults(browser, options) {
-  const rules = { scope: "body", ...options };
-  let found = [];
-  await frames(browser);
-  await browser
-    .waitUntil(async () => (found = await browser.execute(layoutFaults, rules)).length === 0, {
-      timeout: options.charts ? 4000 : 500,
-      interval: 200,
-    })
-    .catch(() => {});
-  return found;
+// The rules judge the view once it stands: the page lays a newly shown panel out again once it has
+// measured it, and the chart is drawn a moment after it is shown (its library loads with the first
+// look), both late on a busy machine.
+async function faults(browser, rules) {
+  const scope = rules.scope ?? "body";
+  await layoutStill(browser, scope, rules.charts ?? 0);
+  return browser.execute(layoutFaults, { scope, ...rules });
 }
 
 // The views of each layout, as [label, tabs to click, rules]; every view of a layout is checked.
@@ -187,10 +175,14 @@ export async function run(app) {
         for (const [view, tabs, rules] of narrow ? NARROW_VIEWS : WIDE_VIEWS) {
           for (const [list, index] of tabs) await clickTab(browser, list, index);
           const { picture, ...only } = rules;
-          for (const fault of await faults(browser, { ...common, ...only }))
+          const viewFaults = await faults(browser, { ...common, ...only });
+          for (const fault of viewFaults)
             found.push(`${code} ${width}x${height} ${view}: ${fault}`);
-          if (picture && (narrow || width === SIZES[0][0]))
-            await app.screenshot(`${code}-${size}-${view.replace(/\W+/g, "-")}`);
+          // A view with faults is kept as it was judged.
+          if (viewFaults.length > 0 || (picture && (narrow || width === SIZES[0][0])))
+            await app.screenshot(
+              `${viewFaults.length > 0 ? "fault-" : ""}${code}-${size}-${view.replace(/\W+/g, "-")}`,
+            );
         }
         // "New" opens the set-up menu over the solution; its own close leaves the solution.
         await browser.execute(() => document.querySelector('button[class*="_new_"]').click());
