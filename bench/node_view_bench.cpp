@@ -27,6 +27,7 @@
 #include "node_query_command.h"
 #include "node_views_writer.h"
 #include "process_cells.h"
+#include "quiet_app.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
 #include "spot_paths.h"
@@ -41,22 +42,12 @@ using Path = std::vector<std::uint64_t>;
 
 constexpr std::uint64_t CHECK = 1;
 
-class QuietApp : public keldor::AppHandle {
- public:
-  bool emit(std::string_view event, std::string payload) override {
-    if (event == "error_callback") {
-      std::cerr << "error_callback " << payload << '\n';
-    }
-    return true;
-  }
-};
-
 class InlinePool : public keldor::BlockingPool {
  public:
   void spawn(std::function<void()> work) override { work(); }
 };
 
-QuietApp app;
+KeldorBench::QuietApp app;
 InlinePool pool;
 std::atomic<int> tables_failed{-1};
 

@@ -41,6 +41,7 @@
 
 #include "process_cells.h"
 #include "process_memory.h"
+#include "quiet_app.h"
 #include "quiet_stdout.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
@@ -51,16 +52,6 @@ namespace {
 using keldor::CommandReply;
 using nlohmann::json;
 using Command = void (*)(const json&, const keldor::Reply&);
-
-class QuietApp : public keldor::AppHandle {
- public:
-  bool emit(std::string_view event, std::string payload) override {
-    if (event == "error_callback") {
-      std::cerr << "error_callback " << payload << '\n';
-    }
-    return true;
-  }
-};
 
 // The host's pool: the heavy commands' bodies run on threads of their own, so
 // their allocations land where the window's do.
@@ -92,7 +83,7 @@ CommandReply call(Command command, const json& args = json::object()) {
 }
 
 void set_up_host() {
-  static QuietApp app;
+  static KeldorBench::QuietApp app;
   static ThreadPool pool;
   keldor::APP_HANDLE.set(&app);
   keldor::BLOCKING_POOL.set(&pool);
