@@ -118,15 +118,35 @@ class VirtualDisplay {
       ::_exit(127);
     }
     ::close(number[1]);
-    pollfd ready{number[0], POLLIN, 0};
-    std::array<char, 16> text{};
-    if (::poll(&ready, 1, 30000) == 1) {
-      const ssize_t length = ::read(number[0], text.data(), text.size() - 1);
-      if (length > 1) {
-        name_ = ":" + std::string(text.data(), static_cast<std::size_t>(length - 1));
-      }
-    }
+    name_ = read_display_number(number[0]);
     ::close(number[0]);
+  }
+
+  // Xvfb writes the number and its line end apart, so one read may see only
+  // the number: read to the line end, or a closing pipe would make Xvfb fail
+  // on the line end it could not write.
+  static std::string read_display_number(int from) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string text;
+    while (!text.ends_with('\n') && text.size() < 16) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd ready{from, POLLIN, 0};
+      std::array<char, 16> chunk{};
+      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+        return {};
+      }
+      const ssize_t length = ::read(from, chunk.data(), chunk.size());
+      if (length <= 0) {
+        return {};
+      }
+      text.append(chunk.data(), static_cast<std::size_t>(length));
+    }
+    if (text.size() < 2 || !text.ends_with('\n')) {
+      return {};
+    }
+    text.pop_back();
+    return ":" + text;
   }
 
   pid_t pid_ = -1;
