@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <tbb/info.h>
 #include <tbb/task_group.h>
 
 #include "keldor/evaluator/two_plus_two_adapter.h"
@@ -35,8 +36,11 @@ constexpr std::uint64_t ESTIMATE_LIMIT_IN_MEMORIES = 2;
 constexpr const char* BUILD_FAILED =
     "PostFlopGTOSolver::buildTree - An uncaught exception has been thrown.";
 
+// The cores the process may run on, not all the machine has: a process held
+// to a few of them would otherwise ask for more workers than the scheduler
+// lets it have, and run that many training threads on those few cores.
 int hardwareThreadCount() {
-  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  return std::max(1, tbb::info::default_concurrency());
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
