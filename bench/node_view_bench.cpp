@@ -24,10 +24,10 @@
 #include <variant>
 #include <vector>
 
+#include "bench_host.h"
 #include "node_query_command.h"
 #include "node_views_writer.h"
 #include "process_cells.h"
-#include "quiet_app.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
 #include "spot_paths.h"
@@ -47,23 +47,7 @@ class InlinePool : public keldor::BlockingPool {
   void spawn(std::function<void()> work) override { work(); }
 };
 
-KeldorBench::QuietApp app;
 InlinePool pool;
-std::atomic<int> tables_failed{-1};
-
-void set_up_host() {
-  keldor::APP_HANDLE.set(&app);
-  keldor::BLOCKING_POOL.set(&pool);
-  keldor::PRNG.set(engine_xoroshiro128_plus_new());
-  keldor::HAND_EVALUATOR.set(engine_two_plus_two_adapter_new());
-  keldor::SOLVER_STATES.emplace();
-  keldor::create_default_solver();
-  engine_generate_hand_look_up_table(*keldor::HAND_EVALUATOR.get(),
-                                     [](std::int32_t failed) { tables_failed = failed; });
-  while (tables_failed == -1) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 CommandReply call(void (*command)(const json&, const keldor::Reply&), const json& args = {}) {
   CommandReply answer;
@@ -184,8 +168,7 @@ int main(int argc, char** argv) {
     }
     workloads.push_back({path.substr(path.find_last_of('/') + 1), std::move(params).value(), {}});
   }
-  set_up_host();
-  if (tables_failed != 0) {
+  if (!KeldorBench::setUpHost(pool)) {
     std::cerr << "hand tables could not be generated\n";
     return 1;
   }

@@ -39,10 +39,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "process_cells.h"
+#include "bench_host.h"
 #include "process_memory.h"
-#include "quiet_app.h"
-#include "quiet_stdout.h"
 #include "solver_commands.h"
 #include "solver_registry.h"
 #include "spot_paths.h"
@@ -83,22 +81,8 @@ CommandReply call(Command command, const json& args = json::object()) {
 }
 
 void set_up_host() {
-  static KeldorBench::QuietApp app;
   static ThreadPool pool;
-  keldor::APP_HANDLE.set(&app);
-  keldor::BLOCKING_POOL.set(&pool);
-  keldor::PRNG.set(engine_xoroshiro128_plus_new());
-  keldor::HAND_EVALUATOR.set(engine_two_plus_two_adapter_new());
-  keldor::SOLVER_STATES.emplace();
-  keldor::create_default_solver();
-  static std::atomic<int> failed{-1};
-  const KeldorBench::QuietStdout quiet;
-  engine_generate_hand_look_up_table(*keldor::HAND_EVALUATOR.get(),
-                                     [](std::int32_t tablesFailed) { failed = tablesFailed; });
-  while (failed == -1) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (failed != 0) {
+  if (!KeldorBench::setUpHost(pool)) {
     throw std::runtime_error("hand tables could not be generated");
   }
 }
