@@ -14,10 +14,11 @@
 // than build/release/keldor. Every click and key is the real pointer and keyboard (xdotool); each
 // figure is from the moment the click or key was sent to the first frame the page drew with its
 // result, in milliseconds. Printed per phase (idle, training): median, spread (min..max) and
-// count per kind, and for the bursts the strip's changes after the last click. Run it on a quiet
-// machine (check `uptime`) and say so with the figures.
+// count per kind, for the bursts the strip's changes after the last click, and per round the cores
+// the program and the page's process kept busy over the clicks. Run it on a quiet machine (check
+// `uptime`) and say so with the figures.
 import { spawn } from "node:child_process";
-import { mkdtemp, mkdir, readFile, rm } from "node:fs/promises";
+import { mkdtemp, mkdir, readFile, readdir, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -45,6 +46,8 @@ const KEY_GAP_MS = 150;
 const QUICK_KEY_GAP_MS = 80;
 const ANSWER_WITHIN_MS = 60_000;
 const WARM_UP_MS = 8_000;
+// /proc reports CPU time in these (USER_HZ, 100 on every Linux this runs on).
+const CLOCK_TICKS = 100;
 
 const processes = [];
 const work = await mkdtemp(path.join(tmpdir(), "keldor-latency-"));
@@ -280,23 +283,31 @@ async function shownAt(browser, signature, since) {
 
 // ---- the real pointer and keyboard ------------------------------------------------------------
 
-// Answers the moment the (last) event was asked for: when xdotool started, or, after a script of
-// several, that less the script's pauses. A figure so counts xdotool's own start as the window's.
+// Answers the moment the events were asked for: when xdotool started, so a figure counts
+// xdotool's own start as the window's.
 function xdotool(args) {
-  const pauses = args.reduce(
-    (s, a, i) => s + (args[i - 1] === "sleep" ? Number(a) * 1000 : 0),
-    0,
-  );
   return new Promise((resolve, reject) => {
     const started = Date.now();
     const child = spawn("xdotool", args, { stdio: "ignore" });
     child.on("error", reject);
     child.on("close", (code) =>
       code === 0
-        ? resolve(started + pauses)
+        ? resolve(started)
         : reject(new Error(`xdotool ${args.join(" ")}: ${code}`)),
     );
   });
+}
+
+// Sends the steps this many seconds apart and answers the moment the last was asked for. The
+// others go as one script, to keep their pace; the last goes on its own, since the moment a step
+// inside a script is sent cannot be known from outside (its start plus its pauses leaves out the
+// time each step took, its end comes after the window may already show the last).
+async function paced(steps, gapSeconds) {
+  const others = steps
+    .slice(0, -1)
+    .flatMap((step) => [...step, "sleep", String(gapSeconds)]);
+  if (others.length > 0) await xdotool(others);
+  return xdotool(steps.at(-1));
 }
 
 const clickAt = (window, { x, y }) =>
@@ -396,10 +407,13 @@ function newFigures() {
     burstWrong: [],
     key: [],
     quickKeys: [],
+    programCores: [],
+    pageCores: [],
   };
 }
 
 async function measurePhase(lib, browser, window, clicks, figures) {
+  const before = await cpuTimes();
   for (let n = 0; n < CLICKS; n += 1) {
     const click = clicks[n % clicks.length];
     const sent = await clickAt(window, click.target);
@@ -416,7 +430,40 @@ async function measurePhase(lib, browser, window, clicks, figures) {
     figures.answerTrip.push(a.at - a.asked);
     figures.answerWork.push(a.drawn - a.at);
   }
+  const after = await cpuTimes();
+  const seconds = (after.at - before.at) / 1000;
+  figures.programCores.push((after.program - before.program) / seconds);
+  figures.pageCores.push((after.page - before.page) / seconds);
   await typing(lib, browser, window, figures);
+}
+
+// The CPU time so far, in seconds, of the program (its training threads and host) and of the page's
+// process (WebKit's web process, the program's child), read from /proc.
+async function cpuTimes() {
+  const binary = path.basename(process.env.KELDOR_BINARY).slice(0, 15);
+  const stats = [];
+  for (const pid of await readdir("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    const text = await readFile(`/proc/${pid}/stat`, "utf8").catch(() => "");
+    const close = text.lastIndexOf(")");
+    if (close < 0) continue;
+    const fields = text.slice(close + 2).split(" ");
+    stats.push({
+      pid: Number(pid),
+      comm: text.slice(text.indexOf("(") + 1, close),
+      parent: Number(fields[1]),
+      seconds: (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS,
+    });
+  }
+  const program = stats.filter((s) => s.comm === binary).at(-1);
+  const page = stats.filter(
+    (s) => s.parent === program?.pid && s.comm.startsWith("WebKitWebProces"),
+  );
+  return {
+    at: Date.now(),
+    program: program?.seconds ?? 0,
+    page: page.reduce((sum, s) => sum + s.seconds, 0),
+  };
 }
 
 // Quick clicks between the root's first two actions, ending on the second.
@@ -428,11 +475,9 @@ async function burst(lib, browser, window, clicks, figures) {
   await shownAt(browser, start.expect, Date.now() - 60_000);
   await sleep(500);
   await lib.forgetCommands(browser);
-  const args = [];
-  for (let n = 0; n < BURST_CLICKS; n += 1) {
+  const steps = Array.from({ length: BURST_CLICKS }, (_, n) => {
     const { x, y } = (n % 2 === 0 ? first : second).target;
-    if (n > 0) args.push("sleep", String(BURST_GAP_S));
-    args.push(
+    return [
       "mousemove",
       "--window",
       window.id,
@@ -441,9 +486,9 @@ async function burst(lib, browser, window, clicks, figures) {
       String(y),
       "click",
       "1",
-    );
-  }
-  const last = await xdotool(args);
+    ];
+  });
+  const last = await paced(steps, BURST_GAP_S);
   const shown = await shownAt(browser, second.expect, last - 5).catch(
     () => null,
   );
@@ -550,12 +595,10 @@ async function typing(lib, browser, window, figures) {
   await xdotool(["key", "ctrl+a", "BackSpace"]);
   await sleep(500);
   const count = await browser.execute(() => window.latency.typed.length);
-  const quick = [..."1234567890"].flatMap((key, n) =>
-    n === 0
-      ? ["key", key]
-      : ["sleep", String(QUICK_KEY_GAP_MS / 1000), "key", key],
+  const last = await paced(
+    [..."1234567890"].map((key) => ["key", key]),
+    QUICK_KEY_GAP_MS / 1000,
   );
-  const last = await xdotool(quick);
   const shown = await lib.until(
     browser,
     () => browser.execute((k) => window.latency.typed[k]?.shown, count + 9),
@@ -587,6 +630,9 @@ function summary(values) {
   return `median ${median.toFixed(0)}, ${sorted[0].toFixed(0)}..${sorted.at(-1).toFixed(0)} (n=${sorted.length})`;
 }
 
+const cores = (values) =>
+  values.length === 0 ? "none" : values.map((v) => v.toFixed(1)).join(", ");
+
 function report(results) {
   for (const [phase, f] of Object.entries(results)) {
     console.log(`${phase}:`);
@@ -615,6 +661,10 @@ function report(results) {
     console.log(
       `  ten quick keys -> last shown (ms):   ${summary(f.quickKeys)}`,
     );
+    console.log(
+      `  cores busy, program (training, host): ${cores(f.programCores)}`,
+    );
+    console.log(`  cores busy, page's web process:      ${cores(f.pageCores)}`);
   }
 }
 

@@ -162,9 +162,17 @@ void WebViewWindow::create_view(WebKitWebContext* context) {
                                                                          nullptr);
   g_signal_connect(manager, "script-message-with-reply-received::keldor",
                    G_CALLBACK(&WebViewWindow::on_script_message), this);
-  view_ = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
-                   "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
+  // Composited drawing puts the whole window together again for every frame of an animation,
+  // on the CPU wherever the GL is software (no GPU, a virtual machine): the spinner and the bars
+  // then kept four cores busy and left a training spot two. The page has nothing that needs
+  // compositing, and without it only what changed is drawn again.
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager, "settings",
+      settings, "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
   g_object_unref(manager);
   const GdkRGBA background{config::kBackgroundRed, config::kBackgroundGreen,
                            config::kBackgroundBlue, 1.0};

@@ -6,7 +6,7 @@ import { mkdir } from "node:fs/promises";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { remote } from "webdriverio";
-import { keldorPid } from "./desktop.js";
+import { keldorPid, mainWindow } from "./desktop.js";
 import { clickWhenSteady, settle } from "./ui.js";
 
 const { KELDOR_BINARY, WEBDRIVER_PORT, E2E_ARTIFACTS } = process.env;
@@ -59,12 +59,15 @@ export class App {
     while (this.#sessions.length > 0) await this.quit();
   }
 
-  // The web view as the user sees it: the page draws the whole window, title bar included.
+  // The window as the user sees it: the page draws the whole of it, title bar included. Taken
+  // from the screen, since the window draws without compositing, which WebDriver's screenshot
+  // waits for in vain.
   async screenshot(label = "") {
     if (!this.browser) return;
     await settle(this.browser).catch(() => {});
-    const file = await this.#artifact(label, "png");
-    await this.browser.saveScreenshot(file);
+    const window = await mainWindow();
+    if (!window) throw new Error("no window to take");
+    await run("import", ["-window", window.id, await this.#artifact(label, "png")]);
   }
 
   // The whole virtual screen, for what lies outside the web view (native dialogs).

@@ -15,6 +15,7 @@ import {
   waitForSolved,
 } from "../lib/keldor.js";
 import { SHORT, assert, settle, until, visibleAtCentre } from "../lib/ui.js";
+import { elementBox, steadyPixels } from "../lib/desktop.js";
 
 export const title = "the node strip walks a solved turn spot and every view follows the node";
 
@@ -46,7 +47,8 @@ export async function run(app) {
   await solveFromMenu(browser);
   await waitForSolved(browser);
 
-  const matrix = async () => (await mainMatrix(browser)).takeScreenshot();
+  const matrix = async () =>
+    (await steadyPixels(await elementBox(await mainMatrix(browser)))).toString("base64");
   let seen = await view(browser, matrix);
   assert(seen.actions === "Check, Bet 50, All-In", `the root offers ${seen.actions}`);
   seen = await step(
