@@ -5,7 +5,12 @@ import { afterEach, beforeAll, describe, expect, test, vi } from "vitest";
 import { App } from "./App";
 import { AppController } from "./app/AppController";
 import { defaultStartingParams } from "./app/defaults";
-import { startingParamsLoaded, treeResumed } from "./app/solverSlice";
+import {
+  initialSolvingMetadata,
+  setSolvingMetadata,
+  startingParamsLoaded,
+  treeResumed,
+} from "./app/solverSlice";
 import { makeStore } from "./app/store";
 import { deferred, FakeHost, silenceFakeHosts } from "./app/testing/fakeHost";
 import { playerView } from "./app/testing/nodeViews";
@@ -55,6 +60,22 @@ describe("page frame", () => {
 
     resize(500, 650);
     expect(lowerBar()).toBeTruthy();
+  });
+
+  test("the frame is marked while a spot trains, so its figures change without animating", () => {
+    resize(1800, 1000);
+    const { container, store } = renderWithProviders(<App />, { i18n });
+    const marked = () => container.querySelector("[data-training]") !== null;
+    expect(marked()).toBe(false);
+    const solving = { ...initialSolvingMetadata, running: true, exitFlag: false };
+    act(() => {
+      store.dispatch(setSolvingMetadata(solving));
+    });
+    expect(marked()).toBe(true);
+    act(() => {
+      store.dispatch(setSolvingMetadata({ ...solving, running: false, exitFlag: true }));
+    });
+    expect(marked()).toBe(false);
   });
 
   test("the narrow layout switches its lower panel and opens the range compare as a sheet", async () => {

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { useAppSelector } from "../../../app/hooks";
-import { selectStartingParamsLoaded } from "../../../app/solverSlice";
+import { selectExitFlag, selectStartingParamsLoaded } from "../../../app/solverSlice";
 import { breakpoints } from "../../../theme/colors";
 import { useWindowSize } from "../hooks";
 import { OpenSetUpProvider } from "../viewState";
@@ -25,12 +25,15 @@ export function SolutionFrame({ onOpenSetUp, children }: SolutionFrameProps) {
   const { width, height } = useWindowSize();
   const wide = width >= breakpoints.wideMinWidth;
   const loaded = useAppSelector(selectStartingParamsLoaded);
+  const training = !useAppSelector(selectExitFlag);
   return (
     <OpenSetUpProvider onOpenSetUp={onOpenSetUp}>
       {height < breakpoints.minHeight ? (
         <HeightNotice />
       ) : (
-        <div className={styles.frame}>
+        // While a spot trains its figures change every second; they then change at once, since
+        // their fades and slides would keep the window drawing and leave the user waiting.
+        <div className={styles.frame} data-training={training || undefined}>
           <TitleBar width={width} />
           {loaded && (wide ? <WideLayout height={height} /> : <NarrowLayout />)}
           {children}
