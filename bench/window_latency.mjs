@@ -413,7 +413,7 @@ function newFigures() {
 }
 
 async function measurePhase(lib, browser, window, clicks, figures) {
-  const before = await cpuTimes();
+  const before = await cpuTimes(lib);
   for (let n = 0; n < CLICKS; n += 1) {
     const click = clicks[n % clicks.length];
     const sent = await clickAt(window, click.target);
@@ -430,17 +430,17 @@ async function measurePhase(lib, browser, window, clicks, figures) {
     figures.answerTrip.push(a.at - a.asked);
     figures.answerWork.push(a.drawn - a.at);
   }
-  const after = await cpuTimes();
+  const after = await cpuTimes(lib);
   const seconds = (after.at - before.at) / 1000;
   figures.programCores.push((after.program - before.program) / seconds);
   figures.pageCores.push((after.page - before.page) / seconds);
   await typing(lib, browser, window, figures);
 }
 
-// The CPU time so far, in seconds, of the program (its training threads and host) and of the page's
-// process (WebKit's web process, the program's child), read from /proc.
-async function cpuTimes() {
-  const binary = path.basename(process.env.KELDOR_BINARY).slice(0, 15);
+// The CPU time so far, in seconds, of this run's program (its training threads and host) and of
+// its page's process (WebKit's web process, the program's child), read from /proc.
+async function cpuTimes(lib) {
+  const program = await lib.keldorPid();
   const stats = [];
   for (const pid of await readdir("/proc")) {
     if (!/^\d+$/.test(pid)) continue;
@@ -455,14 +455,15 @@ async function cpuTimes() {
       seconds: (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS,
     });
   }
-  const program = stats.filter((s) => s.comm === binary).at(-1);
-  const page = stats.filter(
-    (s) => s.parent === program?.pid && s.comm.startsWith("WebKitWebProces"),
-  );
+  const seconds = (found) => found.reduce((sum, s) => sum + s.seconds, 0);
   return {
     at: Date.now(),
-    program: program?.seconds ?? 0,
-    page: page.reduce((sum, s) => sum + s.seconds, 0),
+    program: seconds(stats.filter((s) => s.pid === program)),
+    page: seconds(
+      stats.filter(
+        (s) => s.parent === program && s.comm.startsWith("WebKitWebProces"),
+      ),
+    ),
   };
 }
 
