@@ -164,8 +164,8 @@ void WebViewWindow::create_view(WebKitWebContext* context) {
                    G_CALLBACK(&WebViewWindow::on_script_message), this);
   // Composited drawing puts the whole window together again for every frame of an animation,
   // on the CPU wherever the GL is software (no GPU, a virtual machine): the spinner and the bars
-  // then kept four cores busy and left a training spot two. The page has nothing that needs
-  // compositing, and without it only what changed is drawn again.
+  // then kept five of eight cores busy and left a training spot the rest. The page has nothing
+  // that needs compositing, and without it only what changed is drawn again.
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
