@@ -21,12 +21,11 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "process_cells.h"
 #include "solver_commands.h"
-#include "solver_registry.h"
+#include "testing/bridge_host.h"
 
 namespace {
 
@@ -82,20 +81,7 @@ keldor::CommandReply call(void (*command)(const json&, const keldor::Reply&),
 }
 
 void set_up() {
-  keldor::APP_HANDLE.set(&app);
-  keldor::CRASH_MESSAGES.set(&crash_messages);
-  keldor::BLOCKING_POOL.set(&pool);
-  keldor::PRNG.set(engine_xoroshiro128_plus_new());
-  keldor::HAND_EVALUATOR.set(engine_two_plus_two_adapter_new());
-  keldor::SOLVER_STATES.emplace();
-  keldor::create_default_solver();
-  static std::atomic<int> failed{-1};
-  engine_generate_hand_look_up_table(*keldor::HAND_EVALUATOR.get(),
-                                     [](std::int32_t f) { failed = f; });
-  while (failed == -1) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (failed != 0) {
+  if (!keldor::set_up_bridge_host(app, crash_messages, pool)) {
     throw std::runtime_error("hand tables could not be generated");
   }
 }
